@@ -1,0 +1,21 @@
+#include "platform/content/ComponentRegistry.h"
+
+namespace qv {
+
+ComponentRegistry& ComponentRegistry::global() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+std::unique_ptr<Component> ComponentRegistry::create(const std::string& className) const {
+    auto it = factories_.find(className);
+    return it == factories_.end() ? nullptr : it->second();
+}
+
+std::vector<std::string> ComponentRegistry::classNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, factory] : factories_) names.push_back(name);
+    return names;
+}
+
+}  // namespace qv

@@ -1,0 +1,11 @@
+#include "platform/content/PlatformRegistration.h"
+
+#include "platform/content/ComponentRegistry.h"
+
+namespace qv {
+
+void registerInputComponents(ComponentRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace qv

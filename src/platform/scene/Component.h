@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/scene/Contact.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qv {
+
+class FieldVisitor;
+class GameObject;
+class Transform;
+
+/// Per-object behaviour. The engine calls the lifecycle hooks in the order written down in
+/// FrameOrder.md; game components override the ones they need.
+///
+/// Every concrete component is copyable (a template clone copies it) and names itself with
+/// QV_COMPONENT(Type) so the registry and the cloner can make and copy it.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool compareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    /// Runs onEnable/onDisable when the effective state changes.
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    virtual const char* typeName() const = 0;
+    virtual std::unique_ptr<Component> cloneComponent() const = 0;
+    /// Lists the public configuration fields, for content loading and the registry.
+    virtual void visitFields(FieldVisitor&) {}
+
+    // Lifecycle hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Contact messages, delivered after the physics step. handledContacts() says which
+    // phases this component receives, so a send without a receiver can be reported.
+    virtual std::uint8_t handledContacts() const { return 0; }
+    virtual void onCollisionEnter2D(const Collision2D&) {}
+    virtual void onCollisionStay2D(const Collision2D&) {}
+    virtual void onCollisionExit2D(const Collision2D&) {}
+    virtual void onTriggerEnter2D(Collider2D&) {}
+    virtual void onTriggerStay2D(Collider2D&) {}
+    virtual void onTriggerExit2D(Collider2D&) {}
+
+    // Stepped routines, by name. The routine's first step runs inside startRoutine.
+    void startRoutine(const std::string& name, Routine routine);
+    /// Stops every running routine of that name on this component.
+    void stopRoutine(const std::string& name);
+    void stopAllRoutines();
+    bool isRoutineRunning(const std::string& name) const;
+
+    // Delayed calls, by name, after a delay of game time. Several may be pending for one name.
+    template <class C>
+    void defineCall(const std::string& name, void (C::*method)()) {
+        calls_[name] = [method](Component& self) { (static_cast<C&>(self).*method)(); };
+    }
+    /// Logs an error and does nothing when the name has no defineCall.
+    void invoke(const std::string& name, float delaySeconds);
+    void cancelInvoke(const std::string& name);
+    void cancelInvoke();
+    bool isInvoking(const std::string& name) const;
+
+    /// Engine use: binds the component to its object.
+    void attach(GameObject& owner) { owner_ = &owner; }
+    bool started() const { return started_; }
+    void markStarted() { started_ = true; }
+    bool awoken() const { return awoken_; }
+    void markAwoken() { awoken_ = true; }
+    /// Engine use: runs the named call now.
+    bool runCall(const std::string& name);
+
+private:
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool awoken_ = false;
+    // Calls hold no `this`, so copying them into a clone is safe.
+    std::unordered_map<std::string, std::function<void(Component&)>> calls_;
+};
+
+}  // namespace qv
+
+/// Put in every concrete component class body.
+#define QV_COMPONENT(Type)                                                                \
+public:                                                                                   \
+    const char* typeName() const override { return #Type; }                               \
+    std::unique_ptr<::qv::Component> cloneComponent() const override {                    \
+        return std::make_unique<Type>(*this);                                             \
+    }                                                                                     \
+                                                                                          \
+private:

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace qv {
+
+class Scene;
+
+/// A piece of the engine that takes part in the frame (physics, input, rendering, ui, audio).
+/// The engine calls the hooks at their places in the frame, in the order subsystems were added.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    /// One physics step of the fixed interval, after every component's fixedUpdate.
+    virtual void fixedStep(float /*seconds*/) {}
+    /// Platform events into input state, then user-interface pointer events.
+    virtual void pollInput() {}
+    /// Draws the frame (world, then user interface).
+    virtual void render() {}
+    /// Called before the running scene's objects are destroyed by a scene load.
+    virtual void sceneUnloading() {}
+};
+
+/// The frame loop and its clocks. One engine runs at a time; Engine::current() finds it.
+class Engine {
+public:
+    struct Options {
+        bool fixedFrames = false;          // headless: every frame lasts fixedFrameSeconds
+        float fixedFrameSeconds = 1.f / 60.f;
+        float maxFrameSeconds = 1.f / 3.f;  // cap on one frame's unscaled delta
+    };
+
+    explicit Engine(Options options);
+    Engine() : Engine(Options{}) {}
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();
+
+    /// Runs one frame in the documented order.
+    void frame();
+    /// Runs one frame that lasts exactly the given unscaled seconds (tests).
+    void frame(float unscaledSeconds);
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    /// Registers a subsystem; the engine does not own it.
+    void addSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+    template <class T>
+    void provide(T* service) { services_[typeid(T)] = service; }
+    /// A service provided by app/ or a test (physics world, renderer, input…), or null.
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    Options options_;
+    bool quit_ = false;
+    std::vector<Subsystem*> subsystems_;
+    std::unordered_map<std::type_index, void*> services_;
+};
+
+}  // namespace qv

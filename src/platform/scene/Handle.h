@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+
+namespace qv {
+
+/// Base of everything that weak handles can point at (game objects and components).
+/// The life token dies with the object, so every handle to it reads as absent afterwards.
+class Object {
+public:
+    Object() = default;
+    // A copy is a new object with a life of its own.
+    Object(const Object&) : life_(std::make_shared<char>(0)) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() = default;
+
+    std::weak_ptr<char> lifeToken() const { return life_; }
+
+private:
+    std::shared_ptr<char> life_ = std::make_shared<char>(0);
+};
+
+/// Type-erased part of a handle, used when references are remapped or loaded by name.
+class HandleBase {
+public:
+    HandleBase() = default;
+    HandleBase(const HandleBase& other);
+    HandleBase& operator=(const HandleBase& other);
+    virtual ~HandleBase() = default;
+
+    /// The target, or null once it has been destroyed.
+    Object* object() const { return life_.expired() ? nullptr : target_; }
+    /// Points the handle at o when o has the handle's type; returns false (and clears) otherwise.
+    virtual bool assign(Object* o) = 0;
+    void reset() { target_ = nullptr; life_.reset(); }
+
+protected:
+    void set(Object* o) {
+        target_ = o;
+        life_ = o ? o->lifeToken() : std::weak_ptr<char>{};
+    }
+
+private:
+    Object* target_ = nullptr;
+    std::weak_ptr<char> life_;
+};
+
+/// A weak reference to a game object or component: reads as null once the target is destroyed.
+template <class T>
+class Handle final : public HandleBase {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}  // NOLINT: lets `handle = nullptr` read naturally
+    Handle(T* p) { set(p); }   // NOLINT: handles are made from live pointers everywhere
+
+    T* get() const { return static_cast<T*>(object()); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Handle& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+
+    bool assign(Object* o) override {
+        T* typed = dynamic_cast<T*>(o);
+        set(typed);
+        return typed != nullptr || o == nullptr;
+    }
+};
+
+}  // namespace qv

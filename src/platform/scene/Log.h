@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+/// The developer log: plain text lines at information or error level, to stderr and
+/// optionally a file. Tests capture it.
+namespace Log {
+enum class Level { Info, Error };
+
+void info(std::string_view line);
+void error(std::string_view line);
+
+/// Also appends every line to this file (empty path: none). Returns false when it cannot open it.
+bool openFile(const std::string& path);
+void closeFile();
+/// Silences stderr (tests keep their output readable).
+void setEcho(bool toStderr);
+
+/// Receives every line; returns an id for removeSink.
+int addSink(std::function<void(Level, std::string_view)> sink);
+void removeSink(int id);
+
+/// Collects lines while alive, for tests.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    bool contains(std::string_view text) const;
+    int count(std::string_view exactLine) const;
+    const std::string& text() const { return text_; }  // every line, each ending in '\n'
+
+private:
+    int id_;
+    std::string text_;
+};
+}  // namespace Log
+
+}  // namespace qv

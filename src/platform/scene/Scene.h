@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/math/Vec3.h"
+#include "platform/scene/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+/// The objects of one loaded scene, in creation order (which is the order searches see).
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    GameObject* createObject(const std::string& name);
+    /// Moves ownership of an object (and its descendants) into this scene.
+    void adopt(std::unique_ptr<GameObject> o);
+    std::unique_ptr<GameObject> release(GameObject* o);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> rootObjects() const;
+
+private:
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+// Object-wide operations on the running scene (and the objects that survive scene changes).
+
+/// Deep-copies a template or scene object into the running scene: components and field
+/// values are copied, references inside the copied tree point at the copies, the root is
+/// named "<name>(Clone)", and every new component's awake/onEnable has run on return.
+GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject* instantiate(const GameObject& original, Vec3 position, float rotationDegrees = 0.f,
+                        Transform* parent = nullptr);
+template <class T>
+T* instantiate(const T& originalComponent, Transform* parent = nullptr) {
+    GameObject* copy = instantiate(originalComponent.gameObject(), parent);
+    return copy ? copy->getComponent<T>() : nullptr;
+}
+
+/// Schedules destruction at the end of this frame (children and components go too).
+void destroy(GameObject* o);
+void destroy(Component* c);
+/// Schedules destruction after a delay of game time.
+void destroy(GameObject* o, float delaySeconds);
+/// Keeps the object (a root) alive across scene loads.
+void dontDestroyOnLoad(GameObject* o);
+
+/// All objects of the running scene and the surviving ones, scene order, survivors last.
+std::vector<GameObject*> allObjects();
+GameObject* find(const std::string& name);  // active objects only
+GameObject* findWithTag(const std::string& tag);
+std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag);
+
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+    for (GameObject* o : allObjects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (T* t : o->getComponents<T>())
+            if (includeInactive || t->enabled()) return t;
+    }
+    return nullptr;
+}
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (GameObject* o : allObjects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (T* t : o->getComponents<T>())
+            if (includeInactive || t->enabled()) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace qv {
+
+/// The engine's clocks, read by game code. All values are seconds.
+namespace Time {
+/// Game time: advances by delta × time scale.
+float time();
+float unscaledTime();
+/// Scaled length of this frame (inside fixedUpdate: the fixed interval).
+float deltaTime();
+float unscaledDeltaTime();
+/// The fixed physics interval, 0.02 s.
+float fixedDeltaTime();
+float timeScale();
+/// 0 stops fixed steps and game time.
+void setTimeScale(float scale);
+int frameCount();
+}  // namespace Time
+
+}  // namespace qv

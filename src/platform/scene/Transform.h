@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/math/Vec3.h"
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class GameObject;
+
+/// Placement of a game object: local position, rotation (degrees about z, anticlockwise as
+/// seen by the camera) and scale under an optional parent. World values are derived.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Transform* parent() const { return parent_; }
+    /// Reparents; with worldPositionStays the world placement is kept, else the local one.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const { return children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    /// The first direct child with that name, or null.
+    Transform* find(const std::string& name) const;
+    int siblingIndex() const;
+    bool isChildOf(const Transform& ancestor) const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    float rotation() const;
+    void setRotation(float worldDegrees);
+    /// World scale, ignoring the shear a rotated non-uniform parent would add.
+    Vec3 lossyScale() const;
+
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const;     // rotation only
+    Vec3 inverseTransformDirection(Vec3 world) const;
+    Vec3 right() const;  // world +x of this transform
+    Vec3 up() const;     // world +y of this transform
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+
+private:
+    friend class GameObject;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    float localRotation_ = 0.f;
+    Vec3 localScale_{1.f, 1.f, 1.f};
+};
+
+}  // namespace qv
