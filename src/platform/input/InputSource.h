@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/input/InputState.h"
+
+namespace qv {
+
+/// Where raw input comes from (SDL events, a script). poll() feeds this frame's events.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    /// frame counts the frames the input system has polled, from 0.
+    virtual void poll(int frame, InputState& into) = 0;
+};
+
+}  // namespace qv

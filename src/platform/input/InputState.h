@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+
+#include <array>
+#include <deque>
+#include <vector>
+
+namespace qv {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// A finger on the screen; position in pixels from the BOTTOM-LEFT of the frame.
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    Vec2 deltaPosition;
+};
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+/// One pointer happening of this frame, in arrival order, for the user interface. The mouse
+/// (and scripted input) is pointer 0; fingers are their fingerId + 1.
+struct PointerEvent {
+    int pointerId = 0;
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position;  // pixels from the bottom-left
+};
+
+/// Raw input fed to the state, from SDL or a script.
+struct RawInput {
+    enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp };
+    Kind kind;
+    int id = 0;        // finger id for touches
+    Vec2 position;     // pixels from the bottom-left
+    KeyCode key = KeyCode::None;
+};
+
+/// The frame's input. beginFrame() ages last frame's state; feed() applies raw events.
+///
+/// Capturing: the user interface reads pointerEvents() first and calls capture(pointerId) on
+/// a Down that lands on a control. From then until that pointer is released (its Up frame
+/// included), the world-facing queries hide it: the mouse reads as not pressed (no down,
+/// held or up) and the touch is left out of touches(). So a tap on a button never also
+/// starts a slingshot pull. The UI's own queries use pointerEvents(), which show everything.
+class InputState {
+public:
+    /// The state the Input queries read (the running InputSystem's), or null.
+    static InputState* current();
+    static void setCurrent(InputState* s);
+
+    /// Starts a frame: ended touches go, moved ones become stationary, edges clear. Events
+    /// that could not apply last frame (an up in the frame of its own down) apply now.
+    void beginFrame();
+    void feed(const RawInput& e);
+
+    // World-facing queries (captured pointers hidden).
+    int touchCount() const;
+    /// The i-th visible touch; a default touch when out of range.
+    Touch getTouch(int index) const;
+    std::vector<Touch> touches() const;
+    bool getMouseButton(int button) const;
+    bool getMouseButtonDown(int button) const;
+    bool getMouseButtonUp(int button) const;
+    /// Pixels from the bottom-left, z = 0 (also while captured: it is only a position).
+    Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0.f}; }
+    bool getKey(KeyCode k) const;
+    bool getKeyDown(KeyCode k) const;
+    bool getKeyUp(KeyCode k) const;
+    bool anyKeyDown() const;
+
+    // The user interface's side.
+    const std::vector<PointerEvent>& pointerEvents() const { return events_; }
+    /// Hides the pointer from world queries until it is released.
+    void capture(int pointerId);
+    bool isCaptured(int pointerId) const;
+
+private:
+    static constexpr int kButtons = 3;
+    struct TouchSlot {
+        Touch touch;
+        bool changedThisFrame = false;
+    };
+    bool applies(const RawInput& e) const;
+    void apply(const RawInput& e);
+    TouchSlot* findTouch(int fingerId);
+
+    std::vector<TouchSlot> touches_;
+    std::vector<PointerEvent> events_;
+    std::vector<int> captured_;
+    std::vector<int> releasedCaptures_;  // released this frame: still hidden until beginFrame
+    std::deque<RawInput> pending_;
+    Vec2 mouse_;
+    std::array<bool, kButtons> held_{};
+    std::array<bool, kButtons> down_{};
+    std::array<bool, kButtons> up_{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> keys_{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> keysDown_{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> keysUp_{};
+};
+
+}  // namespace qv

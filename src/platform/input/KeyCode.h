@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace qv {
+
+/// The keys the game and its tools read.
+enum class KeyCode {
+    None, Space, Return, Escape, Backspace, Tab, Left, Right, Up, Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+/// "space", "return", "escape", "left", "a", "0", "f1"… (case-insensitive); None when unknown.
+KeyCode keyFromName(std::string_view name);
+const char* keyName(KeyCode key);
+
+}  // namespace qv

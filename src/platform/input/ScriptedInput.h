@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/input/InputSource.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+/// Replays pointer and key events from a text script (the --input option). One event a line:
+///   <frame> down|move|up <x> <y>     pointer at pixels from the bottom-left of the frame
+///   <frame> key down|up <name>        a key by name (space, escape, a, left…)
+///   size <width> <height>             later x, y are in that reference size and are scaled
+///                                     to the real frame
+///   # comment                         blank lines and comments are skipped
+/// Frames count from 0 (the first frame the game runs). The pointer drives the mouse (button
+/// 0) and one touch (finger 0) at once; a held pointer with no event in a frame is held
+/// still. Lines must come in frame order.
+class ScriptedInput final : public InputSource {
+public:
+    struct Event {
+        int frame = 0;
+        RawInput::Kind kind = RawInput::Kind::PointerDown;
+        Vec2 position;
+        Vec2 referenceSize;  // 0, 0: absolute pixels
+        KeyCode key = KeyCode::None;
+    };
+
+    /// Null (with each bad line logged by number) when the file cannot be read or holds an
+    /// error; a script that only half loaded would play a different game.
+    static std::unique_ptr<ScriptedInput> load(const std::string& path);
+    static std::unique_ptr<ScriptedInput> parse(const std::string& text, const std::string& sourceName);
+
+    void poll(int frame, InputState& into) override;
+    const std::vector<Event>& events() const { return events_; }
+    /// The last frame with an event (-1 when empty), so a run knows when the script is over.
+    int lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+
+private:
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/render/RenderDevice.h"
+#include "platform/scene/Engine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class Renderer;
+
+/// Draws each frame at the engine's render hook: the main camera's background, every
+/// visible renderer in sort order (see Renderer), then the overlay passes (the user
+/// interface) in their order, then presents. app/ adds it as a subsystem and provides it as
+/// a service: engine.addSubsystem(&rs); engine.provide<RenderSystem>(&rs).
+class RenderSystem final : public Subsystem {
+public:
+    explicit RenderSystem(RenderDevice& device);
+    ~RenderSystem() override;
+
+    /// The running render system, or null.
+    static RenderSystem* current();
+    RenderDevice& device() { return *device_; }
+
+    using Overlay = std::function<void(RenderDevice&)>;
+    /// Adds a pass drawn after the world, lower order first (ties: registration order).
+    /// Returns an id for removeOverlay.
+    int addOverlay(Overlay pass, int order = 0);
+    void removeOverlay(int id);
+
+    /// Writes the next rendered frame (overlays included) to a PNG before presenting it.
+    void requestScreenshot(std::string path);
+    /// True when the last requested screenshot was written.
+    bool screenshotWritten() const { return screenshotWritten_; }
+
+    void render() override;
+    /// The renderers the world pass would draw now, in draw order (tests, debugging).
+    std::vector<Renderer*> visibleRenderers() const;
+
+private:
+    struct Pass {
+        int id;
+        int order;
+        Overlay draw;
+    };
+    RenderDevice* device_;
+    std::vector<Pass> overlays_;
+    int nextOverlay_ = 1;
+    std::string screenshotPath_;
+    bool screenshotWritten_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/render/Material.h"
+#include "platform/scene/AssetRef.h"
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace qv {
+
+class Camera;
+class RenderDevice;
+
+/// What a renderer needs to turn world units into device pixels this frame.
+struct ViewTransform {
+    Vec2 cameraPosition;      // world units
+    float cameraZ = 0.f;
+    float pixelsPerUnit = 1.f;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    float time = 0.f;         // seconds, for animated material effects
+
+    /// World point to device pixels (top-left origin).
+    Vec2 toDevice(Vec2 world) const {
+        return {(world.x - cameraPosition.x) * pixelsPerUnit + pixelWidth * 0.5f,
+                pixelHeight * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
+    }
+};
+
+/// Base of everything the world pass draws. The pass sorts by sortingLayer, then
+/// sortingOrder (both ascending: higher draws on top), then depth (farther from the camera
+/// first), then creation order.
+///
+/// material() gives this renderer its own copy of the shared material the first time it is
+/// called (so changing it touches no other object); sharedMaterial() is the asset itself.
+class Renderer : public Component {
+public:
+    Renderer();
+    Renderer(const Renderer& other);
+
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+
+    Material* sharedMaterial() const { return material_.get(); }
+    const std::shared_ptr<Material>& sharedMaterialPtr() const { return material_.shared(); }
+    void setSharedMaterial(std::shared_ptr<Material> m);
+    /// This renderer's own material (copied from the shared one on first use; a new default
+    /// material when there is none).
+    Material* material();
+
+    /// Creation order, the last tie-breaker of the sort.
+    std::uint64_t serial() const { return serial_; }
+    /// Draws into the device; the world pass calls it with the renderer visible and enabled.
+    virtual void draw(RenderDevice& device, const ViewTransform& view) = 0;
+
+protected:
+    /// Lists sortingLayer, sortingOrder and material for subclasses' visitFields.
+    void visitRendererFields(FieldVisitor& v);
+
+private:
+    AssetRef<Material> material_;
+    bool ownsMaterial_ = false;
+    std::uint64_t serial_;
+};
+
+}  // namespace qv

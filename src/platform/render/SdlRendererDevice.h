@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/render/RenderDevice.h"
+
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace qv {
+
+/// The part shared by the window and software backends: drawing through an SDL_Renderer
+/// with SDL_RenderGeometry. Subclasses own the renderer and say how big the frame is.
+class SdlRendererDevice : public RenderDevice {
+public:
+    ~SdlRendererDevice() override;
+
+    TextureId createTexture(int width, int height, const std::uint8_t* rgba,
+                            const std::string& debugName) override;
+    void updateTexture(TextureId id, const std::uint8_t* rgba) override;
+    void destroyTexture(TextureId id) override;
+    void clear(Color color) override;
+    void drawTriangles(TextureId texture, std::span<const DeviceVertex> vertices,
+                       std::span<const int> indices, BlendMode blend) override;
+    void setClipRect(std::optional<PixelRect> rect) override;
+    std::vector<std::uint8_t> readPixels() override;
+
+protected:
+    SdlRendererDevice() = default;
+    /// Takes the renderer; its textures are freed before the subclass destroys it.
+    void attachRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    void releaseTextures();
+
+private:
+    struct Entry {
+        SDL_Texture* texture;
+        int width;
+        int height;
+    };
+    SDL_Renderer* renderer_ = nullptr;
+    TextureId next_ = 1;
+    std::unordered_map<TextureId, Entry> textures_;
+    std::vector<float> xy_;
+    std::vector<int> colors_;
+    std::vector<float> uv_;
+};
+
+}  // namespace qv
