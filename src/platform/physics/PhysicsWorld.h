@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/math/Vec2.h"
+#include "platform/scene/Engine.h"
+
+#include <memory>
+#include <vector>
+
+class b2Body;
+class b2World;
+
+namespace qv {
+
+class Collider2D;
+class Rigidbody2D;
+class SpringJoint2D;
+
+/// The 2D physics world: one Box2D world stepped at the fixed interval.
+///
+/// Each step: transforms moved by code (directly or through a parent) teleport their bodies;
+/// Box2D steps; simulated poses go back into the transforms, parents before children; then the
+/// step's contacts are delivered: collision and trigger enter / stay / exit messages to the
+/// objects of both colliders (and to a collider's body object when that is another object).
+/// Handlers may create and destroy bodies; messages whose collider or object is gone by the
+/// time they are delivered are skipped.
+///
+/// Install one with install(engine); components find it through the engine's services and
+/// build nothing without it.
+class PhysicsWorld final : public Subsystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The running engine's physics world, or null.
+    static PhysicsWorld* current();
+    /// Adds the world to the engine's frame and makes it the engine's physics service.
+    void install(Engine& engine);
+
+    Vec2 gravity() const;
+    void setGravity(Vec2 g);
+
+    void fixedStep(float seconds) override;
+    void sceneUnloading() override;
+
+    /// Turns contacts between two colliders off (or back on); it lasts while both exist.
+    void ignoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
+    bool isIgnoringCollision(const Collider2D& a, const Collider2D& b) const;
+    /// Every enabled collider, trigger or solid, whose shape covers the point.
+    std::vector<Collider2D*> overlapPoint(Vec2 point);
+    /// Teleports bodies whose transforms code has moved since the last step (queries do it too).
+    void syncTransforms();
+
+    // Engine use (the physics components).
+    b2World& world();
+    /// A static body at the origin: the other end of springs without a connected body.
+    b2Body& groundBody();
+    void addBody(Rigidbody2D* rb);
+    void removeBody(Rigidbody2D* rb);
+    void addCollider(Collider2D* c);
+    void removeCollider(Collider2D* c);
+    /// A collider is going away for good: its ignore pairs go too.
+    void forgetCollider(Collider2D* c);
+    void addJoint(SpringJoint2D* j);
+    void removeJoint(SpringJoint2D* j);
+    /// Asks for another attempt at joints waiting for a body.
+    void jointPending(SpringJoint2D* j);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv
