@@ -1,0 +1,85 @@
+#include "platform/storage/AtomicWrite.h"
+
+#include "platform/scene/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+bool fail(const std::filesystem::path& path, const char* step, int error) {
+    Log::error("[storage] could not write " + path.string() + " (" + step + "): " + std::strerror(error));
+    return false;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Without this the renames themselves may not survive a power cut.
+bool syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A failure here costs only the spare copy, so it is logged and the write goes on.
+void keepPrevious(const std::filesystem::path& path, const std::filesystem::path& keepAs) {
+    std::filesystem::path link = keepAs;
+    link += ".tmp";
+    ::unlink(link.c_str());
+    if (::link(path.c_str(), link.c_str()) != 0) {
+        if (errno != ENOENT) fail(keepAs, "link to the previous file", errno);
+        return;
+    }
+    if (::rename(link.c_str(), keepAs.c_str()) != 0) {
+        fail(keepAs, "rename", errno);
+        ::unlink(link.c_str());
+    }
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         const AtomicWriteOptions& options) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(path, "create temporary file", errno);
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        return fail(path, "write temporary file", error);
+    }
+    if (!options.keepPreviousAs.empty()) keepPrevious(path, options.keepPreviousAs);
+    if (options.beforeReplace) options.beforeReplace();
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        return fail(path, "rename", error);
+    }
+    if (!syncFolder(path.parent_path())) return fail(path, "sync folder", errno);
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+#include "platform/storage/DataFolder.h"
+
+#include "platform/scene/Log.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace qv::DataFolder {
+
+namespace {
+
+std::filesystem::path platformFolder() {
+    char* pref = SDL_GetPrefPath("Quivvle", "Quivvle");
+    if (!pref) {
+        Log::error(std::string("[storage] no per-user data folder: ") + SDL_GetError());
+        return {};
+    }
+    std::filesystem::path folder(pref);
+    SDL_free(pref);
+    return folder;
+}
+
+}  // namespace
+
+std::filesystem::path resolve(const std::string& commandLineFolder) {
+    std::filesystem::path folder;
+    if (!commandLineFolder.empty()) {
+        folder = commandLineFolder;
+    } else if (const char* env = std::getenv(environmentVariable); env && *env) {
+        folder = env;
+    } else {
+        folder = platformFolder();
+        if (folder.empty()) return {};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec) folder = std::filesystem::absolute(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        Log::error("[storage] cannot use data folder " + folder.string() + ": " +
+                   (ec ? ec.message() : std::string("not a folder")));
+        return {};
+    }
+    return folder.lexically_normal();
+}
+
+}  // namespace qv::DataFolder

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qv {
+
+/// The app's persistent data folder, where the settings and the shared picture live.
+namespace DataFolder {
+/// Name of the environment variable that overrides the platform's folder (tests, scripts).
+inline constexpr const char* environmentVariable = "QUIVVLE_DATA_DIR";
+
+/// The folder given on the command line (empty: none), else the environment variable's, else
+/// the platform's per-user folder for the app. Created when missing. An empty path, logged,
+/// when no folder can be had: the caller then keeps its data in memory.
+std::filesystem::path resolve(const std::string& commandLineFolder = {});
+}  // namespace DataFolder
+
+}  // namespace qv

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace qv {
+
+/// The persistent key-value store: text keys with 32-bit integer, float or text values.
+///
+/// Writes take effect in memory at once and reach the disk on save(). The file is
+/// "settings.json" in the data folder; the value's type is kept beside it:
+///
+///     {"version": 1, "values": {"points": {"int": 5}, "cameraX": {"float": 2.5},
+///                               "PlayerName": {"text": "..."}}}
+///
+/// Progress must survive a crash or a power cut: every save replaces the file atomically, and
+/// the version it replaces is kept as "settings.json.bak". A damaged file found on load (not
+/// JSON, another shape, a value of the wrong type) is moved aside to "settings.json.damaged-<n>",
+/// logged, and the backup is used instead.
+class SettingsStore {
+public:
+    static constexpr const char* fileName = "settings.json";
+
+    /// A store with no file: values live in memory and save() returns false.
+    SettingsStore() = default;
+    /// Loads the store kept in that folder (none yet: an empty store).
+    explicit SettingsStore(std::filesystem::path folder);
+
+    bool hasKey(const std::string& key) const;
+    /// The stored value, or whenAbsent when the key does not exist or holds another type.
+    int getInt(const std::string& key, int whenAbsent = 0) const;
+    float getFloat(const std::string& key, float whenAbsent = 0.f) const;
+    std::string getString(const std::string& key, const std::string& whenAbsent = {}) const;
+
+    void setInt(const std::string& key, int value);
+    /// A NaN or infinity is refused with a log line (JSON cannot hold it); the key keeps its value.
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, std::string value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    /// Writes every value to disk. False (logged) when it could not; the old file then stays.
+    bool save();
+
+    /// The settings file, or an empty path for a store with no file.
+    const std::filesystem::path& filePath() const { return file_; }
+    /// Test use: runs after the new file is on disk and before it replaces the old one.
+    void setBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value>;
+
+    void load();
+    /// The values of a file in good order; otherwise the file is moved aside and logged.
+    std::optional<Values> readGoodFile(const std::filesystem::path& path) const;
+    template <class T>
+    T get(const std::string& key, const T& whenAbsent) const;
+    std::string serialize() const;
+
+    std::filesystem::path file_;
+    std::filesystem::path backup_;
+    Values values_;
+    std::function<void()> beforeReplace_;
+};
+
+}  // namespace qv
