@@ -91,12 +91,20 @@ public:
     void markAwoken() { awoken_ = true; }
     /// Engine use: runs the named call now.
     bool runCall(const std::string& name);
+    /// Engine use: onEnable has run and no onDisable since.
+    bool enableNotified() const { return enableNotified_; }
+    void setEnableNotified(bool on) { enableNotified_ = on; }
+    /// True once destroy() was called on it; it goes at the end of the frame.
+    bool destroyScheduled() const { return destroyScheduled_; }
+    void markDestroyScheduled() { destroyScheduled_ = true; }
 
 private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;
+    bool enableNotified_ = false;
+    bool destroyScheduled_ = false;
     // Calls hold no `this`, so copying them into a clone is safe.
     std::unordered_map<std::string, std::function<void(Component&)>> calls_;
 };

@@ -27,6 +27,7 @@ public:
 /// The frame loop and its clocks. One engine runs at a time; Engine::current() finds it.
 class Engine {
 public:
+    struct State;
     struct Options {
         bool fixedFrames = false;          // headless: every frame lasts fixedFrameSeconds
         float fixedFrameSeconds = 1.f / 60.f;
@@ -50,6 +51,12 @@ public:
 
     /// Registers a subsystem; the engine does not own it.
     void addSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+    /// Engine use: the clocks, scenes and schedules behind Time, SceneManager and the components.
+    State& state() { return *state_; }
+    const Options& options() const { return options_; }
+    /// True while frame() runs.
+    bool inFrame() const;
+
     template <class T>
     void provide(T* service) { services_[typeid(T)] = service; }
     /// A service provided by app/ or a test (physics world, renderer, input…), or null.
@@ -60,7 +67,7 @@ public:
     }
 
 private:
-    struct State;
+    void runFrame(float unscaledSeconds);
     std::unique_ptr<State> state_;
     Options options_;
     bool quit_ = false;

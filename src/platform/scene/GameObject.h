@@ -5,6 +5,7 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -18,8 +19,17 @@ class Scene;
 /// everyone else holds Handle<GameObject>.
 class GameObject final : public Object {
 public:
-    /// Creates an empty object in the running scene (at the root).
+    /// Creates an empty object in the running scene (at the root). Null (and an error line)
+    /// when no engine runs.
     static GameObject* create(const std::string& name = "GameObject");
+    /// Makes an object outside every scene, for templates that the content loader keeps.
+    /// Components added to it (or to its detached children) run no lifecycle: their awake
+    /// runs in each copy that instantiate makes.
+    static std::unique_ptr<GameObject> makeDetached(const std::string& name);
+    /// Makes a detached child under this detached object, owned by the same template tree.
+    GameObject* createDetachedChild(const std::string& name);
+    /// True for template objects that live in no scene.
+    bool detached() const { return scene_ == nullptr; }
 
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -45,7 +55,8 @@ public:
     /// True once destroy() was called on it or an ancestor; it goes at the end of the frame.
     bool destroyScheduled() const { return destroyScheduled_; }
 
-    /// Adds a component; its awake (when the object is active) and onEnable run before this returns.
+    /// Adds a component; its awake (when the object is active) and onEnable run before this
+    /// returns. On a detached template or in a scene being built nothing runs yet.
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -98,11 +109,21 @@ public:
     // Engine use.
     GameObject(Scene* scene, std::string name);
     void setScene(Scene* s) { scene_ = s; }
+    /// Sets the own active flag without any callback (cloning, loading).
+    void setActiveFlag(bool on) { active_ = on; }
     void markDestroyScheduled();
     /// Removes a component at once (the sweep calls it after onDestroy).
     void removeComponent(Component* c);
+    /// Attaches a component without running any callback (cloning, loading).
+    Component* attachComponent(std::unique_ptr<Component> c);
+    /// The detached descendants this template root owns, in creation order.
+    std::vector<std::unique_ptr<GameObject>>& detachedOwned() { return detachedOwned_; }
+    /// This object and its descendants, depth first.
+    std::vector<GameObject*> hierarchy();
 
 private:
+    bool dispatchContact(ContactPhase phase, const std::function<void(Component&)>& deliver);
+
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -118,6 +139,8 @@ private:
     Scene* scene_ = nullptr;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    // Only a detached root owns objects itself; in a scene the scene owns every object.
+    std::vector<std::unique_ptr<GameObject>> detachedOwned_;
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 
 namespace qv {
 
@@ -26,7 +27,7 @@ public:
     HandleBase() = default;
     HandleBase(const HandleBase& other);
     HandleBase& operator=(const HandleBase& other);
-    virtual ~HandleBase() = default;
+    virtual ~HandleBase();
 
     /// The target, or null once it has been destroyed.
     Object* object() const { return life_.expired() ? nullptr : target_; }
@@ -43,6 +44,28 @@ protected:
 private:
     Object* target_ = nullptr;
     std::weak_ptr<char> life_;
+};
+
+/// Engine use (cloning): while one is alive on this thread, every handle copied (constructed
+/// or assigned) is recorded, so references inside copied components can be pointed at the
+/// copies afterwards without any per-class code. Handles destroyed meanwhile are forgotten.
+class HandleCopyRecorder {
+public:
+    HandleCopyRecorder();
+    ~HandleCopyRecorder();
+    HandleCopyRecorder(const HandleCopyRecorder&) = delete;
+    HandleCopyRecorder& operator=(const HandleCopyRecorder&) = delete;
+
+    const std::unordered_set<HandleBase*>& handles() const { return handles_; }
+    /// Stops recording (before the handles are remapped); the destructor also does.
+    void stop();
+
+private:
+    friend class HandleBase;
+    static HandleCopyRecorder*& active();
+    std::unordered_set<HandleBase*> handles_;
+    HandleCopyRecorder* previous_ = nullptr;
+    bool recording_ = true;
 };
 
 /// A weak reference to a game object or component: reads as null once the target is destroyed.

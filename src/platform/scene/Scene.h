@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace qv {
@@ -19,16 +20,33 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
+    /// A new empty root object in this scene; it has no components yet.
     GameObject* createObject(const std::string& name);
-    /// Moves ownership of an object (and its descendants) into this scene.
+    /// Moves ownership of a root object (and its descendants) into this scene. A detached
+    /// template tree adopted into a running scene gets its awake/onEnable at once.
     void adopt(std::unique_ptr<GameObject> o);
+    /// Takes an object and its descendants out of this scene as a detached tree (unparented,
+    /// no callbacks run). Returns null when the object is not in this scene.
     std::unique_ptr<GameObject> release(GameObject* o);
+    /// Every object, children included, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> rootObjects() const;
+
+    /// True while a scene builder fills it: components added meanwhile wait for their
+    /// awake/onEnable until the whole scene is built, so their fields and references are set.
+    bool loading() const { return loading_; }
+    void setLoading(bool on) { loading_ = on; }
+    /// Engine use: takes the given objects out (the sweep frees them).
+    std::vector<std::unique_ptr<GameObject>> extract(const std::unordered_set<const GameObject*>& which);
+    /// Engine use: takes ownership of one object without its descendants.
+    void take(std::unique_ptr<GameObject> o);
+    /// Engine use: moves an object and its descendants from their scene into this one.
+    void takeTree(GameObject& root);
 
 private:
     std::string name_;
     int buildIndex_;
+    bool loading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

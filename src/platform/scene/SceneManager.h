@@ -9,18 +9,29 @@ namespace qv {
 class Scene;
 
 /// Scene loading by name or build index. Loads are requested now and happen at the end of
-/// the frame: the running scene's objects go (survivors stay) and the builder fills the new one.
+/// the frame: the builder fills the new scene, then the running scene's objects go
+/// (survivors stay) and the new scene's objects wake up.
+/// The scene list and the builder belong to the running engine: set them after making it.
 namespace SceneManager {
 /// The scene list: build index i is names[i].
 void setSceneList(std::vector<std::string> names);
 const std::vector<std::string>& sceneList();
-/// Fills a freshly made scene; returns false when it could not (the load is then abandoned).
+/// Fills a freshly made scene; returns false when it could not (the load is then abandoned
+/// and the running scene stays). While it runs, GameObject::create, instantiate and addComponent
+/// put objects into the new scene and hold back their callbacks until it is complete.
 using Builder = std::function<bool(Scene& scene)>;
 void setBuilder(Builder builder);
 
 /// Logs an error and keeps the current scene when the name is not in the list.
 void loadScene(const std::string& name);
 void loadScene(int buildIndex);
+/// Replaces the running scene with an empty one of that name (build index -1), for tests
+/// and code-made scenes: at once outside a frame, at the end of the frame inside one.
+void loadEmpty(const std::string& name);
+/// Runs a requested load at once; outside a frame only (the app's first scene). Returns
+/// false when nothing was loaded.
+bool loadPendingNow();
+/// The scene the engine runs; an engine starts with an empty one named "Untitled".
 Scene& activeScene();
 const std::string& activeSceneName();
 int activeSceneBuildIndex();

@@ -1,0 +1,244 @@
+#include "platform/scene/EngineState.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace qv {
+namespace {
+
+bool lifecycleLive(const GameObject& o) { return o.scene() && !o.scene()->loading(); }
+
+}  // namespace
+
+void Engine::State::sync(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!lifecycleLive(o)) return;
+    if (!c.awoken() && o.activeInHierarchy()) {
+        c.markAwoken();
+        safeCall(c, "awake", [&] { c.awake(); });
+    }
+    // Checked again: awake may have disabled or deactivated it.
+    bool want = c.awoken() && c.isActiveAndEnabled();
+    if (want && !c.enableNotified()) {
+        c.setEnableNotified(true);
+        if (!c.started()) queueStart(c);
+        safeCall(c, "onEnable", [&] { c.onEnable(); });
+    } else if (!want && c.enableNotified()) {
+        c.setEnableNotified(false);
+        safeCall(c, "onDisable", [&] { c.onDisable(); });
+    }
+}
+
+void Engine::State::syncTree(GameObject& root) {
+    for (GameObject* o : root.hierarchy()) {
+        // By index: a callback may add components to its own object.
+        for (std::size_t i = 0; i < o->components().size(); ++i) sync(*o->components()[i]);
+    }
+}
+
+void Engine::State::queueStart(Component& c) { pendingStarts.emplace_back(&c); }
+
+void Engine::State::runStarts() {
+    // By index: components made by a start join this same pass.
+    for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
+        Component* c = pendingStarts[i].get();
+        if (!c || c->started() || c->destroyScheduled() || !c->isActiveAndEnabled()) continue;
+        c->markStarted();
+        safeCall(*c, "start", [&] { c->start(); });
+    }
+    // Those still waiting (disabled since) start when they are enabled again.
+    std::erase_if(pendingStarts, [](const Handle<Component>& h) {
+        Component* c = h.get();
+        return !c || c->started() || c->destroyScheduled() || c->isActiveAndEnabled();
+    });
+}
+
+void Engine::State::startRoutine(Component& owner, const std::string& name, Routine routine) {
+    if (routine.done()) return;
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->owner = &owner;
+    entry->name = name;
+    entry->routine = std::move(routine);
+    RoutineEntry* e = entry.get();
+    routines.push_back(std::move(entry));
+    resume(*e);
+}
+
+void Engine::State::resume(RoutineEntry& e) {
+    e.resuming = true;
+    e.routine.resume();
+    e.resuming = false;
+    auto& promise = e.routine.handle().promise();
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& ex) {
+            Log::error("[scene] routine \"" + e.name + "\" of " + e.owner->typeName() + " on \"" + e.owner->name() +
+                       "\" failed: " + ex.what());
+        } catch (...) {
+            Log::error("[scene] routine \"" + e.name + "\" of " + e.owner->typeName() + " on \"" + e.owner->name() +
+                       "\" failed");
+        }
+        e.stopped = true;
+    }
+    if (e.routine.done()) e.stopped = true;
+    e.waitFrame = frameCount;
+    // A routine that stopped itself (or was stopped from inside its step) is freed only now,
+    // once its frame is no longer running.
+    if (e.stopped) e.routine = Routine{};
+}
+
+void Engine::State::stopRoutines(const Component& owner, const std::string* name) {
+    for (auto& e : routines) {
+        if (e->stopped || e->owner != &owner || (name && e->name != *name)) continue;
+        e->stopped = true;
+        if (!e->resuming) e->routine = Routine{};
+    }
+}
+
+bool Engine::State::routineRunning(const Component& owner, const std::string& name) const {
+    return std::any_of(routines.begin(), routines.end(), [&](const std::unique_ptr<RoutineEntry>& e) {
+        return !e->stopped && e->owner == &owner && e->name == name;
+    });
+}
+
+void Engine::State::resumeDue(bool endOfFrame) {
+    // Only routines that waited before this pass: one resumed here that waits again goes
+    // on in a later pass.
+    std::size_t n = routines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines[i];
+        if (e.stopped) continue;
+        const auto& p = e.routine.handle().promise();
+        bool due = false;
+        switch (p.wait) {
+            case Routine::WaitKind::EndOfFrame: due = endOfFrame; break;
+            case Routine::WaitKind::NextFrame:
+            case Routine::WaitKind::None: due = !endOfFrame && frameCount > e.waitFrame; break;
+            case Routine::WaitKind::GameSeconds: due = !endOfFrame && frameCount > e.waitFrame && time >= p.dueTime; break;
+            case Routine::WaitKind::RealSeconds:
+                due = !endOfFrame && frameCount > e.waitFrame && unscaledTime >= p.dueTime;
+                break;
+        }
+        if (due) resume(e);
+    }
+    std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped && !e->resuming; });
+}
+
+void Engine::State::runDueCalls() {
+    // Calls made during this pass wait for the next one, so a call that invokes itself
+    // with no delay runs once per frame instead of forever.
+    std::uint64_t passEnd = nextCallOrder;
+    for (;;) {
+        auto next = calls.end();
+        for (auto it = calls.begin(); it != calls.end(); ++it) {
+            if (it->order >= passEnd || it->due > time) continue;
+            if (next == calls.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
+                next = it;
+        }
+        if (next == calls.end()) return;
+        Handle<Component> target = next->target;
+        std::string name = next->name;
+        calls.erase(next);
+        if (Component* c = target.get()) c->runCall(name);
+    }
+}
+
+void Engine::State::scheduleDestroy(GameObject& o) {
+    if (o.destroyScheduled()) return;
+    for (GameObject* x : o.hierarchy()) x->markDestroyScheduled();
+    destroyQueue.emplace_back(&o);
+}
+
+void Engine::State::scheduleDestroy(Component& c) {
+    if (c.destroyScheduled()) return;
+    c.markDestroyScheduled();
+    componentDestroyQueue.emplace_back(&c);
+}
+
+namespace {
+
+void runDestroyCallbacks(Component& c) {
+    if (c.enableNotified()) {
+        c.setEnableNotified(false);
+        safeCall(c, "onDisable", [&] { c.onDisable(); });
+    }
+    // Only a component that woke up has anything to tear down.
+    if (c.awoken()) safeCall(c, "onDestroy", [&] { c.onDestroy(); });
+}
+
+}  // namespace
+
+void Engine::State::sweep() {
+    // Callbacks may destroy more; a bound keeps a faulty chain from hanging the frame.
+    for (int round = 0; round < 64 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++round) {
+        auto components = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+        destroyQueue.clear();
+        for (auto& h : components) {
+            Component* c = h.get();
+            if (!c || c->gameObject().destroyScheduled()) continue;  // goes with its object
+            runDestroyCallbacks(*c);
+            stopRoutines(*c, nullptr);
+            c->gameObject().removeComponent(c);
+        }
+        // Every marked object goes, also one moved out from under a destroyed parent.
+        std::vector<GameObject*> dying;
+        for (Scene* s : {scene.get(), survivors.get()})
+            for (auto& o : s->objects())
+                if (o->destroyScheduled()) dying.push_back(o.get());
+        for (GameObject* o : dying)
+            for (std::size_t i = 0; i < o->components().size(); ++i) runDestroyCallbacks(*o->components()[i]);
+        for (GameObject* o : dying)
+            for (auto& c : o->components()) stopRoutines(*c, nullptr);
+        std::unordered_set<const GameObject*> set(dying.begin(), dying.end());
+        for (Scene* s : {scene.get(), survivors.get()}) {
+            // Freed here: each unlinks itself from any living parent.
+            auto freed = s->extract(set);
+        }
+    }
+}
+
+void Engine::State::unloadAll(Scene& s) {
+    for (GameObject* o : s.rootObjects()) scheduleDestroy(*o);
+    sweep();
+}
+
+bool Engine::State::performLoad(const LoadRequest& request) {
+    auto next = std::make_unique<Scene>(request.name, request.buildIndex);
+    if (!request.empty && builder) {
+        next->setLoading(true);
+        building = next.get();
+        bool built = false;
+        try {
+            built = builder(*next);
+        } catch (const std::exception& ex) {
+            Log::error("[scene] building scene \"" + request.name + "\" failed: " + ex.what());
+        } catch (...) {
+            Log::error("[scene] building scene \"" + request.name + "\" failed");
+        }
+        building = nullptr;
+        if (!built) {
+            Log::error("[scene] scene \"" + request.name + "\" could not be built; keeping \"" + scene->name() + "\"");
+            return false;
+        }
+    }
+    for (Subsystem* sub : engine->subsystems_) {
+        try {
+            sub->sceneUnloading();
+        } catch (const std::exception& ex) {
+            Log::error(std::string("[scene] a subsystem failed while the scene unloaded: ") + ex.what());
+        }
+    }
+    unloadAll(*scene);
+    scene = std::move(next);
+    scene->setLoading(false);
+    // Wake the loaded objects in file order, each once every object and reference exists.
+    for (std::size_t i = 0; i < scene->objects().size(); ++i) {
+        GameObject* o = scene->objects()[i].get();
+        for (std::size_t k = 0; k < o->components().size(); ++k) sync(*o->components()[k]);
+    }
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,214 @@
+#include "platform/scene/Scene.h"
+
+#include "platform/scene/EngineState.h"
+#include "platform/scene/Log.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace qv {
+
+GameObject* Scene::createObject(const std::string& name) {
+    objects_.push_back(std::make_unique<GameObject>(this, name));
+    return objects_.back().get();
+}
+
+void Scene::take(std::unique_ptr<GameObject> o) {
+    o->setScene(this);
+    objects_.push_back(std::move(o));
+}
+
+void Scene::takeTree(GameObject& root) {
+    for (GameObject* o : root.hierarchy()) {
+        Scene* from = o->scene();
+        if (from == this || !from) continue;
+        auto owned = from->extract({o});
+        if (!owned.empty()) take(std::move(owned.front()));
+    }
+}
+
+void Scene::adopt(std::unique_ptr<GameObject> o) {
+    if (!o) return;
+    GameObject* root = o.get();
+    if (root->transform().parent()) {
+        Log::error("[scene] adopt: \"" + root->name() + "\" is not a root object");
+        return;
+    }
+    std::vector<std::unique_ptr<GameObject>> owned = std::move(root->detachedOwned());
+    root->detachedOwned().clear();
+    take(std::move(o));
+    for (auto& d : owned) take(std::move(d));
+    if (loading_) return;
+    if (Engine* e = Engine::current()) e->state().syncTree(*root);
+}
+
+std::unique_ptr<GameObject> Scene::release(GameObject* o) {
+    if (!o || o->scene() != this) return nullptr;
+    o->transform().setParent(nullptr, true);
+    std::vector<GameObject*> tree = o->hierarchy();
+    std::unordered_set<const GameObject*> which(tree.begin(), tree.end());
+    auto taken = extract(which);
+    std::unique_ptr<GameObject> root;
+    for (auto& t : taken) {
+        t->setScene(nullptr);
+        if (t.get() == o) root = std::move(t);
+    }
+    for (auto& t : taken)
+        if (t) root->detachedOwned().push_back(std::move(t));
+    return root;
+}
+
+std::vector<GameObject*> Scene::rootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::extract(const std::unordered_set<const GameObject*>& which) {
+    std::vector<std::unique_ptr<GameObject>> out;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [&](const std::unique_ptr<GameObject>& o) { return !which.count(o.get()); });
+    for (auto it = keep; it != objects_.end(); ++it) out.push_back(std::move(*it));
+    objects_.erase(keep, objects_.end());
+    return out;
+}
+
+namespace {
+
+// Copies one object and its descendants, depth first, into `scene`; `map` learns which
+// copy stands for which original (objects and components alike).
+GameObject* copyTree(const GameObject& src, Scene& scene, Transform* parent,
+                     std::unordered_map<const Object*, Object*>& map) {
+    GameObject* dst = scene.createObject(src.name());
+    map[&src] = dst;
+    dst->setTag(src.tag());
+    dst->setLayer(src.layer());
+    // Set straight on the flag: callbacks wait until the whole tree exists.
+    if (!src.activeSelf()) dst->setActiveFlag(false);
+    Transform& t = dst->transform();
+    t.setParent(parent, false);
+    t.setLocalPosition(src.transform().localPosition());
+    t.setLocalRotation(src.transform().localRotation());
+    t.setLocalScale(src.transform().localScale());
+    for (auto& c : src.components()) {
+        std::unique_ptr<Component> copy = c->cloneComponent();
+        if (!copy) {
+            Log::error(std::string("[scene] instantiate: ") + c->typeName() + " on \"" + src.name() + "\" did not copy");
+            continue;
+        }
+        map[c.get()] = copy.get();
+        dst->attachComponent(std::move(copy));
+    }
+    for (Transform* ch : src.transform().children()) copyTree(ch->gameObject(), scene, &t, map);
+    return dst;
+}
+
+GameObject* instantiateAt(const GameObject& original, Transform* parent, const Vec3* position, float rotation) {
+    Engine* e = Engine::current();
+    if (!e) {
+        Log::error("[scene] instantiate(\"" + original.name() + "\") without a running engine");
+        return nullptr;
+    }
+    if (parent && parent->gameObject().detached()) {
+        Log::error("[scene] instantiate(\"" + original.name() + "\"): the parent is a template");
+        parent = nullptr;
+    }
+    Scene& scene = parent ? *parent->gameObject().scene() : e->state().targetScene();
+
+    std::unordered_map<const Object*, Object*> map;
+    GameObject* root = nullptr;
+    {
+        HandleCopyRecorder recorder;
+        root = copyTree(original, scene, parent, map);
+        recorder.stop();
+        for (HandleBase* h : recorder.handles()) {
+            auto it = map.find(h->object());
+            if (it != map.end()) h->assign(it->second);
+        }
+    }
+    root->setName(original.name() + "(Clone)");
+    Transform& t = root->transform();
+    if (position) {
+        t.setPosition(*position);
+        t.setRotation(rotation);
+    } else if (!parent) {
+        // Without a parent the copy appears where the original is in the world.
+        t.setPosition(original.transform().position());
+        t.setRotation(original.transform().rotation());
+    }
+    if (!scene.loading()) e->state().syncTree(*root);
+    return root;
+}
+
+}  // namespace
+
+GameObject* instantiate(const GameObject& original, Transform* parent) {
+    return instantiateAt(original, parent, nullptr, 0.f);
+}
+
+GameObject* instantiate(const GameObject& original, Vec3 position, float rotationDegrees, Transform* parent) {
+    return instantiateAt(original, parent, &position, rotationDegrees);
+}
+
+void destroy(GameObject* o) {
+    Engine* e = Engine::current();
+    if (!o || !e || o->detached()) return;
+    e->state().scheduleDestroy(*o);
+}
+
+void destroy(Component* c) {
+    Engine* e = Engine::current();
+    if (!c || !e || c->gameObject().detached()) return;
+    e->state().scheduleDestroy(*c);
+}
+
+void destroy(GameObject* o, float delaySeconds) {
+    Engine* e = Engine::current();
+    if (!o || !e || o->detached()) return;
+    if (delaySeconds <= 0.f) return destroy(o);
+    e->state().delayedDestroys.push_back({Handle<GameObject>(o), e->state().time + delaySeconds});
+}
+
+void dontDestroyOnLoad(GameObject* o) {
+    Engine* e = Engine::current();
+    if (!o || !e || o->detached()) return;
+    if (o->transform().parent()) {
+        Log::error("[scene] dontDestroyOnLoad: \"" + o->name() + "\" is not a root object");
+        return;
+    }
+    auto& s = *e->state().survivors;
+    if (o->scene() == &s) return;
+    s.takeTree(*o);
+}
+
+std::vector<GameObject*> allObjects() {
+    std::vector<GameObject*> out;
+    Engine* e = Engine::current();
+    if (!e) return out;
+    for (Scene* s : {e->state().scene.get(), e->state().survivors.get()})
+        if (s)
+            for (auto& o : s->objects()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* find(const std::string& name) {
+    for (GameObject* o : allObjects())
+        if (o->activeInHierarchy() && o->name() == name) return o;
+    return nullptr;
+}
+
+GameObject* findWithTag(const std::string& tag) {
+    for (GameObject* o : allObjects())
+        if (o->activeInHierarchy() && o->tag() == tag) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* o : allObjects())
+        if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o);
+    return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,45 @@
+#include "platform/scene/Time.h"
+
+#include "platform/scene/EngineState.h"
+#include "platform/scene/Log.h"
+
+#include <string>
+
+namespace qv::Time {
+namespace {
+
+constexpr float kFixedDeltaTime = 0.02f;
+
+Engine::State* state() {
+    Engine* e = Engine::current();
+    return e ? &e->state() : nullptr;
+}
+
+}  // namespace
+
+float time() { return state() ? static_cast<float>(state()->time) : 0.f; }
+float unscaledTime() { return state() ? static_cast<float>(state()->unscaledTime) : 0.f; }
+
+float deltaTime() {
+    Engine::State* s = state();
+    if (!s) return 0.f;
+    return s->inFixedStep ? kFixedDeltaTime : s->deltaTime;
+}
+
+float unscaledDeltaTime() { return state() ? state()->unscaledDeltaTime : 0.f; }
+float fixedDeltaTime() { return kFixedDeltaTime; }
+float timeScale() { return state() ? state()->timeScale : 1.f; }
+
+void setTimeScale(float scale) {
+    Engine::State* s = state();
+    if (!s) return;
+    if (!(scale >= 0.f)) {
+        Log::error("[scene] time scale " + std::to_string(scale) + " is not allowed; using 0");
+        scale = 0.f;
+    }
+    s->timeScale = scale;
+}
+
+int frameCount() { return state() ? state()->frameCount : 0; }
+
+}  // namespace qv::Time

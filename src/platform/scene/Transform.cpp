@@ -1,0 +1,148 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/math/Mathf.h"
+#include "platform/scene/EngineState.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/mat4x4.hpp>
+
+namespace qv {
+namespace {
+
+glm::mat4 localMatrix(Vec3 p, float degrees, Vec3 s) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(p.x, p.y, p.z));
+    m = glm::rotate(m, degrees * mathf::kDegToRad, glm::vec3(0.f, 0.f, 1.f));
+    return glm::scale(m, glm::vec3(s.x, s.y, s.z));
+}
+
+glm::mat4 worldMatrix(const Transform& t) {
+    glm::mat4 m = localMatrix(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? worldMatrix(*t.parent()) * m : m;
+}
+
+Vec3 apply(const glm::mat4& m, Vec3 p, float w) {
+    glm::vec4 r = m * glm::vec4(p.x, p.y, p.z, w);
+    return {r.x, r.y, r.z};
+}
+
+// A zero scale anywhere up the chain has no inverse; such a transform maps everything
+// onto its origin, so its origin is the only sensible answer.
+bool invertible(const glm::mat4& m) { return std::fabs(glm::determinant(m)) > 1e-12f; }
+
+float divideOrKeep(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
+
+}  // namespace
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && (parent == this || parent->isChildOf(*this))) {
+        Log::error("[scene] setParent: \"" + owner_->name() + "\" cannot become a child of its own descendant \"" +
+                   parent->owner_->name() + "\"");
+        return;
+    }
+    if (parent && parent->owner_->detached() != owner_->detached()) {
+        Log::error("[scene] setParent: \"" + owner_->name() + "\" and \"" + parent->owner_->name() +
+                   "\" are not both templates or both scene objects");
+        return;
+    }
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    bool wasActive = owner_->activeInHierarchy();
+
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1.f, 1.f, 1.f};
+        localScale_ = {divideOrKeep(worldScale.x, ps.x), divideOrKeep(worldScale.y, ps.y),
+                       divideOrKeep(worldScale.z, ps.z)};
+    }
+
+    if (owner_->detached()) return;
+    // A child lives in its parent's scene, so a survivor's children survive with it.
+    if (parent_ && parent_->owner_->scene() != owner_->scene()) parent_->owner_->scene()->takeTree(*owner_);
+    if (parent_ && parent_->owner_->destroyScheduled() && !owner_->destroyScheduled()) {
+        if (Engine* e = Engine::current()) e->state().scheduleDestroy(*owner_);
+    }
+    if (wasActive != owner_->activeInHierarchy()) {
+        if (Engine* e = Engine::current()) e->state().syncTree(*owner_);
+    }
+}
+
+Transform* Transform::find(const std::string& name) const {
+    // "a/b" walks down one name per level.
+    std::size_t slash = name.find('/');
+    std::string first = name.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->owner_->name() != first) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* deeper = c->find(name.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = parent_; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+
+void Transform::setRotation(float worldDegrees) {
+    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const { return apply(worldMatrix(*this), local, 1.f); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    glm::mat4 m = worldMatrix(*this);
+    if (!invertible(m)) return {};
+    return apply(glm::inverse(m), world, 1.f);
+}
+
+Vec3 Transform::transformDirection(Vec3 local) const {
+    float r = rotation() * mathf::kDegToRad;
+    float c = std::cos(r), s = std::sin(r);
+    return {c * local.x - s * local.y, s * local.x + c * local.y, local.z};
+}
+
+Vec3 Transform::inverseTransformDirection(Vec3 world) const {
+    float r = -rotation() * mathf::kDegToRad;
+    float c = std::cos(r), s = std::sin(r);
+    return {c * world.x - s * world.y, s * world.x + c * world.y, world.z};
+}
+
+Vec3 Transform::right() const { return transformDirection({1.f, 0.f, 0.f}); }
+Vec3 Transform::up() const { return transformDirection({0.f, 1.f, 0.f}); }
+
+}  // namespace qv
