@@ -13,3 +13,13 @@ struct ArtContext {
 // One function per kind of art, each in its own file; main.cpp lists them.
 /// National flags worn by the jelly, under flag-png-square-xs/.
 bool generateFlags(const ArtContext& context);
+/// Grass-topped ground, dirt fill and the sticky candy wall, under world/.
+bool generateGround(const ArtContext& context);
+/// The red spike of hazard rows, under world/.
+bool generateSpikes(const ArtContext& context);
+/// The restart portal, under world/.
+bool generatePortal(const ArtContext& context);
+/// The sky and hills behind the level and the menu, under world/.
+bool generateBackgrounds(const ArtContext& context);
+/// The gold star collectible and the counter's sparkle, under world/.
+bool generateSparkles(const ArtContext& context);

@@ -15,6 +15,11 @@ struct Kind {
 };
 const Kind kKinds[] = {
     {"flags", generateFlags},
+    {"ground", generateGround},
+    {"spikes", generateSpikes},
+    {"portal", generatePortal},
+    {"backgrounds", generateBackgrounds},
+    {"sparkles", generateSparkles},
 };
 
 std::uint32_t seedFor(const char* name) {
