@@ -13,6 +13,8 @@ EngineFixture::EngineFixture() {
 
 EngineFixture::~EngineFixture() = default;
 
+void EngineFixture::TearDown() { engine_.reset(); }
+
 void EngineFixture::step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->frame();
 }

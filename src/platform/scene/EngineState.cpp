@@ -46,11 +46,8 @@ void Engine::State::runStarts() {
         c->markStarted();
         safeCall(*c, "start", [&] { c->start(); });
     }
-    // Those still waiting (disabled since) start when they are enabled again.
-    std::erase_if(pendingStarts, [](const Handle<Component>& h) {
-        Component* c = h.get();
-        return !c || c->started() || c->destroyScheduled() || c->isActiveAndEnabled();
-    });
+    // One that was disabled meanwhile is queued again by its next onEnable.
+    pendingStarts.clear();
 }
 
 void Engine::State::startRoutine(Component& owner, const std::string& name, Routine routine) {
