@@ -4,8 +4,7 @@
 
 namespace qv {
 
-void registerInputComponents(ComponentRegistry& registry) {
-    (void)registry;
-}
+// Input has no components: game code asks Input:: directly.
+void registerInputComponents(ComponentRegistry& registry) { (void)registry; }
 
 }  // namespace qv

@@ -30,13 +30,16 @@ struct PointerEvent {
     Vec2 position;  // pixels from the bottom-left
 };
 
-/// Raw input fed to the state, from SDL or a script.
+/// Raw input fed to the state, from SDL or a script. Pointer kinds are the mouse; with
+/// asTouch the same pointer is also finger 0 on the touch screen (scripted input), still one
+/// pointer event.
 struct RawInput {
     enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp };
-    Kind kind;
-    int id = 0;        // finger id for touches
+    Kind kind = Kind::PointerMove;
+    int id = 0;        // finger id for touches; mouse button for pointer kinds (0 primary)
     Vec2 position;     // pixels from the bottom-left
     KeyCode key = KeyCode::None;
+    bool asTouch = false;
 };
 
 /// The frame's input. beginFrame() ages last frame's state; feed() applies raw events.
@@ -82,11 +85,17 @@ private:
     static constexpr int kButtons = 3;
     struct TouchSlot {
         Touch touch;
-        bool changedThisFrame = false;
+        int pointerId = 0;
     };
     bool applies(const RawInput& e) const;
     void apply(const RawInput& e);
+    void touchDown(int fingerId, int pointerId, Vec2 position);
+    void touchMove(int fingerId, Vec2 position);
+    void touchEnd(int fingerId, TouchPhase phase);
+    void release(int pointerId);
     TouchSlot* findTouch(int fingerId);
+    const TouchSlot* findTouch(int fingerId) const;
+    bool visible(const TouchSlot& t) const { return !isCaptured(t.pointerId); }
 
     std::vector<TouchSlot> touches_;
     std::vector<PointerEvent> events_;

@@ -21,6 +21,8 @@ class Texture;
 ///                     upper-left (a second, additive pass) — the jelly's wet look
 ///   "_GlossSize"      0 … 1: size of that highlight as a fraction of the mesh (default 0.45)
 ///   "_Distortion"     0 … 1: a gentle sideways wobble of the texture over time
+///   "_Round"          0 … 1: draws the texture cut to a disc with an edge that soft (a
+///                     fraction of the radius) and shaded towards its rim: a flag reads as a ball
 /// and the offset / scale of "_MainTex" (texture scrolling: the geometry is split at texture
 /// edges, since the backends cannot wrap). A shader name containing "Additive" blends
 /// additively. Unknown properties are kept, so game code may store its own.

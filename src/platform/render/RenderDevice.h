@@ -89,6 +89,9 @@ public:
     const DrawStats& stats() const { return stats_; }
 
 protected:
+    /// Takes a new serial: every texture id handed out so far reads as another device's, so
+    /// textures upload themselves again (for backends that lose their textures).
+    void renewSerial();
     DrawStats stats_;
 
 private:

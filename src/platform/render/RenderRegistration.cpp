@@ -1,11 +1,22 @@
 #include "platform/content/PlatformRegistration.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace qv {
 
 void registerRenderComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.add<Camera>();
+    registry.add<MeshFilter>();
+    registry.add<MeshRenderer>();
+    registry.add<SpriteRenderer>();
+    registry.add<LineRenderer>();
+    registry.add<ParticleSystem>();
 }
 
 }  // namespace qv

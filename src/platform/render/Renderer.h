@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/Vec3.h"
 #include "platform/render/Material.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
@@ -10,6 +11,7 @@
 namespace qv {
 
 class Camera;
+class Texture;
 class RenderDevice;
 
 /// What a renderer needs to turn world units into device pixels this frame.
@@ -55,6 +57,31 @@ public:
     virtual void draw(RenderDevice& device, const ViewTransform& view) = 0;
 
 protected:
+    /// The object's local frame in world units: world = origin + x·ex + y·ey (z is depth only).
+    struct Placement {
+        Vec2 origin;
+        Vec2 ex{1.f, 0.f};
+        Vec2 ey{0.f, 1.f};
+        Vec2 apply(Vec3 local) const { return origin + ex * local.x + ey * local.y; }
+    };
+    Placement placement() const;
+
+    /// How the material says to draw: texture, tint (vertex colours are multiplied by it),
+    /// light added in a second pass, and the highlight.
+    struct Look {
+        std::shared_ptr<Texture> texture;
+        Color tint = Color::white();
+        Color added = Color::clear();  // rgb added on top (emission, lightness > 0); a = 0: none
+        bool additive = false;
+        float gloss = 0.f;
+        float glossSize = 0.45f;
+        float distortion = 0.f;
+        Vec2 offset;
+        Vec2 scale{1.f, 1.f};
+    };
+    /// The look of the current material (the default look when there is none).
+    Look look() const;
+
     /// Lists sortingLayer, sortingOrder and material for subclasses' visitFields.
     void visitRendererFields(FieldVisitor& v);
 

@@ -42,7 +42,7 @@ private:
     TextureId next_ = 1;
     std::unordered_map<TextureId, Entry> textures_;
     std::vector<float> xy_;
-    std::vector<int> colors_;
+    std::vector<std::uint32_t> colors_;
     std::vector<float> uv_;
 };
 

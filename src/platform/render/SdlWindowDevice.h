@@ -35,6 +35,7 @@ private:
     SdlWindowDevice() = default;
     bool open(const WindowOptions& options);
     SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
 };
 
 /// Opens the window, or returns null (logged) when there is no display; initialises SDL video.

@@ -1,0 +1,109 @@
+#include "platform/input/ScriptedInput.h"
+
+#include "platform/render/Screen.h"
+#include "platform/scene/Log.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace qv {
+
+std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::error("[input] cannot read input script " + path);
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, const std::string& sourceName) {
+    auto script = std::unique_ptr<ScriptedInput>(new ScriptedInput());
+    std::istringstream lines(text);
+    std::string line;
+    Vec2 reference;
+    bool ok = true;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        Log::error("[input] " + sourceName + ":" + std::to_string(number) + ": " + why);
+        ok = false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first)) continue;
+        std::string extra;
+        if (first == "size") {
+            float w = 0.f, h = 0.f;
+            if (!(words >> w >> h) || !(w > 0.f) || !(h > 0.f) || (words >> extra)) fail("expected: size <width> <height>");
+            else reference = Vec2{w, h};
+            continue;
+        }
+        Event e;
+        std::size_t used = 0;
+        try {
+            e.frame = std::stoi(first, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != first.size() || e.frame < 0) {
+            fail("expected a frame number, got \"" + first + "\"");
+            continue;
+        }
+        if (!script->events_.empty() && e.frame < script->events_.back().frame) {
+            fail("frame " + first + " comes after frame " + std::to_string(script->events_.back().frame));
+            continue;
+        }
+        std::string phase;
+        words >> phase;
+        if (phase == "key") {
+            std::string dir, name;
+            words >> dir >> name;
+            e.key = keyFromName(name);
+            if ((dir != "down" && dir != "up") || e.key == KeyCode::None || (words >> extra)) {
+                fail("expected: <frame> key down|up <name>");
+                continue;
+            }
+            e.kind = dir == "down" ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
+        } else {
+            if (phase == "down") e.kind = RawInput::Kind::PointerDown;
+            else if (phase == "move") e.kind = RawInput::Kind::PointerMove;
+            else if (phase == "up") e.kind = RawInput::Kind::PointerUp;
+            else {
+                fail("unknown phase \"" + phase + "\" (down, move, up or key)");
+                continue;
+            }
+            if (!(words >> e.position.x >> e.position.y) || !std::isfinite(e.position.x) || !std::isfinite(e.position.y) ||
+                (words >> extra)) {
+                fail("expected: <frame> " + phase + " <x> <y>");
+                continue;
+            }
+            e.referenceSize = reference;
+        }
+        script->events_.push_back(e);
+    }
+    if (!ok) return nullptr;
+    return script;
+}
+
+void ScriptedInput::poll(int frame, InputState& into) {
+    while (next_ < events_.size() && events_[next_].frame <= frame) {
+        const Event& e = events_[next_++];
+        RawInput raw;
+        raw.kind = e.kind;
+        raw.key = e.key;
+        raw.asTouch = true;
+        raw.position = e.position;
+        if (e.referenceSize.x > 0.f && e.referenceSize.y > 0.f)
+            raw.position = Vec2{e.position.x * Screen::width() / e.referenceSize.x,
+                                e.position.y * Screen::height() / e.referenceSize.y};
+        into.feed(raw);
+    }
+}
+
+}  // namespace qv

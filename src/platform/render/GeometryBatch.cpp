@@ -1,0 +1,126 @@
+#include "platform/render/GeometryBatch.h"
+
+#include "platform/scene/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+TiledVertex mix(const TiledVertex& a, const TiledVertex& b, float t) {
+    auto l = [t](float p, float q) { return p + (q - p) * t; };
+    return {l(a.x, b.x), l(a.y, b.y), Color{l(a.color.r, b.color.r), l(a.color.g, b.color.g), l(a.color.b, b.color.b), l(a.color.a, b.color.a)},
+            l(a.u, b.u), l(a.v, b.v)};
+}
+
+float coord(const TiledVertex& p, int axis) { return axis == 0 ? p.u : p.v; }
+
+// Cuts a convex polygon at coordinate k of the axis into the part below and the part above.
+void cut(const std::vector<TiledVertex>& poly, int axis, float k, std::vector<TiledVertex>& below,
+         std::vector<TiledVertex>& above) {
+    below.clear();
+    above.clear();
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const TiledVertex& p = poly[i];
+        const TiledVertex& q = poly[(i + 1) % poly.size()];
+        float cp = coord(p, axis) - k, cq = coord(q, axis) - k;
+        if (cp <= 0.f) below.push_back(p);
+        if (cp >= 0.f) above.push_back(p);
+        if ((cp < 0.f && cq > 0.f) || (cp > 0.f && cq < 0.f)) {
+            TiledVertex m = mix(p, q, cp / (cp - cq));
+            below.push_back(m);
+            above.push_back(m);
+        }
+    }
+}
+
+bool finite(const TiledVertex& p) { return std::isfinite(p.u) && std::isfinite(p.v); }
+}  // namespace
+
+void GeometryBatch::clear() {
+    vertices_.clear();
+    indices_.clear();
+}
+
+int GeometryBatch::addVertex(const DeviceVertex& v) {
+    vertices_.push_back(v);
+    return static_cast<int>(vertices_.size()) - 1;
+}
+
+void GeometryBatch::addIndices(int a, int b, int c) {
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+}
+
+void GeometryBatch::addPiece(const std::vector<TiledVertex>& poly) {
+    if (poly.size() < 3) return;
+    float cu = 0.f, cv = 0.f;
+    for (const TiledVertex& p : poly) {
+        cu += p.u;
+        cv += p.v;
+    }
+    // Every piece lies within one copy; its centre says which.
+    float copyU = std::floor(cu / poly.size()), copyV = std::floor(cv / poly.size());
+    int first = static_cast<int>(vertices_.size());
+    for (const TiledVertex& p : poly)
+        vertices_.push_back(DeviceVertex{p.x, p.y, p.color, std::clamp(p.u - copyU, 0.f, 1.f),
+                                         1.f - std::clamp(p.v - copyV, 0.f, 1.f)});
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i)
+        addIndices(first, first + static_cast<int>(i), first + static_cast<int>(i) + 1);
+}
+
+void GeometryBatch::addTriangle(const TiledVertex& a, const TiledVertex& b, const TiledVertex& c) {
+    if (!finite(a) || !finite(b) || !finite(c)) {
+        addPiece({TiledVertex{a.x, a.y, a.color, 0.f, 0.f}, TiledVertex{b.x, b.y, b.color, 0.f, 0.f},
+                  TiledVertex{c.x, c.y, c.color, 0.f, 0.f}});
+        return;
+    }
+    float lo[2], hi[2];
+    for (int axis = 0; axis < 2; ++axis) {
+        lo[axis] = std::floor(std::min({coord(a, axis), coord(b, axis), coord(c, axis)}));
+        hi[axis] = std::ceil(std::max({coord(a, axis), coord(b, axis), coord(c, axis)}));
+        if (hi[axis] - lo[axis] < 1.f) hi[axis] = lo[axis] + 1.f;  // a whole-number coordinate on every corner
+    }
+    double copies = static_cast<double>(hi[0] - lo[0]) * (hi[1] - lo[1]);
+    if (copies == 1.0) {
+        addPiece({a, b, c});
+        return;
+    }
+    if (copies > kMaxCopiesPerTriangle) {
+        static bool logged = false;
+        if (!logged) Log::error("[render] a triangle repeats its texture too often; drawn clamped");
+        logged = true;
+        TiledVertex q[3] = {a, b, c};
+        for (TiledVertex& p : q) {
+            p.u = std::clamp(p.u, 0.f, 1.f);
+            p.v = std::clamp(p.v, 0.f, 1.f);
+        }
+        addPiece({q[0], q[1], q[2]});
+        return;
+    }
+    pieces_.assign(1, {a, b, c});
+    std::vector<TiledVertex> below, above;
+    for (int axis = 0; axis < 2; ++axis) {
+        next_.clear();
+        for (std::vector<TiledVertex>& piece : pieces_) {
+            for (float k = lo[axis] + 1.f; k < hi[axis]; k += 1.f) {
+                cut(piece, axis, k, below, above);
+                if (below.size() >= 3) next_.push_back(below);
+                piece.swap(above);
+                if (piece.size() < 3) break;
+            }
+            if (piece.size() >= 3) next_.push_back(std::move(piece));
+        }
+        pieces_.swap(next_);
+    }
+    for (const std::vector<TiledVertex>& piece : pieces_) addPiece(piece);
+}
+
+void GeometryBatch::flush(RenderDevice& device, TextureId texture, BlendMode blend) {
+    if (!indices_.empty()) device.drawTriangles(texture, vertices_, indices_, blend);
+    clear();
+}
+
+}  // namespace qv

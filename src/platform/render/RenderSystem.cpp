@@ -1,0 +1,105 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SoftwareDevice.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+RenderSystem* current_ = nullptr;
+
+struct Sorted {
+    Renderer* renderer;
+    float depth;
+};
+}  // namespace
+
+RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
+    current_ = this;
+    Screen::setSize(device.width(), device.height());
+}
+
+RenderSystem::~RenderSystem() {
+    if (current_ == this) current_ = nullptr;
+}
+
+RenderSystem* RenderSystem::current() { return current_; }
+
+int RenderSystem::addOverlay(Overlay pass, int order) {
+    int id = nextOverlay_++;
+    Pass p{id, order, std::move(pass)};
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const Pass& q) { return o < q.order; });
+    overlays_.insert(at, std::move(p));
+    return id;
+}
+
+void RenderSystem::removeOverlay(int id) {
+    std::erase_if(overlays_, [id](const Pass& p) { return p.id == id; });
+}
+
+void RenderSystem::requestScreenshot(std::string path) {
+    screenshotPath_ = std::move(path);
+    screenshotWritten_ = false;
+}
+
+std::vector<Renderer*> RenderSystem::visibleRenderers() const {
+    const Camera* cam = Camera::main();
+    const float camZ = cam ? cam->transform().position().z : 0.f;
+    std::vector<Sorted> found;
+    for (GameObject* o : allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (Renderer* r : o->getComponents<Renderer>())
+            if (r->enabled()) found.push_back(Sorted{r, o->transform().position().z - camZ});
+    }
+    std::sort(found.begin(), found.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.renderer->sortingLayer != b.renderer->sortingLayer) return a.renderer->sortingLayer < b.renderer->sortingLayer;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first, so nearer covers it
+        return a.renderer->serial() < b.renderer->serial();
+    });
+    std::vector<Renderer*> out;
+    out.reserve(found.size());
+    for (const Sorted& s : found) out.push_back(s.renderer);
+    return out;
+}
+
+void RenderSystem::render() {
+    RenderDevice& d = *device_;
+    Screen::setSize(d.width(), d.height());
+    Camera* cam = Camera::main();
+    d.clear(cam ? cam->backgroundColor : Color::black());
+    if (cam) {
+        ViewTransform view;
+        Vec3 p = cam->transform().position();
+        view.cameraPosition = p.xy();
+        view.cameraZ = p.z;
+        view.pixelsPerUnit = cam->pixelsPerUnit();
+        view.pixelWidth = d.width();
+        view.pixelHeight = d.height();
+        view.time = Time::time();
+        for (Renderer* r : visibleRenderers()) r->draw(d, view);
+    }
+    d.setClipRect(std::nullopt);
+    for (const Pass& pass : overlays_) {
+        pass.draw(d);
+        d.setClipRect(std::nullopt);
+    }
+    if (!screenshotPath_.empty()) {
+        std::vector<std::uint8_t> px = d.readPixels();
+        screenshotWritten_ = !px.empty() && writePng(screenshotPath_, d.width(), d.height(), px.data());
+        if (screenshotWritten_) Log::info("[render] screenshot written to " + screenshotPath_);
+        screenshotPath_.clear();
+    }
+    d.present();
+}
+
+}  // namespace qv

@@ -1,0 +1,76 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/math/Mathf.h"
+#include "platform/render/MaterialEffects.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Transform.h"
+
+namespace qv {
+
+namespace {
+std::uint64_t nextSerial = 1;
+}  // namespace
+
+Renderer::Renderer() : serial_(nextSerial++) {}
+
+// A clone shares the material it was given; only material() makes a private copy.
+Renderer::Renderer(const Renderer& other)
+    : Component(other), sortingLayer(other.sortingLayer), sortingOrder(other.sortingOrder), material_(other.material_),
+      serial_(nextSerial++) {}
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    material_ = AssetRef<Material>(std::move(m));
+    ownsMaterial_ = false;
+}
+
+Material* Renderer::material() {
+    if (!ownsMaterial_) {
+        auto copy = material_ ? std::make_shared<Material>(*material_.get()) : std::make_shared<Material>("Default");
+        if (material_) copy->setName(material_->name() + " (Instance)");
+        material_ = AssetRef<Material>(std::move(copy), material_.path());
+        ownsMaterial_ = true;
+    }
+    return material_.get();
+}
+
+Renderer::Placement Renderer::placement() const {
+    const Transform& t = transform();
+    Vec3 o = t.transformPoint(Vec3{});
+    Vec3 x = t.transformPoint(Vec3{1.f, 0.f, 0.f});
+    Vec3 y = t.transformPoint(Vec3{0.f, 1.f, 0.f});
+    return Placement{o.xy(), (x - o).xy(), (y - o).xy()};
+}
+
+Renderer::Look Renderer::look() const {
+    Look l;
+    const Material* m = material_.get();
+    if (!m) return l;
+    l.texture = m->mainTexture();
+    float round = m->getFloat("_Round");
+    if (l.texture && round > 0.f) l.texture = MaterialEffects::rounded(l.texture, round);
+    l.tint = m->color();
+    float lightness = mathf::clamp(m->getFloat("_Lightness"), -1.f, 1.f);
+    if (lightness < 0.f) {
+        float k = 1.f + lightness;
+        l.tint = Color{l.tint.r * k, l.tint.g * k, l.tint.b * k, l.tint.a};
+    }
+    float up = lightness > 0.f ? lightness : 0.f;
+    Color e = m->hasProperty("_EmissionColor") ? m->getColor("_EmissionColor") : Color::clear();
+    l.added = Color{e.r * e.a + up, e.g * e.a + up, e.b * e.a + up, (e.a > 0.f || up > 0.f) ? 1.f : 0.f};
+    l.additive = m->additive();
+    l.gloss = mathf::clamp01(m->getFloat("_Gloss"));
+    if (m->hasProperty("_GlossSize")) l.glossSize = mathf::clamp(m->getFloat("_GlossSize"), 0.05f, 1.f);
+    l.distortion = mathf::clamp01(m->getFloat("_Distortion"));
+    l.offset = m->mainTextureOffset();
+    l.scale = m->getTextureScale("_MainTex");
+    return l;
+}
+
+void Renderer::visitRendererFields(FieldVisitor& v) {
+    field(v, "material", material_);
+    field(v, "sortingLayer", sortingLayer);
+    field(v, "sortingOrder", sortingOrder);
+}
+
+}  // namespace qv

@@ -1,0 +1,128 @@
+#include "platform/render/SdlRendererDevice.h"
+
+#include "platform/scene/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+std::uint8_t channel(float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+SdlRendererDevice::~SdlRendererDevice() { releaseTextures(); }
+
+void SdlRendererDevice::releaseTextures() {
+    for (auto& [id, entry] : textures_) SDL_DestroyTexture(entry.texture);
+    textures_.clear();
+    stats_.texturesLive = 0;
+}
+
+TextureId SdlRendererDevice::createTexture(int width, int height, const std::uint8_t* rgba, const std::string& debugName) {
+    if (!renderer_ || width <= 0 || height <= 0 || !rgba) return 0;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::error("[render] cannot create texture " + debugName + ": " + SDL_GetError());
+        return 0;
+    }
+    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    TextureId id = next_++;
+    textures_[id] = Entry{t, width, height};
+    ++stats_.texturesCreated;
+    stats_.texturesLive = static_cast<int>(textures_.size());
+    return id;
+}
+
+void SdlRendererDevice::updateTexture(TextureId id, const std::uint8_t* rgba) {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || !rgba) return;
+    SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4);
+}
+
+void SdlRendererDevice::destroyTexture(TextureId id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+    stats_.texturesLive = static_cast<int>(textures_.size());
+}
+
+void SdlRendererDevice::clear(Color color) {
+    int created = stats_.texturesCreated;
+    stats_ = DrawStats{};
+    stats_.texturesCreated = created;
+    stats_.texturesLive = static_cast<int>(textures_.size());
+    if (!renderer_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRendererDevice::drawTriangles(TextureId texture, std::span<const DeviceVertex> vertices,
+                                      std::span<const int> indices, BlendMode blend) {
+    if (!renderer_ || vertices.empty() || indices.size() < 3) return;
+    SDL_Texture* t = nullptr;
+    if (texture != 0) {
+        auto it = textures_.find(texture);
+        if (it != textures_.end()) t = it->second.texture;
+    }
+    const std::size_t n = vertices.size();
+    xy_.resize(n * 2);
+    uv_.resize(n * 2);
+    colors_.resize(n);
+    auto* colorBytes = reinterpret_cast<SDL_Color*>(colors_.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        const DeviceVertex& v = vertices[i];
+        xy_[i * 2] = v.x;
+        xy_[i * 2 + 1] = v.y;
+        // SDL refuses the whole call for one coordinate outside [0, 1].
+        uv_[i * 2] = std::isfinite(v.u) ? std::clamp(v.u, 0.f, 1.f) : 0.f;
+        uv_[i * 2 + 1] = std::isfinite(v.v) ? std::clamp(v.v, 0.f, 1.f) : 0.f;
+        colorBytes[i] = SDL_Color{channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)};
+    }
+    const int indexCount = static_cast<int>(indices.size() / 3 * 3);
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= n) {
+            ++stats_.failedDraws;
+            return;
+        }
+    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (t) SDL_SetTextureBlendMode(t, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    int rc = SDL_RenderGeometryRaw(renderer_, t, xy_.data(), 2 * sizeof(float), colorBytes, sizeof(SDL_Color),
+                                   t ? uv_.data() : nullptr, 2 * sizeof(float), static_cast<int>(n),
+                                   indices.data(), indexCount, sizeof(int));
+    ++stats_.drawCalls;
+    if (rc != 0) ++stats_.failedDraws;
+    else stats_.triangles += indexCount / 3;
+}
+
+void SdlRendererDevice::setClipRect(std::optional<PixelRect> rect) {
+    if (!renderer_) return;
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{rect->x, rect->y, std::max(0, rect->width), std::max(0, rect->height)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+std::vector<std::uint8_t> SdlRendererDevice::readPixels() {
+    std::vector<std::uint8_t> out;
+    if (!renderer_) return out;
+    int w = width(), h = height();
+    out.resize(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0) {
+        Log::error(std::string("[render] cannot read the frame: ") + SDL_GetError());
+        out.clear();
+    }
+    return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+#include "platform/render/SdlWindowDevice.h"
+
+#include "platform/scene/Log.h"
+
+#include <SDL.h>
+
+namespace qv {
+
+SdlWindowDevice::~SdlWindowDevice() {
+    releaseTextures();
+    if (renderer()) SDL_DestroyRenderer(renderer());
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowDevice::open(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) return false;
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, rflags);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return false;
+    attachRenderer(r);
+    return true;
+}
+
+int SdlWindowDevice::width() const {
+    int w = 0, h = 0;
+    if (renderer()) SDL_GetRendererOutputSize(renderer(), &w, &h);
+    return w;
+}
+
+int SdlWindowDevice::height() const {
+    int w = 0, h = 0;
+    if (renderer()) SDL_GetRendererOutputSize(renderer(), &w, &h);
+    return h;
+}
+
+void SdlWindowDevice::present() {
+    if (renderer()) SDL_RenderPresent(renderer());
+}
+
+std::unique_ptr<SdlWindowDevice> makeSdlWindowDevice(const WindowOptions& options) {
+    std::unique_ptr<SdlWindowDevice> device(new SdlWindowDevice());
+    if (!device->open(options)) {
+        Log::error(std::string("[render] cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    return device;
+}
+
+}  // namespace qv

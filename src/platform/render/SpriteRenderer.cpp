@@ -1,0 +1,94 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include "platform/render/GeometryBatch.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+constexpr int kMaxTiles = 4096;
+}  // namespace
+
+void SpriteRenderer::awake() {
+    if (sprite || !atlas || spriteName.empty()) return;
+    if (auto s = atlas->getSprite(spriteName)) setSprite(std::move(s));
+    else Log::error("[render] " + gameObject().name() + ": atlas has no sprite " + spriteName);
+}
+
+Rect SpriteRenderer::localRect() const {
+    if (!sprite) return {};
+    Vec2 s = drawMode == DrawMode::Tiled ? size : sprite->worldSize();
+    return Rect{-sprite->pivot.x * s.x, -sprite->pivot.y * s.y, s.x, s.y};
+}
+
+void SpriteRenderer::draw(RenderDevice& device, const ViewTransform& view) {
+    if (!sprite || !sprite->texture) return;
+    const Sprite& sp = *sprite.get();
+    Texture& tex = *sp.texture;
+    if (tex.width() == 0 || tex.height() == 0) return;
+
+    Look l = look();
+    Color c = sharedMaterial() ? Color{color.r * l.tint.r, color.g * l.tint.g, color.b * l.tint.b, color.a * l.tint.a} : color;
+    Placement place = placement();
+    Rect area = localRect();
+    Vec2 tile = drawMode == DrawMode::Tiled ? sp.worldSize() : Vec2{area.width, area.height};
+    if (tile.x <= 0.f || tile.y <= 0.f || area.width <= 0.f || area.height <= 0.f) return;
+
+    // Texture coordinates of the sprite's rect (rows counted from the top of the texture).
+    const float u0 = sp.rect.x / tex.width(), u1 = (sp.rect.x + sp.rect.width) / tex.width();
+    const float vTop = sp.rect.y / tex.height(), vBottom = (sp.rect.y + sp.rect.height) / tex.height();
+
+    int nx = static_cast<int>(std::ceil(area.width / tile.x - 1e-4f));
+    int ny = static_cast<int>(std::ceil(area.height / tile.y - 1e-4f));
+    if (static_cast<long long>(nx) * ny > kMaxTiles) {
+        static bool logged = false;
+        if (!logged) Log::error("[render] " + gameObject().name() + ": too many sprite tiles; drawn stretched");
+        logged = true;
+        nx = ny = 1;
+        tile = Vec2{area.width, area.height};
+    }
+
+    GeometryBatch batch;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            // The last row and column are cut where the area ends, not squeezed.
+            float x0 = i * tile.x, y0 = j * tile.y;
+            float x1 = std::min(x0 + tile.x, area.width), y1 = std::min(y0 + tile.y, area.height);
+            float fu = (x1 - x0) / tile.x, fv = (y1 - y0) / tile.y;
+            float corners[4][4] = {{x0, y0, 0.f, 0.f}, {x0, y1, 0.f, fv}, {x1, y1, fu, fv}, {x1, y0, fu, 0.f}};
+            int first = -1;
+            for (auto& k : corners) {
+                float lx = area.x + k[0], ly = area.y + k[1];
+                if (flipX) lx = -lx;
+                if (flipY) ly = -ly;
+                Vec2 d = view.toDevice(place.apply(Vec3{lx, ly, 0.f}));
+                float u = u0 + (u1 - u0) * k[2];
+                float v = vBottom + (vTop - vBottom) * k[3];
+                int idx = batch.addVertex(DeviceVertex{d.x, d.y, c, u, v});
+                if (first < 0) first = idx;
+            }
+            batch.addIndices(first, first + 1, first + 2);
+            batch.addIndices(first, first + 2, first + 3);
+        }
+    batch.flush(device, tex.deviceId(device), l.additive ? BlendMode::Additive : BlendMode::Alpha);
+}
+
+void SpriteRenderer::visitFields(FieldVisitor& v) {
+    visitRendererFields(v);
+    field(v, "sprite", sprite);
+    field(v, "atlas", atlas);
+    field(v, "spriteName", spriteName);
+    field(v, "color", color);
+    field(v, "flipX", flipX);
+    field(v, "flipY", flipY);
+    field(v, "drawMode", drawMode, {"Simple", "Tiled"});
+    field(v, "size", size);
+}
+
+}  // namespace qv
