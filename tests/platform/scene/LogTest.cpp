@@ -1,0 +1,48 @@
+#include "platform/scene/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace qv;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Log, CaptureSeesLinesVerbatimAndCountsExactLines) {
+    Log::Capture capture;
+    Log::info("[test] one");
+    Log::error("scene doesn't exist");
+    Log::info("[test] one");
+    EXPECT_EQ(capture.text(), "[test] one\nscene doesn't exist\n[test] one\n");
+    EXPECT_EQ(capture.count("[test] one"), 2);
+    EXPECT_EQ(capture.count("[test]"), 0) << "count wants whole lines";
+    EXPECT_TRUE(capture.contains("doesn't"));
+}
+
+TEST(Log, FileHasEveryLineWhileStillOpen) {
+    auto path = std::filesystem::temp_directory_path() / "quivvle-log-test.txt";
+    ASSERT_TRUE(Log::openFile(path.string()));
+    Log::info("first");
+    Log::error("second");
+    // Read before closing: a killed process leaves exactly this behind.
+    EXPECT_EQ(readAll(path), "first\nerror: second\n");
+    Log::closeFile();
+    std::filesystem::remove(path);
+}
+
+TEST(Log, AnUnwritablePathIsRefused) {
+    EXPECT_FALSE(Log::openFile("/nonexistent-dir/quivvle.log"));
+    Log::info("still fine");
+}
+
+}  // namespace
