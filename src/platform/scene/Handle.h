@@ -69,6 +69,8 @@ private:
 };
 
 /// A weak reference to a game object or component: reads as null once the target is destroyed.
+/// Like std::unique_ptr, T must be a complete type wherever a Handle<T> is constructed, so a
+/// class holding one needs T's header where its constructors are (usually its own header).
 template <class T>
 class Handle final : public HandleBase {
 public:

@@ -1,0 +1,169 @@
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "support/EngineFixture.h"
+
+#include <stdexcept>
+
+using namespace qv;
+
+namespace {
+
+class Runner : public Component {
+    QV_COMPONENT(Runner)
+public:
+    int steps = 0;
+    int calls = 0;
+
+    void awake() override {
+        defineCall("tick", &Runner::tick);
+        defineCall("boom", &Runner::boom);
+    }
+    void tick() { ++calls; }
+    void boom() { throw std::runtime_error("bad call"); }
+
+    Routine counting() {
+        for (;;) {
+            ++steps;
+            co_await NextFrame{};
+        }
+    }
+    Routine gameSeconds(float seconds) {
+        co_await WaitForSeconds(seconds);
+        ++steps;
+    }
+    Routine realSeconds(float seconds) {
+        co_await WaitForSecondsRealtime(seconds);
+        ++steps;
+    }
+    Routine stopsItself() {
+        ++steps;
+        co_await NextFrame{};
+        stopRoutine("self");
+        ++steps;  // still runs: the routine ends at its next wait
+        co_await NextFrame{};
+        ++steps;
+    }
+    Routine failing() {
+        ++steps;
+        co_await NextFrame{};
+        throw std::runtime_error("bad step");
+    }
+};
+
+class Routines : public EngineFixture {
+protected:
+    Runner* runner = nullptr;
+    void SetUp() override { runner = GameObject::create("runner")->addComponent<Runner>(); }
+};
+
+TEST_F(Routines, OneStepPerFrameUntilStoppedByName) {
+    runner->startRoutine("count", runner->counting());
+    EXPECT_EQ(runner->steps, 1);
+    step(3);
+    EXPECT_EQ(runner->steps, 4);
+    runner->stopRoutine("count");
+    EXPECT_FALSE(runner->isRoutineRunning("count"));
+    step(2);
+    EXPECT_EQ(runner->steps, 4);
+}
+
+TEST_F(Routines, StopWhenTheObjectIsDeactivatedButNotWhenOnlyTheComponentIsDisabled) {
+    runner->startRoutine("count", runner->counting());
+    runner->setEnabled(false);
+    step();
+    EXPECT_EQ(runner->steps, 2);
+    runner->setEnabled(true);
+    runner->gameObject().setActive(false);
+    EXPECT_FALSE(runner->isRoutineRunning("count"));
+    runner->gameObject().setActive(true);
+    step();
+    EXPECT_EQ(runner->steps, 2);
+}
+
+TEST_F(Routines, StopWhenTheComponentIsDestroyed) {
+    runner->startRoutine("count", runner->counting());
+    destroy(&runner->gameObject());
+    step();
+    EXPECT_TRUE(allObjects().empty());
+    step();  // the freed routine must not resume
+}
+
+TEST_F(Routines, GameSecondsAreHeldByTimeScaleZeroAndRealSecondsAreNot) {
+    runner->startRoutine("game", runner->gameSeconds(0.05f));
+    runner->startRoutine("real", runner->realSeconds(0.05f));
+    Time::setTimeScale(0.f);
+    step(4);  // 0.067 s of real time
+    EXPECT_EQ(runner->steps, 1) << "only the real-time wait is over";
+    EXPECT_TRUE(runner->isRoutineRunning("game"));
+    Time::setTimeScale(1.f);
+    step(2);
+    EXPECT_EQ(runner->steps, 1);
+    step(2);
+    EXPECT_EQ(runner->steps, 2);
+}
+
+TEST_F(Routines, ARoutineCanStopItselfFromInside) {
+    runner->startRoutine("self", runner->stopsItself());
+    step(3);
+    EXPECT_EQ(runner->steps, 2);
+    EXPECT_FALSE(runner->isRoutineRunning("self"));
+}
+
+TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
+    runner->startRoutine("failing", runner->failing());
+    runner->startRoutine("count", runner->counting());
+    step(3);
+    EXPECT_FALSE(runner->isRoutineRunning("failing"));
+    EXPECT_TRUE(runner->isRoutineRunning("count"));
+    EXPECT_EQ(log().count("[scene] routine \"failing\" of Runner on \"runner\" failed: bad step"), 1);
+}
+
+TEST_F(Routines, ARoutineCannotStartOnAnInactiveObject) {
+    runner->gameObject().setActive(false);
+    runner->startRoutine("count", runner->counting());
+    EXPECT_EQ(runner->steps, 0);
+    EXPECT_TRUE(log().contains("[scene] startRoutine(\"count\"): \"runner\" is inactive"));
+}
+
+TEST_F(Routines, EveryPendingCallOfOneNameRuns) {
+    runner->invoke("tick", 0.f);
+    runner->invoke("tick", 0.f);
+    runner->invoke("tick", 0.05f);
+    step();
+    EXPECT_EQ(runner->calls, 2);
+    step(3);
+    EXPECT_EQ(runner->calls, 3);
+}
+
+TEST_F(Routines, CancelInvokeDropsPendingCalls) {
+    runner->invoke("tick", 0.1f);
+    runner->invoke("boom", 0.1f);
+    runner->cancelInvoke("tick");
+    EXPECT_FALSE(runner->isInvoking("tick"));
+    EXPECT_TRUE(runner->isInvoking("boom"));
+    runner->cancelInvoke();
+    step(10);
+    EXPECT_EQ(runner->calls, 0);
+    EXPECT_FALSE(log().contains("bad call"));
+}
+
+TEST_F(Routines, BadCallsAreLoggedAndTheFrameGoesOn) {
+    runner->invoke("nothing", 0.f);
+    runner->invoke("boom", 0.f);
+    runner->invoke("tick", 0.f);
+    step();
+    EXPECT_EQ(log().count("[scene] invoke: Runner has no call named \"nothing\""), 1);
+    EXPECT_EQ(log().count("[scene] boom of Runner on \"runner\" failed: bad call"), 1);
+    EXPECT_EQ(runner->calls, 1);
+}
+
+TEST_F(Routines, CallsOfADestroyedComponentAreDropped) {
+    runner->invoke("tick", 0.1f);
+    destroy(runner);
+    step(10);
+    EXPECT_FALSE(log().contains("failed"));
+}
+
+}  // namespace

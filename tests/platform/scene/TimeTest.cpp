@@ -1,0 +1,69 @@
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace qv;
+
+namespace {
+
+class Stepped : public Component {
+    QV_COMPONENT(Stepped)
+public:
+    int fixedSteps = 0;
+    float fixedDelta = 0.f;
+    void fixedUpdate() override {
+        ++fixedSteps;
+        fixedDelta = Time::deltaTime();
+    }
+};
+
+class Clock : public EngineFixture {
+protected:
+    Stepped* stepped = nullptr;
+    void SetUp() override { stepped = GameObject::create("o")->addComponent<Stepped>(); }
+};
+
+TEST_F(Clock, SixtyFramesHoldFiftyFixedStepsOfTheFixedInterval) {
+    step(60);
+    EXPECT_EQ(stepped->fixedSteps, 50);
+    EXPECT_FLOAT_EQ(stepped->fixedDelta, 0.02f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    EXPECT_NEAR(Time::time(), 1.f, 1e-5f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.f / 60.f);
+    EXPECT_EQ(Time::frameCount(), 60);
+}
+
+TEST_F(Clock, TimeScaleScalesGameTimeAndFixedSteps) {
+    struct Case {
+        const char* name;
+        float scale;
+        int fixedSteps;
+        float gameTime;
+    };
+    const Case cases[] = {{"stopped", 0.f, 0, 0.f}, {"half", 0.5f, 25, 0.5f}, {"double", 2.f, 100, 2.f}};
+    for (const auto& c : cases) {
+        stepped->fixedSteps = 0;
+        float before = Time::time();
+        float realBefore = Time::unscaledTime();
+        Time::setTimeScale(c.scale);
+        step(60);
+        EXPECT_EQ(stepped->fixedSteps, c.fixedSteps) << c.name;
+        EXPECT_NEAR(Time::time() - before, c.gameTime, 1e-4f) << c.name;
+        EXPECT_NEAR(Time::unscaledTime() - realBefore, 1.f, 1e-4f) << c.name;
+        EXPECT_NEAR(Time::unscaledDeltaTime(), 1.f / 60.f, 1e-6f) << c.name;
+    }
+}
+
+TEST_F(Clock, ANegativeTimeScaleIsRefused) {
+    Time::setTimeScale(-1.f);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_TRUE(log().contains("[scene] time scale"));
+}
+
+TEST_F(Clock, TestFramesLastExactlyWhatTheyAreGiven) {
+    engine().frame(0.5f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f);
+    EXPECT_EQ(stepped->fixedSteps, 25);
+}
+
+}  // namespace
