@@ -202,6 +202,13 @@ void Engine::State::unloadAll(Scene& s) {
 }
 
 bool Engine::State::performLoad(const LoadRequest& request) {
+    loading = true;
+    bool done = swapIn(request);
+    loading = false;
+    return done;
+}
+
+bool Engine::State::swapIn(const LoadRequest& request) {
     auto next = std::make_unique<Scene>(request.name, request.buildIndex);
     if (!request.empty && builder) {
         next->setLoading(true);

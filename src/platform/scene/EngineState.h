@@ -33,6 +33,9 @@ struct Engine::State {
     double fixedAccumulator = 0.0;
     bool inFixedStep = false;
     bool inFrame = false;
+    bool loading = false;  // a scene load is swapping scenes; further loads wait for a frame end
+    /// True while loads must be deferred rather than run at once.
+    bool busy() const { return inFrame || loading; }
     std::chrono::steady_clock::time_point lastClock = std::chrono::steady_clock::now();
 
     std::unique_ptr<Scene> scene;
@@ -109,6 +112,7 @@ struct Engine::State {
     void unloadAll(Scene& s);
     /// Builds the requested scene and swaps it in; false (and the old scene kept) when building failed.
     bool performLoad(const LoadRequest& request);
+    bool swapIn(const LoadRequest& request);
 };
 
 /// Runs one game callback. An exception it throws is logged with the component and the hook

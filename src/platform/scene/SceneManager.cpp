@@ -56,14 +56,14 @@ void loadEmpty(const std::string& name) {
     auto* s = state("loadEmpty");
     if (!s) return;
     s->pendingLoad = Engine::State::LoadRequest{name, -1, true};
-    if (!s->inFrame) loadPendingNow();
+    if (!s->busy()) loadPendingNow();
 }
 
 bool loadPendingNow() {
     auto* s = state("loadPendingNow");
     if (!s || !s->pendingLoad) return false;
-    if (s->inFrame) {
-        Log::error("[scene] loadPendingNow inside a frame; the load waits for the end of the frame");
+    if (s->busy()) {
+        Log::error("[scene] loadPendingNow inside a frame or a load; it waits for the end of the frame");
         return false;
     }
     auto request = std::move(*s->pendingLoad);

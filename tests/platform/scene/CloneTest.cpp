@@ -32,6 +32,35 @@ public:
 
 class Clone : public EngineFixture {};
 
+// Clones its own part during creation, as a component that owns a pull line does.
+class Owner : public Component {
+    QV_COMPONENT(Owner)
+public:
+    const GameObject* part = nullptr;
+    Wiring* partWiring = nullptr;
+    int partAwakesSeenInAwake = -1;
+    void awake() override {
+        if (!part) return;
+        partWiring = instantiate(*part)->getComponent<Wiring>();
+        partAwakesSeenInAwake = partWiring->awakes;
+    }
+};
+
+TEST_F(Clone, CloningInsideAwakeWakesTheCopyBeforeReturning) {
+    auto part = GameObject::makeDetached("Line");
+    part->addComponent<Wiring>();
+    auto owner = GameObject::makeDetached("Owner");
+    owner->addComponent<Owner>()->part = part.get();
+
+    GameObject* copy = instantiate(*owner);
+
+    auto* o = copy->getComponent<Owner>();
+    EXPECT_EQ(o->partAwakesSeenInAwake, 1);
+    EXPECT_EQ(find("Line(Clone)")->getComponent<Wiring>(), o->partWiring);
+    step();
+    EXPECT_TRUE(o->partWiring->started());
+}
+
 TEST_F(Clone, ReferencesInsideTheTreePointAtTheCopies) {
     GameObject* outsider = GameObject::create("outsider");
     auto tmpl = GameObject::makeDetached("Crate");
