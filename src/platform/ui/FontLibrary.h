@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui/TextMarkup.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace qv {
+
+enum class HorizontalAlign { Left, Center, Right };
+
+/// Text rasterised in white on transparent (straight alpha), rows top to bottom; the label
+/// tints it with vertex colours, so a colour change costs no new raster.
+struct TextImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool empty() const { return width == 0 || height == 0; }
+};
+
+/// The label faces (DejaVu Sans regular and its real bold face) opened with SDL_ttf at the
+/// pixel sizes asked for. One library serves the process; it needs no video device.
+class FontLibrary {
+public:
+    static FontLibrary& shared();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// Width of one run in pixels (0 when the face is missing).
+    int runWidth(const TextRun& run, int pixelSize);
+    /// Height of one line and the distance between baselines of consecutive lines, in pixels.
+    int lineHeight(int pixelSize);
+    int lineSkip(int pixelSize, float lineSpacing);
+    /// Size in pixels of the runs laid out in lines (split at '\n').
+    std::pair<int, int> measure(const std::vector<TextRun>& runs, int pixelSize, float lineSpacing = 1.f);
+    /// Rasterises the runs, each line aligned within the widest one.
+    TextImage render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align,
+                     float lineSpacing = 1.f);
+
+private:
+    FontLibrary();
+    /// The face at that pixel size, or null (logged once) when it cannot be opened.
+    TTF_Font* font(bool bold, int pixelSize);
+
+    bool ready_ = false;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    bool reportedMissing_[2] = {false, false};
+};
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/scene/Component.h"
+
+namespace qv {
+
+class RectTransform;
+class UiPainter;
+
+/// Base of the drawn user-interface elements (images, labels). color is the element's own
+/// colour (content and animations set it); the tint is laid over it by the control that owns
+/// the element (a button's pressed or disabled look), so neither overwrites the other.
+/// raycastTarget elements catch pointers, even when fully transparent (an invisible touch region).
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    void visitFields(FieldVisitor& v) override;
+
+    Color tint() const { return tint_; }
+    void setTint(Color c) { tint_ = c; }
+    /// color × tint, channel by channel: what is drawn.
+    Color drawColor() const;
+    /// The element's rectangle, or null when the object has none (then nothing is drawn).
+    RectTransform* rectTransform() const;
+
+    /// Draws the element; the user-interface system calls it in hierarchy order.
+    virtual void draw(UiPainter& painter) = 0;
+
+private:
+    Color tint_ = Color::white();
+};
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/math/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace qv {
+
+/// Base of the controls (button, toggle, slider): the interactable flag and the tint its
+/// target graphic shows for the normal, pressed and disabled looks. A control that is not
+/// interactable still catches the pointer (a greyed button is not a hole to the world), but
+/// does nothing with it. The target defaults to the graphic on the control's own object.
+class Selectable : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    Handle<Graphic> targetGraphic;
+    Color normalColor = Color::white();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
+    Color disabledColor{0.55f, 0.55f, 0.55f, 0.7f};
+
+    void visitFields(FieldVisitor& v) override;
+    void awake() override;
+    void onEnable() override { applyTint(); }
+    void onDisable() override;
+    /// Keeps the tint in step with `interactable`, which code may set directly at any time.
+    void lateUpdate() override { applyTint(); }
+
+    void setInteractable(bool on);
+    /// Interactable, active and enabled: the state in which the control reacts.
+    bool isInteractable() const { return interactable && isActiveAndEnabled(); }
+    bool isPressed() const { return pressed_; }
+    /// The tint for the current state, laid over the target graphic.
+    Color currentTint() const;
+
+    void onPointerDown(const UiPointerEvent& e) override;
+    void onPointerUp(const UiPointerEvent& e) override;
+
+protected:
+    void applyTint();
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,103 @@
+#include "platform/ui/Text.h"
+
+#include "platform/render/Texture.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPainter.h"
+
+#include <cmath>
+
+namespace qv {
+
+void Text::visitFields(FieldVisitor& v) {
+    Graphic::visitFields(v);
+    field(v, "text", text);
+    field(v, "fontSize", fontSize);
+    field(v, "alignment", alignment,
+          {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+           "LowerCenter", "LowerRight"});
+    field(v, "fontStyle", fontStyle, {"Normal", "Bold"});
+    field(v, "richText", richText);
+    field(v, "lineSpacing", lineSpacing);
+    field(v, "outlineColor", outlineColor);
+    field(v, "outlineWidth", outlineWidth);
+    field(v, "shadowColor", shadowColor);
+    field(v, "shadowOffset", shadowOffset);
+}
+
+std::vector<TextRun> Text::runs() const {
+    bool bold = fontStyle == FontStyle::Bold;
+    if (richText) return parseBoldMarkup(text, bold);
+    if (text.empty()) return {};
+    return {{text, bold}};
+}
+
+HorizontalAlign Text::horizontal() const {
+    int column = static_cast<int>(alignment) % 3;
+    return column == 0 ? HorizontalAlign::Left : column == 1 ? HorizontalAlign::Center : HorizontalAlign::Right;
+}
+
+Vec2 Text::preferredSize() const {
+    if (fontSize <= 0) return {};
+    auto [w, h] = FontLibrary::shared().measure(runs(), fontSize, lineSpacing);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Texture* Text::raster(int pixelSize) {
+    Key key{text, pixelSize, fontStyle, richText, lineSpacing, horizontal()};
+    if (!hasKey_ || !(key == key_)) {
+        key_ = key;
+        hasKey_ = true;
+        texture_.reset();
+        TextImage image = FontLibrary::shared().render(runs(), pixelSize, key.align, lineSpacing);
+        if (!image.empty())
+            texture_ = std::make_shared<Texture>("text:" + text.substr(0, 24), image.width, image.height,
+                                                 std::move(image.rgba));
+    }
+    return texture_.get();
+}
+
+void Text::draw(UiPainter& painter) {
+    auto* rt = rectTransform();
+    Color c = drawColor();
+    if (!rt || text.empty() || fontSize <= 0 || c.a <= 0.f) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * painter.canvasScale())));
+    Texture* tex = raster(pixelSize);
+    if (!tex) return;
+
+    // Reference pixels per raster pixel: exact, so rounding the raster size never shifts the layout.
+    float k = static_cast<float>(fontSize) / pixelSize;
+    float w = tex->width() * k, h = tex->height() * k;
+    Rect r = rt->rect();
+    int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+    float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+
+    // Land the raster on whole screen pixels, or the glyphs blur.
+    Vec3 corner = transform().transformPoint({x, y, 0.f});
+    Vec3 scale = transform().lossyScale();
+    if (scale.x != 0.f) x += (std::round(corner.x) - corner.x) / scale.x;
+    if (scale.y != 0.f) y += (std::round(corner.y) - corner.y) / scale.y;
+
+    TextureId id = painter.textureId(tex);
+    auto stamp = [&](Vec2 offset, Color colour) {
+        painter.quad(id, transform(), {x + offset.x, y + offset.y, w, h}, {}, colour, colour);
+    };
+    if (shadowColor.a > 0.f) {
+        Color s = shadowColor;
+        s.a *= c.a;
+        stamp(shadowOffset, s);
+    }
+    if (outlineColor.a > 0.f && outlineWidth > 0.f) {
+        Color o = outlineColor;
+        o.a *= c.a;
+        const float d = outlineWidth, e = outlineWidth * 0.7071f;
+        for (Vec2 offset : {Vec2{d, 0.f}, Vec2{-d, 0.f}, Vec2{0.f, d}, Vec2{0.f, -d}, Vec2{e, e}, Vec2{-e, e},
+                            Vec2{e, -e}, Vec2{-e, -e}})
+            stamp(offset, o);
+    }
+    stamp({}, c);
+}
+
+}  // namespace qv

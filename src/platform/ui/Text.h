@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/math/Vec2.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class Texture;
+
+/// A text label. "<b>…</b>" in the text is drawn in the bold face (richText). The text is
+/// rasterised at the screen's pixel size (fontSize reference pixels × the canvas scale) and
+/// kept until the text, size, style or spacing changes; colour and fades cost nothing, since
+/// the raster is white and tinted when drawn. An outline and a drop shadow keep labels
+/// readable over busy backgrounds; each is drawn when its colour is not fully transparent.
+class Text final : public Graphic {
+    QV_COMPONENT(Text)
+public:
+    enum class Alignment {
+        UpperLeft, UpperCenter, UpperRight,
+        MiddleLeft, MiddleCenter, MiddleRight,
+        LowerLeft, LowerCenter, LowerRight,
+    };
+    enum class FontStyle { Normal, Bold };
+
+    std::string text;
+    int fontSize = 36;  // reference pixels
+    Alignment alignment = Alignment::MiddleCenter;
+    FontStyle fontStyle = FontStyle::Normal;
+    bool richText = true;
+    float lineSpacing = 1.f;
+    Color outlineColor = Color::clear();
+    float outlineWidth = 2.f;  // reference pixels
+    Color shadowColor = Color::clear();
+    Vec2 shadowOffset{2.f, -3.f};  // reference pixels
+
+    void visitFields(FieldVisitor& v) override;
+    void draw(UiPainter& painter) override;
+
+    /// The runs the label draws (markup applied).
+    std::vector<TextRun> runs() const;
+    /// Size of the text at scale 1, in reference pixels.
+    Vec2 preferredSize() const;
+    /// The raster for that pixel size (made when needed); null for empty text. Tests read it.
+    Texture* raster(int pixelSize);
+
+private:
+    struct Key {
+        std::string text;
+        int pixelSize = 0;
+        FontStyle style = FontStyle::Normal;
+        bool rich = true;
+        float lineSpacing = 1.f;
+        HorizontalAlign align = HorizontalAlign::Left;
+        bool operator==(const Key&) const = default;
+    };
+    HorizontalAlign horizontal() const;
+    std::shared_ptr<Texture> texture_;
+    Key key_;
+    bool hasKey_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,165 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/input/InputState.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace qv {
+namespace {
+
+UiSystem* g_current = nullptr;
+
+void collectGraphics(Transform& t, std::vector<Graphic*>& out) {
+    GameObject& o = t.gameObject();
+    if (!o.activeSelf()) return;
+    for (Graphic* g : o.getComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (Transform* child : t.children()) collectGraphics(*child, out);
+}
+
+/// The nearest active handler on the element or above it, up to the canvas.
+Component* handlerFor(GameObject* element) {
+    for (Transform* t = element ? &element->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->gameObject().components())
+            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+        if (t->gameObject().getComponent<Canvas>() && t->gameObject().getComponent<Canvas>()->isRootCanvas()) break;
+    }
+    return nullptr;
+}
+
+UiPointerEvent eventFor(int pointerId, Vec2 position, Vec2 delta, Vec2 pressPosition) {
+    return {pointerId, position, delta, pressPosition};
+}
+
+}  // namespace
+
+UiSystem::UiSystem() { g_current = this; }
+
+UiSystem::~UiSystem() {
+    detach();
+    if (g_current == this) g_current = nullptr;
+}
+
+UiSystem* UiSystem::current() { return g_current; }
+
+void UiSystem::attach(RenderSystem& renderSystem, int order) {
+    detach();
+    renderSystem_ = &renderSystem;
+    overlayId_ = renderSystem.addOverlay([this](RenderDevice& device) { draw(device); }, order);
+}
+
+void UiSystem::detach() {
+    // The render system may have gone first at shut-down; only a live one holds our pass.
+    if (renderSystem_ && RenderSystem::current() == renderSystem_) renderSystem_->removeOverlay(overlayId_);
+    renderSystem_ = nullptr;
+    overlayId_ = 0;
+}
+
+std::vector<Canvas*> UiSystem::canvasesInDrawOrder() {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : findObjectsOfType<Canvas>())
+        if (c->isRootCanvas()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+std::vector<Graphic*> UiSystem::graphicsInDrawOrder(Canvas& canvas) {
+    std::vector<Graphic*> out;
+    collectGraphics(canvas.transform(), out);
+    return out;
+}
+
+void UiSystem::layout(Vec2 screenSize) {
+    for (Canvas* c : canvasesInDrawOrder()) c->layout(screenSize);
+}
+
+GameObject* UiSystem::raycast(Vec2 screenPoint) {
+    auto canvases = canvasesInDrawOrder();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        auto graphics = graphicsInDrawOrder(**c);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            if (!(*g)->raycastTarget) continue;
+            RectTransform* rt = (*g)->rectTransform();
+            if (rt && rt->containsWorldPoint(screenPoint)) return &(*g)->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+UiSystem::Press* UiSystem::findPress(int pointerId) {
+    for (Press& p : presses_)
+        if (p.pointerId == pointerId) return &p;
+    return nullptr;
+}
+
+bool UiSystem::isPressing(int pointerId) const {
+    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == pointerId; });
+}
+
+void UiSystem::pollInput() {
+    layout({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    InputState* state = InputState::current();
+    if (!state) return;
+    // Handlers may add or remove elements; the state's event list is not touched by them.
+    for (const PointerEvent& e : state->pointerEvents()) handle(e, state);
+}
+
+void UiSystem::handle(const PointerEvent& e, InputState* state) {
+    switch (e.phase) {
+    case PointerPhase::Down: {
+        std::erase_if(presses_, [&](const Press& p) { return p.pointerId == e.pointerId; });
+        GameObject* hit = raycast(e.position);
+        if (!hit) return;
+        if (state) state->capture(e.pointerId);
+        Component* handler = handlerFor(hit);
+        presses_.push_back({e.pointerId, handler, e.position, e.position});
+        if (handler) dynamic_cast<PointerHandler*>(handler)->onPointerDown(eventFor(e.pointerId, e.position, {}, e.position));
+        return;
+    }
+    case PointerPhase::Move: {
+        Press* press = findPress(e.pointerId);
+        if (!press) return;
+        Vec2 delta = e.position - press->lastPosition;
+        press->lastPosition = e.position;
+        if (Component* handler = press->handler.get(); handler && (delta.x != 0.f || delta.y != 0.f))
+            dynamic_cast<PointerHandler*>(handler)->onDrag(eventFor(e.pointerId, e.position, delta, press->pressPosition));
+        return;
+    }
+    case PointerPhase::Up:
+    case PointerPhase::Cancel: {
+        Press* found = findPress(e.pointerId);
+        if (!found) return;
+        Press press = *found;
+        std::erase_if(presses_, [&](const Press& p) { return p.pointerId == e.pointerId; });
+        Component* handler = press.handler.get();
+        if (!handler) return;
+        UiPointerEvent ev = eventFor(e.pointerId, e.position, e.position - press.lastPosition, press.pressPosition);
+        dynamic_cast<PointerHandler*>(handler)->onPointerUp(ev);
+        // The up handler may have switched the element off; a click needs it still there.
+        if (e.phase == PointerPhase::Up && press.handler.get() && handlerFor(raycast(e.position)) == handler)
+            dynamic_cast<PointerHandler*>(handler)->onPointerClick(ev);
+        return;
+    }
+    }
+}
+
+void UiSystem::draw(RenderDevice& device) {
+    layout({static_cast<float>(device.width()), static_cast<float>(device.height())});
+    UiPainter painter(device, shapes_, 1.f);
+    for (Canvas* canvas : canvasesInDrawOrder()) {
+        painter.setCanvasScale(canvas->scaleFactor());
+        for (Graphic* g : graphicsInDrawOrder(*canvas)) g->draw(painter);
+    }
+    painter.flush();
+}
+
+}  // namespace qv

@@ -1,0 +1,112 @@
+#include "UiFixture.h"
+
+#include "platform/render/SoftwareDevice.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMarkup.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace qv;
+
+namespace {
+
+TEST(BoldMarkupTest, SplitsTextIntoRunsOfEachFace) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<TextRun> runs;
+    };
+    const Case cases[] = {
+        {"distance line", "07.3m / <b>80.0m </b>", {{"07.3m / ", false}, {"80.0m ", true}}},
+        {"plain", "RESTART", {{"RESTART", false}}},
+        {"bold in the middle", "a<b>b</b>c", {{"a", false}, {"b", true}, {"c", false}}},
+        {"nested tags stay bold until the outer close", "<b>x<b>y</b>z</b>w", {{"xyz", true}, {"w", false}}},
+        {"empty bold run dropped", "a<b></b>b", {{"ab", false}}},
+        {"an unclosed tag is text", "a<b>b", {{"a<b>b", false}}},
+        {"a stray close is text", "a</b>b", {{"a</b>b", false}}},
+        {"close before open is text, the later pair still bolds", "</b>x<b>y</b>", {{"</b>x", false}, {"y", true}}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseBoldMarkup(c.text), c.runs) << c.name;
+}
+
+TEST(BoldMarkupTest, ABoldLabelStaysBoldAndLinesSplitAcrossRuns) {
+    EXPECT_EQ(parseBoldMarkup("a<b>b</b>", true), (std::vector<TextRun>{{"ab", true}}));
+    auto lines = splitLines(parseBoldMarkup("one <b>two\nthree</b>\n\nfour"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], (std::vector<TextRun>{{"one ", false}, {"two", true}}));
+    EXPECT_EQ(lines[1], (std::vector<TextRun>{{"three", true}}));
+    EXPECT_TRUE(lines[2].empty());
+    EXPECT_EQ(lines[3], (std::vector<TextRun>{{"four", false}}));
+}
+
+TEST(FontLibraryTest, BoldRunsAreMeasuredInTheBoldFace) {
+    FontLibrary& fonts = FontLibrary::shared();
+    int regular = fonts.runWidth({"MMMM", false}, 40);
+    int bold = fonts.runWidth({"MMMM", true}, 40);
+    ASSERT_GT(regular, 0);
+    EXPECT_GT(bold, regular);  // DejaVu Sans Bold is a wider face, not a smeared regular
+    auto [w, h] = fonts.measure(parseBoldMarkup("MMMM<b>MMMM</b>"), 40);
+    EXPECT_EQ(w, regular + bold);
+    EXPECT_GT(h, 40);
+}
+
+/// The ink (summed brightness) of the frame's pixels in a column range.
+double ink(const std::vector<std::uint8_t>& rgba, int width, int x0, int x1) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        int x = static_cast<int>((i / 4) % width);
+        if (x >= x0 && x < x1) sum += rgba[i];
+    }
+    return sum;
+}
+
+class TextRenderTest : public UiFixture {};
+
+TEST_F(TextRenderTest, BoldMarkupDrawsHeavierStrokesOnTheSoftwareBackend) {
+    auto device = makeSoftwareDevice(800, 200);
+    ASSERT_NE(device, nullptr);
+    GameObject* canvas = makeCanvas();
+    canvas->getComponent<Canvas>()->referenceResolution = {800.f, 200.f};
+    GameObject* label = makeElement("Label", canvas, {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {}, {0.f, 0.f}}, false);
+    auto* text = label->addComponent<Text>();
+    text->text = "IIIIIIII<b>IIIIIIII</b>";
+    text->fontSize = 60;
+    text->alignment = Text::Alignment::MiddleLeft;
+
+    UiSystem ui;
+    device->clear(Color::black());
+    ui.draw(*device);
+    auto pixels = device->readPixels();
+
+    int regularWidth = FontLibrary::shared().runWidth({"IIIIIIII", false}, 60);
+    double regularInk = ink(pixels, 800, 0, regularWidth);
+    double boldInk = ink(pixels, 800, regularWidth, 800);
+    EXPECT_GT(regularInk, 0.0);
+    EXPECT_GT(boldInk, regularInk * 1.3);
+}
+
+TEST_F(TextRenderTest, TheRasterIsKeptUntilTheTextOrSizeChanges) {
+    GameObject* canvas = makeCanvas();
+    GameObject* label = makeElement("Label", canvas, {}, false);
+    auto* text = label->addComponent<Text>();
+    text->text = "00";
+    Texture* first = text->raster(36);
+    ASSERT_NE(first, nullptr);
+    text->color = Color(1.f, 0.f, 0.f, 0.5f);  // tinted when drawn: no new raster
+    EXPECT_EQ(text->raster(36), first);
+    int narrow = text->raster(36)->width();
+    text->text = "000";
+    EXPECT_GT(text->raster(36)->width(), narrow);
+    int small = text->raster(36)->width();
+    int large = text->raster(72)->width();
+    EXPECT_GT(large, small);
+    text->text = "";
+    EXPECT_EQ(text->raster(36), nullptr);
+}
+
+}  // namespace
