@@ -1,6 +1,59 @@
+#include "CommandLine.h"
+#include "Runtime.h"
 #include "platform/scene/Log.h"
 
-int main() {
-    qv::Log::info("Quivvle");
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onSignal(int) { interrupted = 1; }
+
+/// A wrong command line or missing content: one line on stderr, exit code 2.
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "quivvle: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<CommandLine> line = parseCommandLine(argc, argv, error);
+    if (!line) return usageError(error);
+    if (line->help) {
+        std::fputs(commandLineUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!line->logFile.empty() && !qv::Log::openFile(line->logFile))
+        return usageError("cannot write the log file " + line->logFile);
+
+    std::string content = Runtime::contentRoot(line->runtime);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(content + "/scenes/scenes.json", ec))
+        return usageError("no content folder at " + content + " (it needs scenes/scenes.json)");
+
+    Runtime runtime(line->runtime);
+    if (!runtime.ready()) return usageError("the scene list in " + content + " cannot be used");
+    std::string scene = line->scene;
+    if (scene.empty() && !runtime.scenes().names().empty()) scene = runtime.scenes().names().front();
+    if (!runtime.scenes().hasScene(scene)) return usageError("no scene \"" + scene + "\"");
+
+    // Backends: the physics world, renderer (window or null), input, user interface and audio
+    // are made here, by --headless, and handed to the runtime with runtime.own(...).
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    qv::Log::info("quivvle: start scene=" + scene + (line->runtime.headless ? " headless" : " window") +
+                  " seed=" + std::to_string(runtime.seed()));
+    if (!runtime.startScene(scene)) return usageError("scene \"" + scene + "\" could not be loaded");
+    int maxFrames = line->frames > 0 ? line->frames : (line->runtime.headless ? kHeadlessFrameCap : 0);
+    int frames = runtime.run(maxFrames, [] { return interrupted != 0; });
+    qv::Log::info("quivvle: ran " + std::to_string(frames) + " frames");
+    qv::Log::closeFile();
     return 0;
 }

@@ -18,4 +18,12 @@ std::vector<std::string> ComponentRegistry::classNames() const {
     return names;
 }
 
+std::vector<FieldInfo> ComponentRegistry::fields(const std::string& className) const {
+    std::unique_ptr<Component> probe = create(className);
+    if (!probe) return {};
+    FieldLister lister;
+    probe->visitFields(lister);
+    return lister.fields();
+}
+
 }  // namespace qv

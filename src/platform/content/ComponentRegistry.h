@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/FieldLister.h"
 #include "platform/scene/Component.h"
 
 #include <functional>
@@ -27,6 +28,8 @@ public:
     std::unique_ptr<Component> create(const std::string& className) const;
     bool has(const std::string& className) const { return factories_.count(className) != 0; }
     std::vector<std::string> classNames() const;
+    /// The public fields of a class, in the order it lists them; empty for an unknown name.
+    std::vector<FieldInfo> fields(const std::string& className) const;
 
 private:
     std::map<std::string, Factory> factories_;

@@ -1,0 +1,97 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace {
+
+/// Parses a whole decimal number in [minimum, maximum]; nothing for anything else.
+template <class T>
+std::optional<T> wholeNumber(const std::string& text, T minimum, T maximum) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum) return std::nullopt;
+    return value;
+}
+
+struct Option {
+    const char* name;
+    const char* valueName;  // null: a flag without a value
+    const char* help;
+    /// Applies the value; false when it is not acceptable.
+    std::function<bool(CommandLine&, const std::string&)> apply;
+};
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {"--headless", nullptr, "no window and no sound device; fixed 1/60 s frames",
+         [](CommandLine& c, const std::string&) { c.runtime.headless = true; return true; }},
+        {"--scene", "NAME", "start in this scene (default: the first of content/scenes/scenes.json, \"Main\")",
+         [](CommandLine& c, const std::string& v) { c.scene = v; return !v.empty(); }},
+        {"--frames", "N", "stop after N frames (default: until quit; headless: at most 36000)",
+         [](CommandLine& c, const std::string& v) {
+             auto n = wholeNumber<int>(v, 1, std::numeric_limits<int>::max());
+             if (n) c.frames = *n;
+             return n.has_value();
+         }},
+        {"--seed", "N", "seed of the shared random generator, 0 to 4294967295 (default: from the system)",
+         [](CommandLine& c, const std::string& v) {
+             auto n = wholeNumber<std::uint32_t>(v, 0, std::numeric_limits<std::uint32_t>::max());
+             if (n) c.runtime.seed = *n;
+             return n.has_value();
+         }},
+        {"--data-dir", "DIR", "folder of the stored settings (default: $QUIVVLE_DATA_DIR, else the player's own)",
+         [](CommandLine& c, const std::string& v) { c.runtime.dataDir = v; return !v.empty(); }},
+        {"--log", "FILE", "also write the developer log to FILE",
+         [](CommandLine& c, const std::string& v) { c.logFile = v; return !v.empty(); }},
+        {"--content", "DIR", "content folder (default: $QUIVVLE_CONTENT_DIR, else the source tree's content/)",
+         [](CommandLine& c, const std::string& v) { c.runtime.contentDir = v; return !v.empty(); }},
+        // Scripted input (--input FILE) and the last frame as a picture (--screenshot FILE) go here.
+        {"--help", nullptr, "show this list and exit",
+         [](CommandLine& c, const std::string&) { c.help = true; return true; }},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const Option* option = nullptr;
+        for (const Option& o : options())
+            if (arg == o.name) option = &o;
+        if (!option) {
+            error = "unknown option " + arg + " (see --help)";
+            return std::nullopt;
+        }
+        std::string value;
+        if (option->valueName) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value: " + arg + " " + option->valueName;
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (!option->apply(line, value)) {
+            error = "bad value for " + arg + ": \"" + value + "\" (" + option->help + ")";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+std::string commandLineUsage() {
+    std::string text = "usage: quivvle [options]\n";
+    for (const Option& o : options()) {
+        std::string left = std::string("  ") + o.name + (o.valueName ? std::string(" ") + o.valueName : "");
+        left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+        text += left + o.help + "\n";
+    }
+    return text;
+}

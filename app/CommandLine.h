@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Runtime.h"
+
+#include <optional>
+#include <string>
+
+/// What the command line asks of one run.
+struct CommandLine {
+    RuntimeOptions runtime;
+    std::string scene;    // empty: the first scene of the list ("Main")
+    int frames = 0;       // 0: until quit (headless: at most kHeadlessFrameCap)
+    std::string logFile;  // empty: the log goes to stderr only
+    bool help = false;
+};
+
+/// A headless run without --frames stops here (10 minutes of 1/60 s frames), so a script
+/// that never quits cannot hang a test machine.
+inline constexpr int kHeadlessFrameCap = 36000;
+
+/// Reads the options; nothing and a one-line message in `error` when they are wrong.
+std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error);
+/// The --help text: every option with its meaning.
+std::string commandLineUsage();

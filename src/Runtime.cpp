@@ -1,0 +1,74 @@
+#include "Runtime.h"
+
+#include "GameRegistry.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/Settings.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+qv::Engine::Options engineOptions(const RuntimeOptions& options) {
+    qv::Engine::Options o;
+    o.fixedFrames = options.headless;
+    return o;
+}
+
+std::unique_ptr<qv::SettingsStore> makeSettings(const RuntimeOptions& options) {
+    if (options.inMemorySettings) return std::make_unique<qv::SettingsStore>();
+    std::filesystem::path folder = qv::DataFolder::resolve(options.dataDir);
+    // No usable folder (logged): the game still runs, with settings that last this run only.
+    return folder.empty() ? std::make_unique<qv::SettingsStore>() : std::make_unique<qv::SettingsStore>(folder);
+}
+
+}  // namespace
+
+std::string Runtime::contentRoot(const RuntimeOptions& options) {
+    if (!options.contentDir.empty()) return options.contentDir;
+    if (const char* env = std::getenv("QUIVVLE_CONTENT_DIR"); env && *env) return env;
+    return QUIVVLE_CONTENT_DIR;
+}
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)),
+      seed_(options_.seed ? *options_.seed : std::random_device{}()),
+      engine_(std::make_unique<qv::Engine>(engineOptions(options_))),
+      resources_(contentRoot(options_)),
+      scenes_(resources_),
+      settings_(makeSettings(options_)) {
+    qv::Random::seed(seed_);
+    registerAllComponents(qv::ComponentRegistry::global());
+    resources_.makeCurrent();
+    qv::Settings::install(settings_.get());
+    ready_ = scenes_.load();
+    scenes_.install();
+}
+
+Runtime::~Runtime() {
+    // Scene objects go first, while the settings, the content and the backends still exist.
+    engine_.reset();
+    qv::Settings::install(nullptr);
+}
+
+bool Runtime::startScene(const std::string& name) {
+    if (!scenes_.hasScene(name)) {
+        qv::Log::error("[content] no scene \"" + name + "\" (not in scenes/scenes.json or no file)");
+        return false;
+    }
+    qv::SceneManager::loadScene(name);
+    return qv::SceneManager::loadPendingNow();
+}
+
+int Runtime::run(int maxFrames, const std::function<bool()>& stop) {
+    int frames = 0;
+    while ((maxFrames <= 0 || frames < maxFrames) && !engine_->quitRequested() && !(stop && stop())) {
+        engine_->frame();
+        ++frames;
+    }
+    return frames;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/content/LoadReport.h"
+#include "platform/scene/Fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class ResourceFolder;
+
+/// Fills the fields of a component or record from a JSON object. A value of the wrong type
+/// or a key that names no field is reported (one line each) and the field keeps its default.
+/// References are only collected: their targets may come later in the file.
+class JsonFieldReader final : public FieldVisitor {
+public:
+    struct PendingReference {
+        HandleBase* handle;
+        nlohmann::json target;  // the "ref" id
+        std::string component;  // class name, or empty for the object (or its first fitting component)
+        std::string entry;
+    };
+
+    /// resources resolves {"asset": ...} values; null reports them as unavailable.
+    JsonFieldReader(LoadReport& report, ResourceFolder* resources) : report_(report), resources_(resources) {}
+
+    /// Visits the fields that `visit` lists with values from `object`; keys named in
+    /// handledElsewhere are the caller's and not reported as unknown.
+    void read(const nlohmann::json& object, const std::string& entry, const std::function<void(FieldVisitor&)>& visit,
+              std::initializer_list<const char*> handledElsewhere = {});
+    /// The references seen since the last call.
+    std::vector<PendingReference> takeReferences() { return std::move(references_); }
+
+    void value(const char* name, bool& v) override;
+    void value(const char* name, int& v) override;
+    void value(const char* name, float& v) override;
+    void value(const char* name, std::string& v) override;
+    void value(const char* name, Vec2& v) override;
+    void value(const char* name, Vec3& v) override;
+    void value(const char* name, Color& v) override;
+    void enumeration(const char* name, int& v, std::span<const char* const> names) override;
+    void reference(const char* name, HandleBase& ref) override;
+    void asset(const char* name, AssetRefBase& ref) override;
+    void list(const char* name, ListAccess& list) override;
+    void record(const char* name, RecordAccess& rec) override;
+
+private:
+    struct Frame {
+        const nlohmann::json* object;   // named fields are looked up here
+        const nlohmann::json* element;  // the value of a nameless list element
+        std::string entry;
+        std::vector<std::string> asked;
+    };
+    /// The JSON value for a field (null when absent) and its entry path.
+    const nlohmann::json* take(const char* name, std::string& entry);
+    /// Reads a present value with convert(json, out), which says whether it fitted.
+    template <class T, class Convert>
+    void readValue(const char* name, T& v, const char* expected, Convert convert);
+    void wrongType(const std::string& entry, const char* expected, const nlohmann::json& got);
+
+    LoadReport& report_;
+    ResourceFolder* resources_;
+    std::vector<Frame> frames_;
+    std::vector<PendingReference> references_;
+};
+
+}  // namespace qv

@@ -1,0 +1,181 @@
+#include "platform/content/ResourceFolder.h"
+
+#include "platform/content/AssetLoaders.h"
+#include "platform/content/JsonFile.h"
+#include "platform/content/ObjectFileLoader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::vector<std::string> kTemplateExtensions = {".json"};
+
+std::shared_ptr<void> fail(std::string* whyNot, const std::string& reason) {
+    if (whyNot)
+        *whyNot = reason;
+    else
+        Log::error("[content] " + reason);
+    return nullptr;
+}
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+}  // namespace
+
+ResourceFolder::ResourceFolder(std::string contentRoot, const ComponentRegistry& registry)
+    : root_(std::move(contentRoot)), registry_(registry) {
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+ResourceFolder::~ResourceFolder() {
+    if (current_ == this) current_ = nullptr;
+}
+
+ResourceFolder* ResourceFolder::current() { return current_; }
+
+std::string ResourceFolder::contentFile(std::string_view relative) const { return root_ + "/" + std::string(relative); }
+
+bool ResourceFolder::isSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (char c : path)
+        if (c == '\\' || c == ':' || c == '\0') return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ResourceFolder::isPlainName(std::string_view name) {
+    return isSafePath(name) && name.find('/') == std::string_view::npos;
+}
+
+std::string ResourceFolder::refusedMessage(std::string_view path) {
+    std::string shown;
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            shown += buf;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return "refused path: " + shown;
+}
+
+std::optional<std::string> ResourceFolder::findFile(const std::string& path, const std::vector<std::string>& extensions) const {
+    std::string base = contentFile("resources/" + path);
+    if (isRegularFile(base)) return base;
+    for (const std::string& ext : extensions)
+        if (isRegularFile(base + ext)) return base + ext;
+    return std::nullopt;
+}
+
+const GameObject* ResourceFolder::loadTemplate(const std::string& path) {
+    return static_cast<const GameObject*>(loadTemplateTree(path, nullptr).get());
+}
+
+std::shared_ptr<void> ResourceFolder::loadTemplateTree(const std::string& path, std::string* whyNot) {
+    if (!isSafePath(path)) return fail(whyNot, refusedMessage(path));
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+
+    std::optional<std::string> file = findFile(path, kTemplateExtensions);
+    if (!file) return fail(whyNot, "no template \"" + path + "\" in resources/");
+    LoadReport report(file->substr(root_.size() + 1));
+    std::optional<nlohmann::json> doc = readJsonFile(*file, report);
+    if (!doc) return fail(whyNot, "template \"" + path + "\" could not be read");
+
+    std::shared_ptr<GameObject> root;
+    auto make = [&](const std::string& name) -> GameObject* {
+        if (root) return root->createDetachedChild(name);
+        root = GameObject::makeDetached(name);
+        // Cached before any field is read, so a template may hold a reference to itself.
+        templates_[path] = root;
+        return root.get();
+    };
+    try {
+        ObjectFileLoader(registry_, this, report).build(*doc, make, ObjectFileLoader::Kind::Template);
+    } catch (const std::exception& e) {
+        report.fileError(std::string("failed while building: ") + e.what());
+        templates_.erase(path);
+        return fail(whyNot, "template \"" + path + "\" could not be built");
+    }
+    if (!root) return fail(whyNot, "template \"" + path + "\" has no objects");
+    return root;
+}
+
+std::shared_ptr<void> ResourceFolder::loadAsset(std::type_index type, const std::string& path, std::string* whyNot) {
+    if (type == typeid(GameObject)) return loadTemplateTree(path, whyNot);
+    if (!isSafePath(path)) return fail(whyNot, refusedMessage(path));
+    auto key = std::make_pair(type, path);
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+
+    const AssetLoaders::Entry* loader = AssetLoaders::find(type);
+    if (!loader) return fail(whyNot, "no loader for assets of type " + AssetLoaders::typeName(type));
+    std::optional<std::string> file = findFile(path, loader->extensions);
+    if (!file) return fail(whyNot, "no " + loader->typeName + " \"" + path + "\" in resources/");
+    std::shared_ptr<void> asset;
+    try {
+        asset = loader->load(*file, path);
+    } catch (const std::exception& e) {
+        return fail(whyNot, "could not load " + loader->typeName + " \"" + path + "\": " + e.what());
+    }
+    if (!asset) return fail(whyNot, "could not load " + loader->typeName + " \"" + path + "\"");
+    assets_[key] = asset;
+    return asset;
+}
+
+std::vector<std::string> ResourceFolder::listAssets(std::type_index type, std::string_view folder) {
+    if (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+    if (!folder.empty() && !isSafePath(folder)) {
+        Log::error("[content] " + refusedMessage(folder));
+        return {};
+    }
+    const AssetLoaders::Entry* loader = AssetLoaders::find(type);
+    const std::vector<std::string> none;
+    const std::vector<std::string>& extensions =
+        type == typeid(GameObject) ? kTemplateExtensions : (loader ? loader->extensions : none);
+
+    std::string prefix = folder.empty() ? std::string() : std::string(folder) + "/";
+    std::error_code ec;
+    fs::directory_iterator it(contentFile("resources/" + prefix), ec);
+    if (ec) {
+        Log::error("[content] no folder \"resources/" + prefix + "\"");
+        return {};
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : it) {
+        if (!entry.is_regular_file(ec)) continue;
+        std::string name = entry.path().filename().string();
+        if (extensions.empty()) {
+            names.push_back(name);
+            continue;
+        }
+        for (const std::string& ext : extensions) {
+            if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {
+                names.push_back(name.substr(0, name.size() - ext.size()));
+                break;
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    for (std::string& n : names) n = prefix + n;
+    return names;
+}
+
+}  // namespace qv

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/content/ComponentRegistry.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+class GameObject;
+
+/// The content folder on disk: scenes in scenes/, run-time assets in resources/. Every path
+/// that reaches it is checked first, because some come from outside (a stored player name
+/// picks a texture): only relative, '/'-separated paths that stay inside the folder pass.
+///
+/// Templates (resources/<path>.json) load once into object trees that belong to no scene;
+/// other assets go through AssetLoaders and are cached by type and resource path.
+class ResourceFolder {
+public:
+    explicit ResourceFolder(std::string contentRoot, const ComponentRegistry& registry = ComponentRegistry::global());
+    ~ResourceFolder();
+    ResourceFolder(const ResourceFolder&) = delete;
+    ResourceFolder& operator=(const ResourceFolder&) = delete;
+
+    /// The folder that Resources:: calls use (the one last made current), or null.
+    static ResourceFolder* current();
+    void makeCurrent() { current_ = this; }
+
+    const std::string& contentRoot() const { return root_; }
+    const ComponentRegistry& registry() const { return registry_; }
+    /// The file for a content-relative path such as "scenes/Main.json" (the path must be safe).
+    std::string contentFile(std::string_view relative) const;
+
+    /// True for a non-empty relative path of '/'-separated parts, none empty, "." or "..",
+    /// with no backslash, colon or NUL.
+    static bool isSafePath(std::string_view path);
+    /// True for a safe path that is a single part (no separator).
+    static bool isPlainName(std::string_view name);
+    /// "refused path: <path>", with unprintable bytes escaped.
+    static std::string refusedMessage(std::string_view path);
+
+    /// The root of the template at that resource path, loaded once; null (logged) when absent.
+    const GameObject* loadTemplate(const std::string& path);
+    /// An asset of that type by resource path, cached; null when it cannot be had. The reason
+    /// goes to whyNot, or to the log when whyNot is null. Templates are the type GameObject.
+    std::shared_ptr<void> loadAsset(std::type_index type, const std::string& path, std::string* whyNot = nullptr);
+    /// Resource paths of the files directly in a resource folder that the type's loader reads
+    /// (by its extensions, which are dropped from the paths), in name order.
+    std::vector<std::string> listAssets(std::type_index type, std::string_view folder);
+
+private:
+    std::shared_ptr<void> loadTemplateTree(const std::string& path, std::string* whyNot);
+    /// The file a resource path names: itself, or with one of the extensions added.
+    std::optional<std::string> findFile(const std::string& path, const std::vector<std::string>& extensions) const;
+
+    static inline ResourceFolder* current_ = nullptr;
+    std::string root_;
+    const ComponentRegistry& registry_;
+    // Each root owns its detached descendants.
+    std::map<std::string, std::shared_ptr<GameObject>> templates_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;
+};
+
+}  // namespace qv

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shellQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs the real binary in a fresh folder (its data folder and log live there).
+class BinaryTest : public ::testing::Test {
+protected:
+    BinaryTest() : dir_(fs::temp_directory_path() / ("quivvle-e2e-" + std::to_string(getpid()) + "-" + testName())) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~BinaryTest() override { fs::remove_all(dir_); }
+
+    static std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+    /// The exit code; stderr goes to err().
+    int run(const std::string& args) {
+        std::string cmd = shellQuoted(QUIVVLE_BINARY) + " --data-dir " + shellQuoted((dir_ / "data").string()) + " " + args +
+                          " >" + shellQuoted((dir_ / "stdout").string()) + " 2>" + shellQuoted((dir_ / "stderr").string());
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string err() const { return readFile(dir_ / "stderr"); }
+    std::string out() const { return readFile(dir_ / "stdout"); }
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+private:
+    fs::path dir_;
+};
+
+TEST_F(BinaryTest, HeadlessRunOfATestSceneExitsZeroAndWritesItsLog) {
+    std::string logFile = path("out.log").string();
+    ASSERT_EQ(run("--headless --frames 60 --scene Empty --log " + shellQuoted(logFile)), 0) << err();
+    std::string log = readFile(logFile);
+    EXPECT_NE(log.find("quivvle: start scene=Empty headless"), std::string::npos) << log;
+    EXPECT_NE(log.find("quivvle: ran 60 frames\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[content]"), std::string::npos) << log;
+}
+
+struct BadRun {
+    const char* name;
+    const char* args;
+    const char* message;
+};
+void PrintTo(const BadRun& r, std::ostream* os) { *os << r.args; }
+
+class BadRuns : public BinaryTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(BadRuns, GiveOneLineOnStderrAndExitTwo) {
+    EXPECT_EQ(run(GetParam().args), 2);
+    std::string e = err();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.find('\n'), e.size() - 1) << e;  // exactly one line
+    EXPECT_EQ(e.rfind("quivvle: ", 0), 0u) << e;
+    EXPECT_NE(e.find(GetParam().message), std::string::npos) << e;
+}
+
+const BadRun kBadRuns[] = {
+    {"unknown_option", "--headless --bogus", "unknown option --bogus"},
+    {"missing_value", "--headless --frames", "--frames needs a value"},
+    {"bad_number", "--headless --frames ten", "bad value for --frames"},
+    {"negative_seed", "--headless --seed -1", "bad value for --seed"},
+    {"missing_scene", "--headless --frames 1 --scene Nope", "no scene \"Nope\""},
+    {"missing_content", "--headless --content /nonexistent-quivvle-content", "no content folder at /nonexistent-quivvle-content"},
+    {"unwritable_log", "--headless --log /nonexistent-quivvle-dir/out.log", "cannot write the log file"},
+    {"scene_name_with_separator", "--headless --frames 1 --scene ../Empty", "no scene \"../Empty\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadRuns, ::testing::ValuesIn(kBadRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BinaryTest, HelpListsEveryOption) {
+    ASSERT_EQ(run("--help"), 0);
+    for (const char* option : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--log", "--content", "--help"})
+        EXPECT_NE(out().find(option), std::string::npos) << option;
+}
+
+}  // namespace
