@@ -1,23 +1,21 @@
 #include "platform/input/ScriptedInput.h"
 
+#include "platform/render/AssetFiles.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Log.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace qv {
 
 std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         Log::error("[input] cannot read input script " + path);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(*text, path);
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, const std::string& sourceName) {

@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qv {
 
@@ -29,8 +27,7 @@ bool readNumbers(const nlohmann::json& j, float* out, std::size_t n) {
 }  // namespace
 
 std::shared_ptr<Material> Material::fromJson(
-    const std::string& jsonText, const std::string& sourceName,
-    const std::function<std::shared_ptr<Texture>(const std::string&)>& textureLoader) {
+    const std::string& jsonText, const std::string& sourceName, const TextureLoader& textureLoader) {
     nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::error("[render] material " + sourceName + ": not a JSON object");
@@ -74,15 +71,12 @@ std::shared_ptr<Material> Material::fromJson(
 }
 
 std::shared_ptr<Material> Material::loadJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         Log::error("[render] cannot read material " + path);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return fromJson(text.str(), path, [&folder](const std::string& file) { return Texture::loadPng((folder / file).string()); });
+    return fromJson(*text, path, texturesBeside(path));
 }
 
 bool Material::hasProperty(const std::string& p) const {

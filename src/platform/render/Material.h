@@ -2,6 +2,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
+#include "platform/render/AssetFiles.h"
 
 #include <functional>
 #include <map>
@@ -38,8 +39,7 @@ public:
     ///     "offsets": { "_MainTex": [0, 0] }, "scales": { "_MainTex": [1, 1] } }
     /// Texture paths go through textureLoader (a resource lookup). Null (logged) on bad JSON.
     static std::shared_ptr<Material> fromJson(
-        const std::string& jsonText, const std::string& sourceName,
-        const std::function<std::shared_ptr<Texture>(const std::string&)>& textureLoader);
+        const std::string& jsonText, const std::string& sourceName, const TextureLoader& textureLoader);
     /// fromJson over a file; texture paths are relative to the file's folder.
     static std::shared_ptr<Material> loadJson(const std::string& path);
 

@@ -6,6 +6,8 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Transform.h"
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -51,10 +53,10 @@ Renderer::Look Renderer::look() const {
     if (l.texture && round > 0.f) l.texture = MaterialEffects::rounded(l.texture, round);
     l.tint = m->color();
     float lightness = mathf::clamp(m->getFloat("_Lightness"), -1.f, 1.f);
-    if (lightness < 0.f) {
-        float k = 1.f + lightness;
-        l.tint = Color{l.tint.r * k, l.tint.g * k, l.tint.b * k, l.tint.a};
-    }
+    // Towards black by scaling; towards white by scaling down and adding white back in the
+    // second pass, so the result is lerp(colour, white, lightness).
+    float k = 1.f - std::fabs(lightness);
+    l.tint = Color{l.tint.r * k, l.tint.g * k, l.tint.b * k, l.tint.a};
     float up = lightness > 0.f ? lightness : 0.f;
     Color e = m->hasProperty("_EmissionColor") ? m->getColor("_EmissionColor") : Color::clear();
     l.added = Color{e.r * e.a + up, e.g * e.a + up, e.b * e.a + up, (e.a > 0.f || up > 0.f) ? 1.f : 0.f};

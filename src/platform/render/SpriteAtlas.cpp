@@ -1,35 +1,28 @@
 #include "platform/render/SpriteAtlas.h"
 
+#include "platform/render/AssetFiles.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qv {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::loadJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         Log::error("[render] cannot read atlas " + path);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    auto atlas = fromJson(text.str(), path, [&folder](const std::string& file) {
-        return Texture::loadPng((folder / file).string());
-    });
+    auto atlas = fromJson(*text, path, texturesBeside(path));
     if (atlas) atlas->setName(std::filesystem::path(path).stem().string());
     return atlas;
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::fromJson(
-    const std::string& jsonText, const std::string& sourceName,
-    const std::function<std::shared_ptr<Texture>(const std::string&)>& textureLoader) {
+    const std::string& jsonText, const std::string& sourceName, const TextureLoader& textureLoader) {
     nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("texture") || !j["texture"].is_string()) {
         Log::error("[render] atlas " + sourceName + ": not an atlas file (needs a \"texture\")");

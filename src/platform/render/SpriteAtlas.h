@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/AssetFiles.h"
 #include "platform/render/Sprite.h"
 
 #include <functional>
@@ -22,8 +23,7 @@ public:
     static std::shared_ptr<SpriteAtlas> loadJson(const std::string& path);
     /// Builds an atlas from JSON text; textureLoader turns the "texture" entry into a texture.
     static std::shared_ptr<SpriteAtlas> fromJson(
-        const std::string& jsonText, const std::string& sourceName,
-        const std::function<std::shared_ptr<Texture>(const std::string&)>& textureLoader);
+        const std::string& jsonText, const std::string& sourceName, const TextureLoader& textureLoader);
 
     void add(std::shared_ptr<Sprite> sprite);
     /// The sprite of that name, or null.

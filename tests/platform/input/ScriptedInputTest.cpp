@@ -1,0 +1,120 @@
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+struct Frame {
+    int frame;
+    bool down, held, up;
+    int touches;
+    qv::TouchPhase phase;  // of the first touch, when there is one
+    float x, y;            // mouse position
+};
+
+class ScriptedInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { qv::Screen::setSize(800, 600); }
+
+    void play(const std::string& text) {
+        script = qv::ScriptedInput::parse(text, "test.input");
+        ASSERT_TRUE(script);
+        input = std::make_unique<qv::InputSystem>();
+        input->addSource(script.get());
+    }
+    void expectFrames(std::initializer_list<Frame> frames) {
+        for (const Frame& f : frames) {
+            while (input->framesPolled() <= f.frame) input->pollInput();
+            SCOPED_TRACE("frame " + std::to_string(f.frame));
+            EXPECT_EQ(qv::Input::getMouseButtonDown(0), f.down);
+            EXPECT_EQ(qv::Input::getMouseButton(0), f.held);
+            EXPECT_EQ(qv::Input::getMouseButtonUp(0), f.up);
+            ASSERT_EQ(qv::Input::touchCount(), f.touches);
+            if (f.touches) {
+                EXPECT_EQ(qv::Input::getTouch(0).phase, f.phase);
+            }
+            EXPECT_EQ(qv::Input::mousePosition(), (qv::Vec3{f.x, f.y, 0.f}));
+        }
+    }
+    std::unique_ptr<qv::ScriptedInput> script;
+    std::unique_ptr<qv::InputSystem> input;
+};
+
+using P = qv::TouchPhase;
+}  // namespace
+
+TEST_F(ScriptedInputTest, PressDragAndReleaseLandOnTheirFrames) {
+    play("# a pull\n0 down 10 20\n2 move 30 40\n\n4 up 35 45   # let go\n");
+    expectFrames({{0, true, true, false, 1, P::Began, 10, 20},
+                  {1, false, true, false, 1, P::Stationary, 10, 20},
+                  {2, false, true, false, 1, P::Moved, 30, 40},
+                  {3, false, true, false, 1, P::Stationary, 30, 40},
+                  {4, false, false, true, 1, P::Ended, 35, 45},
+                  {5, false, false, false, 0, P::Began, 35, 45}});
+}
+
+TEST_F(ScriptedInputTest, ATapWithinOneFrameStillHasADownAndAnUpFrame) {
+    play("3 down 5 5\n3 up 5 5\n3 down 6 6\n");
+    expectFrames({{3, true, true, false, 1, P::Began, 5, 5},
+                  {4, false, false, true, 1, P::Ended, 5, 5},
+                  {5, true, true, false, 1, P::Began, 6, 6}});
+}
+
+TEST_F(ScriptedInputTest, ReferenceSizeScalesToTheFrame) {
+    play("size 400 300\n0 down 100 150\n");
+    expectFrames({{0, true, true, false, 1, P::Began, 200, 300}});
+    EXPECT_EQ(qv::Input::getTouch(0).position, (qv::Vec2{200.f, 300.f}));
+}
+
+TEST_F(ScriptedInputTest, KeysArePressedAndHeld) {
+    play("1 key down escape\n3 key up escape\n");
+    input->pollInput();
+    EXPECT_FALSE(qv::Input::getKey(qv::KeyCode::Escape));
+    input->pollInput();
+    EXPECT_TRUE(qv::Input::getKeyDown(qv::KeyCode::Escape));
+    input->pollInput();
+    EXPECT_TRUE(qv::Input::getKey(qv::KeyCode::Escape));
+    EXPECT_FALSE(qv::Input::getKeyDown(qv::KeyCode::Escape));
+    input->pollInput();
+    EXPECT_FALSE(qv::Input::getKey(qv::KeyCode::Escape));
+    EXPECT_TRUE(qv::Input::getKeyUp(qv::KeyCode::Escape));
+}
+
+TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {{"0 down 1 2\nx down 1 2\n", "test.input:2: expected a frame number"},
+                          {"0 press 1 2\n", "test.input:1: unknown phase \"press\""},
+                          {"0 down 1\n", "test.input:1: expected: <frame> down <x> <y>"},
+                          {"0 down 1 2 3\n", "test.input:1: expected: <frame> down <x> <y>"},
+                          {"5 down 1 2\n4 up 1 2\n", "test.input:2: frame 4 comes after frame 5"},
+                          {"0 key down nosuchkey\n", "test.input:1: expected: <frame> key down|up <name>"},
+                          {"size 0 10\n", "test.input:1: expected: size <width> <height>"},
+                          {"-1 down 1 2\n", "test.input:1: expected a frame number"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        qv::Log::Capture log;
+        EXPECT_FALSE(qv::ScriptedInput::parse(c.text, "test.input"));
+        EXPECT_TRUE(log.contains(c.message)) << log.text();
+    }
+}
+
+TEST_F(ScriptedInputTest, LoadReadsAFileAndReportsAMissingOne) {
+    qv::Log::Capture log;
+    EXPECT_FALSE(qv::ScriptedInput::load("/nonexistent/dir/play.input"));
+    EXPECT_TRUE(log.contains("cannot read input script /nonexistent/dir/play.input"));
+}
+
+TEST(InputWithoutSystem, QueriesReadEmpty) {
+    EXPECT_EQ(qv::InputState::current(), nullptr);
+    EXPECT_EQ(qv::Input::touchCount(), 0);
+    EXPECT_FALSE(qv::Input::getMouseButton(0));
+    EXPECT_FALSE(qv::Input::getKeyDown(qv::KeyCode::Space));
+}

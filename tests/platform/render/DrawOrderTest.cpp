@@ -1,0 +1,80 @@
+#include "RenderFixture.h"
+
+#include "platform/render/NullDevice.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+class DrawOrderTest : public RenderFixture {};
+
+TEST_F(DrawOrderTest, SortsByLayerThenOrderThenFartherFirst) {
+    struct Entry {
+        const char* name;
+        int layer;
+        int order;
+        float z;
+    };
+    // Listed in creation order; the expected draw order is below.
+    const Entry entries[] = {
+        {"front layer", 1, -5, 50.f}, {"near", 0, 0, -5.f}, {"far", 0, 0, 20.f},
+        {"high order", 0, 3, 100.f},  {"tie a", 0, 0, 0.f}, {"tie b", 0, 0, 0.f},
+    };
+    for (const Entry& e : entries) {
+        auto* r = makeQuad(e.name, {0.f, 0.f, e.z}, qv::Color::white());
+        r->sortingLayer = e.layer;
+        r->sortingOrder = e.order;
+    }
+    qv::NullDevice device(kWidth, kHeight);
+    qv::RenderSystem rs(device);
+    std::vector<std::string> names;
+    for (qv::Renderer* r : rs.visibleRenderers())
+        if (r->gameObject().name() != "Main Camera") names.push_back(r->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"far", "tie a", "tie b", "near", "high order", "front layer"}));
+}
+
+TEST_F(DrawOrderTest, DepthIsMeasuredFromTheCamera) {
+    // With the camera at z = 10, z = 0 lies behind it (depth −10) and z = 20 in front (depth 10).
+    camera->transform().setPosition({0.f, 0.f, 10.f});
+    makeQuad("z0", {0.f, 0.f, 0.f}, qv::Color::white());
+    makeQuad("z20", {0.f, 0.f, 20.f}, qv::Color::white());
+    qv::NullDevice device(kWidth, kHeight);
+    qv::RenderSystem rs(device);
+    auto order = rs.visibleRenderers();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0]->gameObject().name(), "z20");
+}
+
+TEST_F(DrawOrderTest, HiddenRenderersAreNotDrawn) {
+    auto* disabled = makeQuad("disabled", {}, qv::Color::white());
+    disabled->setEnabled(false);
+    makeQuad("inactive", {}, qv::Color::white())->gameObject().setActive(false);
+    makeQuad("shown", {}, qv::Color::white());
+    qv::NullDevice device(kWidth, kHeight);
+    qv::RenderSystem rs(device);
+    rs.render();
+    EXPECT_EQ(device.stats().drawCalls, 1);
+    EXPECT_EQ(device.presentedFrames(), 1);
+}
+
+TEST_F(DrawOrderTest, SoftwareFrameShowsTheNearerQuadOnTop) {
+    makeQuad("far red", {0.f, 0.f, 5.f}, {1.f, 0.f, 0.f});
+    makeQuad("near blue", {0.25f, 0.f, 1.f}, {0.f, 0.f, 1.f});
+    renderSoftware();
+    EXPECT_EQ(pixelAtWorld({-0.4f, 0.f, 0.f}), kRed);
+    EXPECT_EQ(pixelAtWorld({0.2f, 0.f, 0.f}), kBlue);
+}
+
+TEST_F(DrawOrderTest, OverlaysDrawAfterTheWorldInTheirOrder) {
+    qv::NullDevice device(kWidth, kHeight);
+    qv::RenderSystem rs(device);
+    std::vector<int> calls;
+    rs.addOverlay([&](qv::RenderDevice& d) { calls.push_back(2); }, 10);
+    int first = rs.addOverlay([&](qv::RenderDevice& d) { calls.push_back(1); }, -1);
+    rs.addOverlay([&](qv::RenderDevice& d) { calls.push_back(3); }, 10);
+    rs.render();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+    rs.removeOverlay(first);
+    calls.clear();
+    rs.render();
+    EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+}

@@ -1,0 +1,130 @@
+#include "support/EngineFixture.h"
+
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
+
+#include <vector>
+
+class ParticleSystemTest : public EngineFixture {
+protected:
+    qv::ParticleSystem* make() {
+        qv::GameObject* o = qv::GameObject::create("dust");
+        o->transform().setPosition({2.f, 3.f, 0.f});
+        auto* ps = o->addComponent<qv::ParticleSystem>();
+        ps->stop();
+        ps->main.simulationSpace = qv::ParticleSystem::SimulationSpace::World;
+        return ps;
+    }
+    static std::vector<qv::Particle> read(const qv::ParticleSystem& ps) {
+        std::vector<qv::Particle> out(ps.particleCount() + 1);
+        out.resize(ps.getParticles(out));
+        return out;
+    }
+};
+
+TEST_F(ParticleSystemTest, EmitGivesThatManyWithinTheRanges) {
+    auto* ps = make();
+    ps->main.startSize = qv::MinMaxFloat(0.2f, 0.6f);
+    ps->main.startSpeed = qv::MinMaxFloat(3.f);
+    ps->main.startColor = qv::MinMaxColor(qv::Color{1.f, 0.f, 0.f}, qv::Color{0.f, 0.f, 1.f});
+    ps->main.startLifetime = qv::MinMaxFloat(1.f, 2.f);
+    ps->emit(50);
+    auto particles = read(*ps);
+    ASSERT_EQ(particles.size(), 50u);
+    bool sizesDiffer = false;
+    for (const qv::Particle& p : particles) {
+        EXPECT_GE(p.startSize, 0.2f);
+        EXPECT_LE(p.startSize, 0.6f);
+        EXPECT_NEAR(p.velocity.magnitude(), 3.f, 1e-4f);
+        EXPECT_NEAR(p.color.r + p.color.b, 1.f, 1e-5f);  // on the way from red to blue
+        EXPECT_EQ(p.color.g, 0.f);
+        EXPECT_GE(p.startLifetime, 1.f);
+        EXPECT_LE(p.startLifetime, 2.f);
+        EXPECT_EQ(p.remainingLifetime, p.startLifetime);
+        sizesDiffer = sizesDiffer || p.startSize != particles[0].startSize;
+    }
+    EXPECT_TRUE(sizesDiffer);
+}
+
+TEST_F(ParticleSystemTest, WorldParticlesStartAtTheEmitter) {
+    auto* ps = make();
+    ps->shape.radius = 0.f;
+    ps->emit(3);
+    for (const qv::Particle& p : read(*ps)) {
+        EXPECT_NEAR(p.position.x, 2.f, 1e-5f);
+        EXPECT_NEAR(p.position.y, 3.f, 1e-5f);
+    }
+}
+
+TEST_F(ParticleSystemTest, ParticlesExpireAtTheEndOfTheirLifetime) {
+    auto* ps = make();
+    ps->main.startLifetime = qv::MinMaxFloat(0.5f);
+    ps->emit(10);
+    ps->simulate(0.49f);
+    EXPECT_EQ(ps->particleCount(), 10);
+    ps->simulate(0.02f);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, GravityAndSpeedMoveParticles) {
+    auto* ps = make();
+    ps->main.startSpeed = qv::MinMaxFloat(0.f);
+    ps->main.gravityModifier = 1.f;
+    ps->shape.radius = 0.f;
+    ps->emit(1);
+    ps->simulate(0.5f);
+    auto p = read(*ps).at(0);
+    EXPECT_NEAR(p.velocity.y, -9.81f * 0.5f, 1e-4f);
+    EXPECT_LT(p.position.y, 3.f);
+}
+
+TEST_F(ParticleSystemTest, MaxParticlesCapsEmission) {
+    auto* ps = make();
+    ps->main.maxParticles = 7;
+    ps->emit(5);
+    ps->emit(5);
+    EXPECT_EQ(ps->particleCount(), 7);
+}
+
+TEST_F(ParticleSystemTest, SetParticlesRoundTripsAndDropsTheDead) {
+    auto* ps = make();
+    ps->emit(4);
+    auto particles = read(*ps);
+    particles[1].position = {9.f, 8.f, 7.f};
+    particles[1].color = {0.f, 1.f, 0.f, 0.5f};
+    particles[1].startSize = 2.5f;
+    particles[2].remainingLifetime = 0.f;  // reached the core: gone
+    ps->setParticles(particles, 4);
+    auto back = read(*ps);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1].position, (qv::Vec3{9.f, 8.f, 7.f}));
+    EXPECT_EQ(back[1].color, (qv::Color{0.f, 1.f, 0.f, 0.5f}));
+    EXPECT_EQ(back[1].startSize, 2.5f);
+    ps->setParticles(particles, 0);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, PlayingEmitsAtItsRateWithGameTime) {
+    auto* ps = make();
+    ps->emission.rateOverTime = 30.f;
+    ps->main.startLifetime = qv::MinMaxFloat(100.f);
+    ps->play();
+    step(60);  // one second of 1/60 s frames
+    EXPECT_NEAR(ps->particleCount(), 30, 1);
+    ps->stop();
+    step(10);
+    EXPECT_NEAR(ps->particleCount(), 30, 1);
+    ps->clear();
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, SeededSystemsRepeat) {
+    auto* a = make();
+    auto* b = make();
+    a->randomSeed = b->randomSeed = 42;
+    a->main.startSize = b->main.startSize = qv::MinMaxFloat(0.f, 1.f);
+    a->emit(5);
+    b->emit(5);
+    auto pa = read(*a), pb = read(*b);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pa[i].startSize, pb[i].startSize);
+}

@@ -1,0 +1,121 @@
+#include "RenderFixture.h"
+
+#include "platform/render/GeometryBatch.h"
+#include "platform/render/Texture.h"
+
+namespace {
+// A texture whose left half is red and right half blue.
+std::shared_ptr<qv::Texture> halves() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (std::uint32_t c : {kRed, kRed, kBlue, kBlue})
+            for (int shift : {24, 16, 8, 0}) px.push_back(static_cast<std::uint8_t>(c >> shift));
+    return std::make_shared<qv::Texture>("halves", 4, 2, std::move(px));
+}
+}  // namespace
+
+class SoftwareFrameTest : public RenderFixture {};
+
+TEST_F(SoftwareFrameTest, AColouredQuadIsWhereTheCameraSays) {
+    makeQuad("quad", {0.5f, 0.25f, 0.f}, {1.f, 0.f, 0.f});
+    renderSoftware();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+    EXPECT_EQ(pixelAtWorld({0.5f, 0.25f, 0.f}), kRed);
+    EXPECT_EQ(pixelAtWorld({0.1f, -0.15f, 0.f}), kRed);   // just inside the lower-left corner
+    EXPECT_EQ(pixelAtWorld({0.9f, 0.65f, 0.f}), kRed);    // just inside the upper-right corner
+    EXPECT_EQ(pixelAtWorld({-0.1f, 0.25f, 0.f}), kBlack);  // left of it
+    EXPECT_EQ(pixelAtWorld({0.5f, 0.85f, 0.f}), kBlack);   // above it
+    EXPECT_EQ(device->stats().failedDraws, 0);
+}
+
+TEST_F(SoftwareFrameTest, TheBackgroundIsTheCameraColour) {
+    camera->backgroundColor = {0.f, 0.f, 1.f};
+    renderSoftware();
+    EXPECT_EQ(pixelAt(5.f, 5.f), kBlue);
+}
+
+TEST_F(SoftwareFrameTest, RotationAndScaleOfTheTransformApply) {
+    auto* r = makeQuad("bar", {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f});
+    r->transform().setLocalScale({0.2f, 1.6f, 1.f});   // a tall thin bar…
+    r->transform().setLocalRotation(90.f);             // …turned on its side
+    renderSoftware();
+    EXPECT_EQ(pixelAtWorld({0.7f, 0.f, 0.f}), kRed);
+    EXPECT_EQ(pixelAtWorld({0.f, 0.5f, 0.f}), kBlack);
+}
+
+TEST_F(SoftwareFrameTest, TextureCoordinatesJustOutsideTheRangeStillDraw) {
+    // SDL draws nothing at all for a coordinate of 1.0001; the device clamps it.
+    qv::DeviceVertex v[3] = {{10.f, 10.f, qv::Color{1.f, 0.f, 0.f}, -0.0001f, 0.f},
+                             {100.f, 10.f, qv::Color{1.f, 0.f, 0.f}, 1.0001f, 0.f},
+                             {10.f, 100.f, qv::Color{1.f, 0.f, 0.f}, 0.f, 1.0001f}};
+    int idx[3] = {0, 1, 2};
+    device = qv::makeSoftwareDevice(kWidth, kHeight);
+    auto white = qv::Texture::solid("white", 2, 2, 0xFFFFFFFF);
+    device->clear(qv::Color::black());
+    device->drawTriangles(white->deviceId(*device), v, idx, qv::BlendMode::Alpha);
+    EXPECT_EQ(device->stats().failedDraws, 0);
+    pixels = device->readPixels();
+    EXPECT_EQ(pixelAt(20.f, kHeight - 20.f), kRed);
+}
+
+TEST_F(SoftwareFrameTest, ScaledTextureRepeatsAcrossTheMesh) {
+    auto* r = makeQuad("stripes", {0.f, 0.f, 0.f}, qv::Color::white(), 2.f, halves());
+    r->sharedMaterial()->setTextureScale("_MainTex", {2.f, 1.f});
+    renderSoftware();
+    // Two copies across two units: red, blue, red, blue in half-unit bands.
+    const std::pair<float, std::uint32_t> bands[] = {{-0.75f, kRed}, {-0.25f, kBlue}, {0.25f, kRed}, {0.75f, kBlue}};
+    for (auto [x, colour] : bands) EXPECT_EQ(pixelAtWorld({x, 0.f, 0.f}), colour) << "at x " << x;
+    EXPECT_EQ(device->stats().failedDraws, 0);
+}
+
+TEST_F(SoftwareFrameTest, TextureOffsetScrollsThePicture) {
+    auto* r = makeQuad("scroll", {0.f, 0.f, 0.f}, qv::Color::white(), 2.f, halves());
+    r->sharedMaterial()->setMainTextureOffset({0.5f, 0.f});
+    renderSoftware();
+    EXPECT_EQ(pixelAtWorld({-0.5f, 0.f, 0.f}), kBlue);
+    EXPECT_EQ(pixelAtWorld({0.5f, 0.f, 0.f}), kRed);
+}
+
+TEST(GeometryBatchTest, RepeatedCoordinatesAreSplitIntoPiecesThatEachReadOneCopy) {
+    struct Case {
+        const char* name;
+        float u0, u1, v0, v1;
+        int copies;
+    };
+    const Case cases[] = {{"one copy", 0.f, 1.f, 0.f, 1.f, 1},
+                          {"three across", 0.f, 3.f, 0.f, 1.f, 3},
+                          {"two by two, shifted", 0.5f, 2.5f, -0.5f, 1.5f, 9},
+                          {"negative", -2.f, 0.f, 0.f, 1.f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::GeometryBatch batch;
+        // A 100 × 100 pixel square as two triangles.
+        qv::TiledVertex a{0.f, 0.f, {}, c.u0, c.v0}, b{100.f, 0.f, {}, c.u1, c.v0}, d{100.f, 100.f, {}, c.u1, c.v1},
+            e{0.f, 100.f, {}, c.u0, c.v1};
+        batch.addTriangle(a, b, d);
+        batch.addTriangle(a, d, e);
+        double area = 0.0;
+        const auto& v = batch.vertices();
+        const auto& idx = batch.indices();
+        for (std::size_t k = 0; k < idx.size(); k += 3) {
+            const auto &p = v[idx[k]], &q = v[idx[k + 1]], &r = v[idx[k + 2]];
+            area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
+        }
+        for (const auto& p : v) {
+            EXPECT_GE(p.u, 0.f);
+            EXPECT_LE(p.u, 1.f);
+            EXPECT_GE(p.v, 0.f);
+            EXPECT_LE(p.v, 1.f);
+        }
+        EXPECT_NEAR(area, 10000.0, 1e-2);  // nothing lost, nothing doubled
+        EXPECT_GE(idx.size() / 3, static_cast<std::size_t>(2 * (c.copies > 1 ? c.copies : 1)));
+    }
+}
+
+TEST(GeometryBatchTest, NonFiniteCoordinatesDrawAsTheFirstTexel) {
+    qv::GeometryBatch batch;
+    float nan = std::nanf("");
+    batch.addTriangle({0.f, 0.f, {}, nan, 0.f}, {1.f, 0.f, {}, 1.f, 0.f}, {0.f, 1.f, {}, 0.f, 1e30f});
+    ASSERT_EQ(batch.indices().size(), 3u);
+    for (const auto& p : batch.vertices()) EXPECT_TRUE(p.u >= 0.f && p.u <= 1.f && p.v >= 0.f && p.v <= 1.f);
+}
