@@ -65,6 +65,8 @@ public:
     const std::vector<b2Fixture*>& fixtures() const { return rt_.fixtures; }
     /// Drops every Box2D pointer without touching Box2D (the world is going away).
     void forgetWorld() { rt_ = {}; }
+    /// The world holding ignore pairs for this collider, told when it goes.
+    void setIgnoreWorld(PhysicsWorld* w) { rt_.ignoreWorld = w; }
 
 protected:
     Collider2D() = default;
@@ -88,9 +90,10 @@ private:
         ShapePlacement placement;
         Vec3 syncedPosition;
         float syncedRotation = 0.f;
+        PhysicsWorld* ignoreWorld = nullptr;
         Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
+        Runtime(const Runtime&) {}  // a copied component starts unbuilt
+        Runtime& operator=(Runtime&&) = default;  // resetting with `rt_ = {}`
     };
 
     void build();

@@ -127,12 +127,13 @@ private:
         Vec3 writtenPosition;
         float writtenRotation = 0.f;
         Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
+        Runtime(const Runtime&) {}  // a copied component starts unbuilt
+        Runtime& operator=(Runtime&&) = default;  // resetting with `rt_ = {}`
     };
 
     void createBody();
-    void destroyBody();
+    /// With reattach, the colliders that stay move to the next body up or become static.
+    void destroyBody(bool reattach);
     void applyType();
     void applyAxisLock();
     void recordWrittenPose();

@@ -71,9 +71,11 @@ private:
     struct Runtime {
         PhysicsWorld* world = nullptr;
         b2Joint* joint = nullptr;
+        bool wantsBody = false;  // a connected body was set: never fall back to the world
+        bool reported = false;
         Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
+        Runtime(const Runtime&) {}  // a copied component starts unbuilt
+        Runtime& operator=(Runtime&&) = default;  // resetting with `rt_ = {}`
     };
 
     void configChanged();

@@ -1,0 +1,295 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/B2Convert.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SpringJoint2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qv {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+enum class Moment { Enter, Stay, Exit };
+
+// A contact as Box2D reported it, kept until the step is over. Handles, because a handler
+// earlier in the same delivery may destroy either side.
+struct RecordedContact {
+    Moment moment = Moment::Enter;
+    bool trigger = false;
+    Handle<Collider2D> a;
+    Handle<Collider2D> b;
+    b2Vec2 normal{0.f, 0.f};        // from a towards b
+    b2Vec2 velocityOfBOverA{0.f, 0.f};
+    std::vector<b2Vec2> points;
+};
+
+ContactPhase phaseOf(Moment m, bool trigger) {
+    switch (m) {
+        case Moment::Enter: return trigger ? ContactPhase::TriggerEnter : ContactPhase::CollisionEnter;
+        case Moment::Stay: return trigger ? ContactPhase::TriggerStay : ContactPhase::CollisionStay;
+        case Moment::Exit: break;
+    }
+    return trigger ? ContactPhase::TriggerExit : ContactPhase::CollisionExit;
+}
+
+bool hasReceiver(const GameObject& o, ContactPhase phase) {
+    for (auto& c : o.components())
+        if ((c->handledContacts() & static_cast<std::uint8_t>(phase)) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+int depthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+RecordedContact record(b2Contact& contact, Moment moment) {
+    RecordedContact r;
+    r.moment = moment;
+    b2Fixture* fa = contact.GetFixtureA();
+    b2Fixture* fb = contact.GetFixtureB();
+    r.trigger = fa->IsSensor() || fb->IsSensor();
+    r.a = colliderOf(fa);
+    r.b = colliderOf(fb);
+    r.velocityOfBOverA = fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity();
+    if (moment != Moment::Exit && !r.trigger) {
+        b2WorldManifold wm;
+        contact.GetWorldManifold(&wm);
+        r.normal = wm.normal;
+        int n = contact.GetManifold()->pointCount;
+        r.points.assign(wm.points, wm.points + n);
+    }
+    return r;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
+    b2World world{b2Vec2(0.f, -9.81f)};
+    b2Body* ground = nullptr;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<SpringJoint2D*> joints;
+    std::vector<SpringJoint2D*> pendingJoints;
+    std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored;
+    std::vector<RecordedContact> recorded;
+    std::unordered_set<const b2Contact*> begunThisStep;
+    bool stepping = false;
+
+    Impl() {
+        b2BodyDef def;
+        ground = world.CreateBody(&def);
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+        world.SetDestructionListener(this);
+    }
+
+    bool ignoring(const Collider2D* a, const Collider2D* b) const {
+        auto it = ignored.find(a);
+        return it != ignored.end() && it->second.count(b) != 0;
+    }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return b2ContactFilter::ShouldCollide(a, b) && !ignoring(colliderOf(a), colliderOf(b));
+    }
+    // Box2D is locked inside these: only record.
+    void BeginContact(b2Contact* contact) override {
+        if (stepping) begunThisStep.insert(contact);
+        recorded.push_back(record(*contact, Moment::Enter));
+    }
+    void EndContact(b2Contact* contact) override { recorded.push_back(record(*contact, Moment::Exit)); }
+    void SayGoodbye(b2Joint* joint) override {
+        if (auto* spring = reinterpret_cast<SpringJoint2D*>(joint->GetUserData().pointer)) spring->jointGone();
+    }
+    void SayGoodbye(b2Fixture*) override {}
+
+    void recordStays() {
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching() && c->IsEnabled() && !begunThisStep.count(c)) recorded.push_back(record(*c, Moment::Stay));
+        begunThisStep.clear();
+    }
+
+    void writePoses() {
+        std::vector<std::pair<int, Rigidbody2D*>> order;
+        order.reserve(bodies.size());
+        for (Rigidbody2D* rb : bodies) order.emplace_back(depthOf(rb->transform()), rb);
+        std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        for (auto& [depth, rb] : order) rb->syncToTransform();
+    }
+
+    // Sends one side of a contact: `self` is the receiver's collider.
+    static void deliver(const RecordedContact& r, Collider2D& self, Collider2D& other, bool selfIsA) {
+        ContactPhase phase = phaseOf(r.moment, r.trigger);
+        GameObject* targets[2] = {&self.gameObject(), nullptr};
+        if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+        for (GameObject* target : targets) {
+            if (!target || !hasReceiver(*target, phase)) continue;
+            if (r.trigger) {
+                target->sendTriggerMessage(phase, other);
+                continue;
+            }
+            Collision2D collision;
+            collision.gameObject = &other.gameObject();
+            collision.collider = &other;
+            collision.otherCollider = &self;
+            collision.rigidbody = other.attachedRigidbody();
+            Vec2 rel = fromB2(r.velocityOfBOverA);
+            collision.relativeVelocity = selfIsA ? rel : -rel;
+            Vec2 normal = fromB2(r.normal);
+            for (b2Vec2 p : r.points) collision.contacts.push_back({fromB2(p), selfIsA ? -normal : normal});
+            target->sendContactMessage(phase, collision);
+        }
+    }
+
+    void dispatch() {
+        // Handlers may record more (a destroyed fixture ends its contacts): those wait for the next step.
+        std::vector<RecordedContact> batch = std::move(recorded);
+        recorded.clear();
+        for (const RecordedContact& r : batch) {
+            Collider2D* a = r.a.get();
+            Collider2D* b = r.b.get();
+            if (!a || !b) continue;
+            deliver(r, *a, *b, true);
+            a = r.a.get();
+            b = r.b.get();
+            if (a && b) deliver(r, *b, *a, false);
+        }
+    }
+
+    void retryJoints() {
+        if (pendingJoints.empty()) return;
+        std::vector<SpringJoint2D*> waiting = std::move(pendingJoints);
+        pendingJoints.clear();
+        for (SpringJoint2D* j : waiting)
+            if (!j->tryCreate() && std::find(pendingJoints.begin(), pendingJoints.end(), j) == pendingJoints.end())
+                pendingJoints.push_back(j);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The components may outlive the world; they must not reach into it afterwards.
+    for (Rigidbody2D* rb : impl_->bodies) rb->forgetWorld();
+    for (Collider2D* c : impl_->colliders) c->forgetWorld();
+    for (auto& [c, partners] : impl_->ignored) const_cast<Collider2D*>(c)->forgetWorld();
+    for (SpringJoint2D* j : impl_->joints) j->forgetWorld();
+    if (Engine* e = Engine::current(); e && e->service<PhysicsWorld>() == this) e->provide<PhysicsWorld>(nullptr);
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    Engine* e = Engine::current();
+    return e ? e->service<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::install(Engine& engine) {
+    engine.addSubsystem(this);
+    engine.provide<PhysicsWorld>(this);
+}
+
+Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world.GetGravity()); }
+void PhysicsWorld::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
+
+void PhysicsWorld::syncTransforms() {
+    impl_->retryJoints();
+    for (Rigidbody2D* rb : impl_->bodies) rb->syncFromTransform();
+    // A rebuild re-registers the collider, so walk a copy.
+    std::vector<Collider2D*> colliders = impl_->colliders;
+    for (Collider2D* c : colliders)
+        if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) != impl_->colliders.end()) c->syncFromTransform();
+}
+
+void PhysicsWorld::fixedStep(float seconds) {
+    syncTransforms();
+    impl_->stepping = true;
+    impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    impl_->stepping = false;
+    impl_->recordStays();
+    impl_->writePoses();
+    impl_->dispatch();
+}
+
+void PhysicsWorld::sceneUnloading() {
+    // The leaving scene's contacts would only reach objects that are about to go.
+    impl_->recorded.clear();
+    impl_->begunThisStep.clear();
+}
+
+void PhysicsWorld::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    if (ignore) {
+        impl_->ignored[&a].insert(&b);
+        impl_->ignored[&b].insert(&a);
+        a.setIgnoreWorld(this);
+        b.setIgnoreWorld(this);
+    } else {
+        if (auto it = impl_->ignored.find(&a); it != impl_->ignored.end()) it->second.erase(&b);
+        if (auto it = impl_->ignored.find(&b); it != impl_->ignored.end()) it->second.erase(&a);
+    }
+    // Box2D asks the filter only when a pair first meets.
+    for (b2Fixture* f : a.fixtures()) f->Refilter();
+    for (b2Fixture* f : b.fixtures()) f->Refilter();
+}
+
+bool PhysicsWorld::isIgnoringCollision(const Collider2D& a, const Collider2D& b) const { return impl_->ignoring(&a, &b); }
+
+std::vector<Collider2D*> PhysicsWorld::overlapPoint(Vec2 point) {
+    std::vector<Collider2D*> found;
+    if (!finite(point)) return found;
+    syncTransforms();
+    struct Query final : b2QueryCallback {
+        b2Vec2 p;
+        std::vector<Collider2D*>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = colliderOf(f);
+            if (c && f->TestPoint(p) && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            return true;
+        }
+    } query;
+    query.p = toB2(point);
+    query.out = &found;
+    b2AABB box;
+    box.lowerBound = query.p - b2Vec2(0.001f, 0.001f);
+    box.upperBound = query.p + b2Vec2(0.001f, 0.001f);
+    impl_->world.QueryAABB(&query, box);
+    return found;
+}
+
+b2World& PhysicsWorld::world() { return impl_->world; }
+b2Body& PhysicsWorld::groundBody() { return *impl_->ground; }
+
+void PhysicsWorld::addBody(Rigidbody2D* rb) {
+    impl_->bodies.push_back(rb);
+    impl_->retryJoints();
+}
+void PhysicsWorld::removeBody(Rigidbody2D* rb) { std::erase(impl_->bodies, rb); }
+void PhysicsWorld::addCollider(Collider2D* c) { impl_->colliders.push_back(c); }
+void PhysicsWorld::removeCollider(Collider2D* c) { std::erase(impl_->colliders, c); }
+
+void PhysicsWorld::forgetCollider(Collider2D* c) {
+    auto it = impl_->ignored.find(c);
+    if (it == impl_->ignored.end()) return;
+    for (const Collider2D* partner : it->second)
+        if (partner != c) impl_->ignored[partner].erase(c);
+    impl_->ignored.erase(c);
+}
+
+void PhysicsWorld::addJoint(SpringJoint2D* j) { impl_->joints.push_back(j); }
+void PhysicsWorld::removeJoint(SpringJoint2D* j) {
+    std::erase(impl_->joints, j);
+    std::erase(impl_->pendingJoints, j);
+}
+void PhysicsWorld::jointPending(SpringJoint2D* j) {
+    if (std::find(impl_->pendingJoints.begin(), impl_->pendingJoints.end(), j) == impl_->pendingJoints.end())
+        impl_->pendingJoints.push_back(j);
+}
+
+}  // namespace qv

@@ -1,0 +1,165 @@
+#include "platform/physics/SpringJoint2D.h"
+
+#include "platform/physics/B2Convert.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+
+#include <cmath>
+
+namespace qv {
+namespace {
+
+// Large but finite: Box2D's own default (FLT_MAX) turns into an infinite bias in its solver.
+constexpr float kUnlimitedLength = 1.0e6f;
+
+b2Vec2 scaled(Vec2 local, const Transform& t) {
+    Vec3 s = t.lossyScale();
+    return {local.x * s.x, local.y * s.y};
+}
+
+}  // namespace
+
+SpringJoint2D::~SpringJoint2D() { destroyJoint(); }
+
+void SpringJoint2D::setConnectedBody(Rigidbody2D* body) {
+    connectedBody_ = body;
+    configChanged();
+}
+
+void SpringJoint2D::setAnchor(Vec2 local) {
+    anchor_ = local;
+    configChanged();
+}
+
+void SpringJoint2D::setConnectedAnchor(Vec2 local) {
+    connectedAnchor_ = local;
+    configChanged();
+}
+
+void SpringJoint2D::setDistance(float d) {
+    distance_ = std::isfinite(d) ? std::max(d, 0.f) : 0.f;
+    configChanged();
+}
+
+void SpringJoint2D::setAutoConfigureDistance(bool on) {
+    autoConfigureDistance_ = on;
+    configChanged();
+}
+
+void SpringJoint2D::setDampingRatio(float ratio) {
+    dampingRatio_ = ratio;
+    retune();
+}
+
+void SpringJoint2D::setFrequency(float hz) {
+    // Between a spring and a rigid link the joint itself changes.
+    bool rigidBefore = frequency_ <= 0.f;
+    frequency_ = hz;
+    if (rigidBefore != (frequency_ <= 0.f))
+        configChanged();
+    else
+        retune();
+}
+
+void SpringJoint2D::setEnableCollision(bool on) {
+    enableCollision_ = on;
+    configChanged();
+}
+
+void SpringJoint2D::visitFields(FieldVisitor& v) {
+    field(v, "connectedBody", connectedBody_);
+    field(v, "anchor", anchor_);
+    field(v, "connectedAnchor", connectedAnchor_);
+    field(v, "distance", distance_);
+    field(v, "autoConfigureDistance", autoConfigureDistance_);
+    field(v, "dampingRatio", dampingRatio_);
+    field(v, "frequency", frequency_);
+    field(v, "enableCollision", enableCollision_);
+}
+
+void SpringJoint2D::onEnable() {
+    PhysicsWorld* world = PhysicsWorld::current();
+    if (!world || rt_.world) return;
+    rt_.world = world;
+    rt_.wantsBody = static_cast<bool>(connectedBody_);
+    world->addJoint(this);
+    if (!tryCreate()) world->jointPending(this);
+}
+
+void SpringJoint2D::onDisable() {
+    if (!rt_.world) return;
+    destroyJoint();
+    rt_.world->removeJoint(this);
+    rt_ = {};
+}
+
+void SpringJoint2D::onDestroy() { onDisable(); }
+
+void SpringJoint2D::configChanged() {
+    if (!rt_.world) return;
+    rt_.wantsBody = static_cast<bool>(connectedBody_);
+    destroyJoint();
+    if (!tryCreate()) rt_.world->jointPending(this);
+}
+
+bool SpringJoint2D::tryCreate() {
+    if (rt_.joint) return true;
+    if (!rt_.world) return false;
+    Rigidbody2D* own = gameObject().getComponent<Rigidbody2D>();
+    if (!own || !own->body()) return false;
+    Rigidbody2D* other = connectedBody_.get();
+    // A connected body that has gone does not turn this into a spring to the world.
+    if (!other && rt_.wantsBody) return false;
+    if (other && !other->body()) return false;
+    if (other == own) {
+        if (!rt_.reported) Log::error("[physics] the spring on \"" + name() + "\" is connected to its own body");
+        rt_.reported = true;
+        return false;
+    }
+    b2DistanceJointDef def;
+    def.bodyA = own->body();
+    def.bodyB = other ? other->body() : &rt_.world->groundBody();
+    def.localAnchorA = scaled(anchor_, own->transform());
+    def.localAnchorB = other ? scaled(connectedAnchor_, other->transform()) : toB2(connectedAnchor_);
+    if (autoConfigureDistance_)
+        distance_ = b2Distance(def.bodyA->GetWorldPoint(def.localAnchorA), def.bodyB->GetWorldPoint(def.localAnchorB));
+    def.length = std::max(distance_, b2_linearSlop);
+    if (frequency_ > 0.f) {
+        def.minLength = 0.f;
+        def.maxLength = kUnlimitedLength;
+    } else {
+        def.minLength = def.length;
+        def.maxLength = def.length;
+    }
+    def.collideConnected = enableCollision_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    rt_.joint = rt_.world->world().CreateJoint(&def);
+    retune();
+    return true;
+}
+
+void SpringJoint2D::destroyJoint() {
+    if (!rt_.joint) return;
+    rt_.world->world().DestroyJoint(rt_.joint);
+    rt_.joint = nullptr;
+}
+
+void SpringJoint2D::jointGone() {
+    rt_.joint = nullptr;
+    if (rt_.world) rt_.world->jointPending(this);
+}
+
+void SpringJoint2D::retune() {
+    if (!rt_.joint || frequency_ <= 0.f) return;
+    auto* joint = static_cast<b2DistanceJoint*>(rt_.joint);
+    float stiffness = 0.f;
+    float damping = 0.f;
+    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint->GetBodyA(), joint->GetBodyB());
+    joint->SetStiffness(stiffness);
+    joint->SetDamping(damping);
+}
+
+}  // namespace qv

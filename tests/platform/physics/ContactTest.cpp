@@ -1,0 +1,179 @@
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/physics/PhysicsFixture.h"
+
+#include <algorithm>
+
+using namespace qv;
+
+namespace {
+
+class ContactTest : public PhysicsFixture {
+protected:
+    // A wide static floor whose top is at y = 0.
+    GameObject* floor(const std::string& name = "Floor") {
+        GameObject* o = GameObject::create(name);
+        o->transform().setPosition(Vec3{0, -0.5f, 0});
+        o->addComponent<BoxCollider2D>()->setSize({40, 1});
+        return o;
+    }
+};
+
+TEST_F(ContactTest, BeginStayAndEndAreDeliveredAfterTheStepToBothSidesNamingTheOther) {
+    GameObject* ground = floor();
+    auto* groundLog = ground->addComponent<ContactLog>();
+    GameObject* b = ball("Ball", {0, 0.6f});
+    auto* ballLog = b->addComponent<ContactLog>();
+
+    for (int i = 0; i < 60 && ballLog->count("enter Floor") == 0; ++i) fixedSteps(1);
+    ASSERT_EQ(ballLog->count("enter Floor"), 1);
+    EXPECT_EQ(groundLog->count("enter Ball"), 1);
+    const Collision2D& hit = ballLog->collisions.back();
+    EXPECT_EQ(hit.collider, ground->getComponent<BoxCollider2D>());
+    EXPECT_EQ(hit.otherCollider, b->getComponent<CircleCollider2D>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1.f, 1e-4f);  // from the floor towards the ball
+    EXPECT_NEAR(hit.contacts[0].point.y, 0.f, 0.02f);
+    EXPECT_EQ(groundLog->collisions.back().rigidbody, b->getComponent<Rigidbody2D>());
+    EXPECT_NEAR(groundLog->collisions.back().contacts[0].normal.y, -1.f, 1e-4f);
+
+    fixedSteps(3);
+    EXPECT_EQ(ballLog->count("stay Floor"), 3);
+    EXPECT_EQ(groundLog->count("stay Ball"), 3);
+
+    b->getComponent<Rigidbody2D>()->setVelocity({0, 20});
+    fixedSteps(2);
+    EXPECT_EQ(ballLog->count("exit Floor"), 1);
+    EXPECT_EQ(groundLog->count("exit Ball"), 1);
+    EXPECT_EQ(ballLog->count("enter Floor"), 1);
+    EXPECT_EQ(ballLog->entries.back(), "exit Floor");
+}
+
+TEST_F(ContactTest, ObjectsWithoutReceiversGetNoMessagesAndNoLogLines) {
+    floor();
+    ball("Ball", {0, 0.6f});
+    fixedSteps(30);
+    EXPECT_FALSE(log().contains("without receiver"));
+}
+
+TEST_F(ContactTest, TriggerReportsEntryButDoesNotCollide) {
+    GameObject* zone = GameObject::create("Zone");
+    zone->addComponent<BoxCollider2D>()->setIsTrigger(true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    GameObject* b = ball("Ball", {0, 3}, 0.25f);
+    auto* ballLog = b->addComponent<ContactLog>();
+    fixedSteps(60);
+    EXPECT_LT(b->transform().position().y, -3.f);  // fell straight through
+    EXPECT_EQ(ballLog->count("triggerEnter Zone"), 1);
+    EXPECT_EQ(zoneLog->count("triggerEnter Ball"), 1);
+    EXPECT_GE(ballLog->count("triggerStay Zone"), 1);
+    EXPECT_EQ(ballLog->count("triggerExit Zone"), 1);
+    EXPECT_TRUE(ballLog->collisions.empty());
+}
+
+TEST_F(ContactTest, MessagesAlsoReachTheBodyObjectOfAChildCollider) {
+    floor();
+    GameObject* body = ball("Body", {0, 2});
+    auto* bodyLog = body->addComponent<ContactLog>();
+    GameObject* foot = GameObject::create("Foot");
+    foot->transform().setParent(&body->transform());
+    foot->transform().setLocalPosition(Vec3{0, -1.5f, 0});
+    foot->addComponent<CircleCollider2D>()->setRadius(0.2f);
+    auto* footLog = foot->addComponent<ContactLog>();
+    EXPECT_EQ(foot->getComponent<CircleCollider2D>()->attachedRigidbody(), body->getComponent<Rigidbody2D>());
+    for (int i = 0; i < 60 && footLog->count("enter Floor") == 0; ++i) fixedSteps(1);
+    EXPECT_EQ(footLog->count("enter Floor"), 1);
+    EXPECT_EQ(bodyLog->count("enter Floor"), 1);
+    EXPECT_NEAR(body->transform().position().y, 1.7f, 0.05f);  // resting on the foot
+}
+
+TEST_F(ContactTest, IgnoredCollidersPassThroughEachOtherAndCanBeRestored) {
+    physics.setGravity({0, 0});
+    GameObject* a = ball("A", {-2, 0});
+    GameObject* b = ball("B", {2, 0});
+    auto* logA = a->addComponent<ContactLog>();
+    auto* ca = a->getComponent<CircleCollider2D>();
+    auto* cb = b->getComponent<CircleCollider2D>();
+    Physics2D::ignoreCollision(*ca, *cb);
+    EXPECT_TRUE(physics.isIgnoringCollision(*cb, *ca));
+    a->getComponent<Rigidbody2D>()->setVelocity({5, 0});
+    fixedSteps(60);
+    EXPECT_GT(a->transform().position().x, 3.f);
+    EXPECT_NEAR(b->transform().position().x, 2.f, 1e-5f);
+    EXPECT_TRUE(logA->entries.empty());
+
+    // Un-ignored while they overlap: the pair meets again.
+    a->getComponent<Rigidbody2D>()->setPosition({2.5f, 0});
+    a->getComponent<Rigidbody2D>()->setVelocity({0, 0});
+    physics.ignoreCollision(*ca, *cb, false);
+    fixedSteps(1);
+    EXPECT_EQ(logA->count("enter B"), 1);
+}
+
+TEST_F(ContactTest, IgnoringAnOverlappingPairEndsItsContact) {
+    GameObject* ground = floor();
+    GameObject* b = ball("Ball", {0, 0.5f});
+    auto* ballLog = b->addComponent<ContactLog>();
+    fixedSteps(5);
+    ASSERT_EQ(ballLog->count("enter Floor"), 1);
+    physics.ignoreCollision(*b->getComponent<CircleCollider2D>(), *ground->getComponent<BoxCollider2D>());
+    fixedSteps(30);
+    EXPECT_EQ(ballLog->count("exit Floor"), 1);
+    EXPECT_LT(b->transform().position().y, -1.f);
+}
+
+TEST_F(ContactTest, HandlerThatDestroysObjectsAndMakesBodiesDuringDeliveryIsSafe) {
+    floor();
+    std::vector<GameObject*> balls;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 4; ++i) {
+        balls.push_back(ball("Ball" + std::to_string(i), {i * 1.5f, 0.55f}));
+        logs.push_back(balls.back()->addComponent<ContactLog>());
+    }
+    int made = 0;
+    for (ContactLog* l : logs)
+        l->onEnter = [&, l](const Collision2D&) {
+            // Everything touched goes, and a replacement body with a spring appears at once.
+            for (GameObject* o : balls) destroy(o);
+            destroy(l->gameObject().getComponent<CircleCollider2D>());
+            GameObject* fresh = ball("Fresh" + std::to_string(made++), {0, 5});
+            fresh->getComponent<Rigidbody2D>()->setMass(2.f);
+        };
+    fixedSteps(5);
+    EXPECT_GE(made, 1);
+    fixedSteps(30);
+    EXPECT_EQ(find("Ball0"), nullptr);
+    EXPECT_NE(find("Fresh0"), nullptr);
+}
+
+TEST_F(ContactTest, ContactsOfObjectsDestroyedBeforeDeliveryAreSkipped) {
+    floor();
+    GameObject* b = ball("Ball", {0, 0.5f});
+    auto* ballLog = b->addComponent<ContactLog>();
+    fixedSteps(3);
+    ASSERT_EQ(ballLog->count("enter Floor"), 1);
+    // The end of this contact is recorded when the body goes and would reach the floor next step.
+    GameObject* ground = find("Floor");
+    auto* groundLog = ground->addComponent<ContactLog>();
+    destroy(b);
+    step();
+    fixedSteps(2);
+    EXPECT_EQ(groundLog->count("exit Ball"), 0);
+}
+
+TEST_F(ContactTest, DisabledColliderStopsTouchingAndReturns) {
+    floor();
+    GameObject* b = ball("Ball", {0, 0.5f});
+    auto* ballLog = b->addComponent<ContactLog>();
+    fixedSteps(3);
+    auto* circle = b->getComponent<CircleCollider2D>();
+    circle->setEnabled(false);
+    EXPECT_TRUE(circle->fixtures().empty());
+    circle->setEnabled(true);
+    fixedSteps(3);
+    EXPECT_EQ(ballLog->count("enter Floor"), 2);
+}
+
+}  // namespace

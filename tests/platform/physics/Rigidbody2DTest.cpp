@@ -1,0 +1,196 @@
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/SpringJoint2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/physics/PhysicsFixture.h"
+
+#include <box2d/box2d.h>
+
+using namespace qv;
+
+namespace {
+
+class Rigidbody2DTest : public PhysicsFixture {};
+
+TEST_F(Rigidbody2DTest, NewBodyHasTheEngineDefaultsWhateverItsColliderArea) {
+    GameObject* o = ball("big", {0, 0}, 3.f);
+    auto* rb = o->getComponent<Rigidbody2D>();
+    EXPECT_FLOAT_EQ(rb->mass(), 1.f);
+    EXPECT_FLOAT_EQ(rb->body()->GetMass(), 1.f);
+    EXPECT_FLOAT_EQ(rb->gravityScale(), 1.f);
+    EXPECT_FLOAT_EQ(rb->drag(), 0.f);
+    EXPECT_EQ(rb->body()->GetLocalCenter(), b2Vec2(0.f, 0.f));
+}
+
+// Box2D resets mass data on each of these; the explicit mass must come back every time.
+TEST_F(Rigidbody2DTest, MassIsKeptAcrossTypeRotationAndShapeChanges) {
+    GameObject* o = ball("body", {0, 0});
+    auto* rb = o->getComponent<Rigidbody2D>();
+    rb->setMass(2.5f);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"to kinematic and back", [&] { rb->setBodyType(RigidbodyType2D::Kinematic); rb->setBodyType(RigidbodyType2D::Dynamic); }},
+        {"to static and back", [&] { rb->setBodyType(RigidbodyType2D::Static); rb->setBodyType(RigidbodyType2D::Dynamic); }},
+        {"rotation frozen", [&] { rb->setConstraints(RigidbodyConstraints2D::FreezeRotation); }},
+        {"rotation freed", [&] { rb->setConstraints(RigidbodyConstraints2D::None); }},
+        {"a second collider", [&] { o->addComponent<BoxCollider2D>()->setSize({4, 4}); }},
+        {"radius changed", [&] { o->getComponent<CircleCollider2D>()->setRadius(2.f); }},
+        {"turned into a trigger", [&] { o->getComponent<CircleCollider2D>()->setIsTrigger(true); }},
+    };
+    for (auto& [what, change] : changes) {
+        change();
+        EXPECT_FLOAT_EQ(rb->mass(), 2.5f) << what;
+        EXPECT_FLOAT_EQ(rb->body()->GetMass(), 2.5f) << what;
+        EXPECT_EQ(rb->body()->GetLocalCenter(), b2Vec2(0.f, 0.f)) << what;
+    }
+}
+
+TEST_F(Rigidbody2DTest, MassBelowTheFloorIsClamped) {
+    auto* rb = ball("body", {0, 0})->getComponent<Rigidbody2D>();
+    rb->setMass(-3.f);
+    EXPECT_FLOAT_EQ(rb->mass(), 0.0001f);
+    EXPECT_FLOAT_EQ(rb->body()->GetMass(), 0.0001f);
+}
+
+TEST_F(Rigidbody2DTest, ContinuousForceActsOnTheNextStepOnly) {
+    physics.setGravity({0, 0});
+    auto* rb = ball("body", {0, 0})->getComponent<Rigidbody2D>();
+    rb->setMass(2.f);
+    rb->addForce({100.f, 0.f});
+    EXPECT_EQ(rb->velocity(), Vec2(0, 0));  // nothing until the step
+    fixedSteps(1);
+    EXPECT_NEAR(rb->velocity().x, 100.f / 2.f * 0.02f, 1e-5f);
+    fixedSteps(3);
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-5f);  // no force left over for later steps
+}
+
+TEST_F(Rigidbody2DTest, ImpulseChangesVelocityAtOnce) {
+    auto* rb = ball("body", {0, 0})->getComponent<Rigidbody2D>();
+    rb->setMass(4.f);
+    rb->addForce({8.f, 0.f}, ForceMode2D::Impulse);
+    EXPECT_FLOAT_EQ(rb->velocity().x, 2.f);
+}
+
+TEST_F(Rigidbody2DTest, FreezingXAndYHoldsTheBodyWhileItsSpringPullsAndUnfreezingRestoresIt) {
+    GameObject* held = ball("held", {0, 0});
+    GameObject* weight = ball("weight", {0, -1}, 0.2f);
+    auto* rb = held->getComponent<Rigidbody2D>();
+    rb->setMass(3.f);
+    auto* spring = held->addComponent<SpringJoint2D>();
+    spring->setConnectedBody(weight->getComponent<Rigidbody2D>());
+    spring->setDistance(1.f);
+    spring->setFrequency(4.f);
+    ASSERT_TRUE(spring->isConnected());
+
+    rb->setConstraints(RigidbodyConstraints2D::FreezePosition);
+    rb->setVelocity({5, 5});  // ignored while held
+    fixedSteps(50);
+    EXPECT_EQ(rb->position(), Vec2(0, 0));
+    EXPECT_EQ(held->transform().position().xy(), Vec2(0, 0));
+    EXPECT_LT(weight->transform().position().y, -1.01f);  // the weight hangs on the spring and pulls
+
+    rb->setConstraints(RigidbodyConstraints2D::None);
+    EXPECT_EQ(rb->body()->GetType(), b2_dynamicBody);
+    EXPECT_FLOAT_EQ(rb->body()->GetMass(), 3.f);
+    fixedSteps(5);
+    EXPECT_LT(rb->position().y, -0.01f);
+}
+
+TEST_F(Rigidbody2DTest, FreezingOneAxisKeepsThatCoordinate) {
+    struct Case {
+        RigidbodyConstraints2D c;
+        bool xHeld;
+    };
+    for (Case k : {Case{RigidbodyConstraints2D::FreezePositionX, true}, Case{RigidbodyConstraints2D::FreezePositionY, false}}) {
+        physics.setGravity({0, 0});
+        GameObject* o = ball("axis", {1, 1});
+        auto* rb = o->getComponent<Rigidbody2D>();
+        rb->setConstraints(k.c);
+        rb->setVelocity({2, 2});
+        rb->addForce({50, -50});
+        fixedSteps(20);
+        Vec2 p = rb->position();
+        if (k.xHeld) {
+            EXPECT_NEAR(p.x, 1.f, 1e-4f);
+            EXPECT_GT(p.y, 1.3f);
+        } else {
+            EXPECT_NEAR(p.y, 1.f, 1e-4f);
+            EXPECT_GT(p.x, 1.3f);
+        }
+        EXPECT_FLOAT_EQ(rb->body()->GetMass(), 1.f);
+        destroy(o);
+        step();
+    }
+}
+
+TEST_F(Rigidbody2DTest, SimulatedPoseIsWrittenBackParentsBeforeChildren) {
+    GameObject* parent = ball("parent", {0, 10});
+    GameObject* child = ball("child", {5, 10});
+    child->transform().setParent(&parent->transform());
+    fixedSteps(10);
+    // Both fell freely; the child's own body decides its world pose, not the parent's motion on top.
+    EXPECT_FLOAT_EQ(child->transform().position().y, parent->transform().position().y);
+    EXPECT_FLOAT_EQ(child->transform().position().x, 5.f);
+    EXPECT_LT(parent->transform().position().y, 10.f);
+    EXPECT_FLOAT_EQ(child->getComponent<Rigidbody2D>()->position().y, child->transform().position().y);
+}
+
+TEST_F(Rigidbody2DTest, TransformMovedByCodeTeleportsItsBodyAlsoThroughItsParent) {
+    GameObject* parent = ball("parent", {0, 0});
+    GameObject* child = ball("child", {1, 0});
+    child->transform().setParent(&parent->transform());
+    auto* parentBody = parent->getComponent<Rigidbody2D>();
+    auto* childBody = child->getComponent<Rigidbody2D>();
+    fixedSteps(3);
+    Vec2 velocityBefore = childBody->velocity();
+
+    parent->transform().setPosition(Vec3{20, 30, 0});
+    fixedSteps(1);
+    EXPECT_NEAR(parentBody->position().x, 20.f, 1e-4f);
+    EXPECT_NEAR(childBody->position().x, 21.f, 1e-4f);
+    EXPECT_NEAR(childBody->position().y, parentBody->position().y, 1e-4f);
+    EXPECT_GT(childBody->position().y, 29.f);
+    EXPECT_LT(childBody->velocity().y, velocityBefore.y);  // velocity kept through the teleport
+
+    child->transform().setLocalPosition(Vec3{-2, 0, 0});
+    // A query syncs first, so the child is found where code put it.
+    EXPECT_EQ(physics.overlapPoint(parent->transform().position().xy() + Vec2{-2, 0}).size(), 1u);
+    EXPECT_NEAR(childBody->position().x, parentBody->position().x - 2.f, 1e-4f);
+}
+
+TEST_F(Rigidbody2DTest, NonFiniteInputsAreRefusedAndLogged) {
+    auto* rb = ball("body", {0, 0})->getComponent<Rigidbody2D>();
+    float nan = std::nanf("");
+    rb->setVelocity({nan, 0});
+    rb->addForce({0, nan});
+    rb->setPosition({nan, nan});
+    fixedSteps(2);
+    EXPECT_TRUE(std::isfinite(rb->position().x));
+    EXPECT_TRUE(std::isfinite(rb->velocity().y));
+    EXPECT_TRUE(log().contains("[physics] ignored a non-finite velocity on \"body\""));
+}
+
+TEST_F(Rigidbody2DTest, KinematicBodyIgnoresGravityAndForces) {
+    auto* rb = ball("k", {0, 0})->getComponent<Rigidbody2D>();
+    rb->setIsKinematic(true);
+    rb->addForce({100, 100});
+    fixedSteps(10);
+    EXPECT_EQ(rb->position(), Vec2(0, 0));
+    rb->setVelocity({1, 0});
+    fixedSteps(50);
+    EXPECT_NEAR(rb->position().x, 1.f, 1e-4f);
+}
+
+TEST_F(Rigidbody2DTest, DisablingTheBodyLeavesItsColliderStaticAndEnablingTakesItBack) {
+    GameObject* o = ball("body", {0, 5});
+    auto* rb = o->getComponent<Rigidbody2D>();
+    auto* circle = o->getComponent<CircleCollider2D>();
+    rb->setEnabled(false);
+    EXPECT_EQ(rb->body(), nullptr);
+    EXPECT_EQ(circle->attachedRigidbody(), nullptr);
+    EXPECT_EQ(physics.overlapPoint({0, 5}).size(), 1u);
+    rb->setEnabled(true);
+    EXPECT_EQ(circle->attachedRigidbody(), rb);
+    fixedSteps(5);
+    EXPECT_LT(o->transform().position().y, 5.f);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "platform/physics/SpringJoint2D.h"
+#include "platform/scene/Scene.h"
+#include "platform/physics/PhysicsFixture.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+using namespace qv;
+
+namespace {
+
+class SpringJoint2DTest : public PhysicsFixture {
+protected:
+    SpringJoint2D* spring(GameObject* from, GameObject* to, float distance, float hz, float damping = 0.f) {
+        auto* s = from->addComponent<SpringJoint2D>();
+        s->setConnectedBody(to ? to->getComponent<Rigidbody2D>() : nullptr);
+        s->setDistance(distance);
+        s->setFrequency(hz);
+        s->setDampingRatio(damping);
+        return s;
+    }
+};
+
+TEST_F(SpringJoint2DTest, ZeroLengthSpringAtRestStaysAtRest) {
+    physics.setGravity({0, 0});
+    GameObject* centre = ball("centre", {0, 0});
+    GameObject* point = ball("point", {0, 0.25f}, 0.25f);
+    // Relaxed as built: the anchor on the centre sits where the point is.
+    SpringJoint2D* s = spring(point, centre, 0.f, 2.f);
+    s->setConnectedAnchor({0, 0.25f});
+    ASSERT_TRUE(s->isConnected());
+    fixedSteps(500);
+    EXPECT_NEAR(point->transform().position().y, 0.25f, 1e-4f);
+    EXPECT_NEAR(point->transform().position().x, 0.f, 1e-4f);
+    EXPECT_NEAR(centre->getComponent<Rigidbody2D>()->velocity().magnitude(), 0.f, 1e-4f);
+}
+
+TEST_F(SpringJoint2DTest, SpringPullsTowardsItsRestDistanceAtItsFrequency) {
+    physics.setGravity({0, 0});
+    GameObject* anchor = ball("anchor", {0, 0});
+    anchor->getComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+    GameObject* mass = ball("mass", {3, 0}, 0.1f);
+    spring(mass, anchor, 2.f, 1.f);
+    // Against an immovable body a 1 Hz spring passes its rest length after a quarter period
+    // and turns back near the far side (Box2D's soft springs lose a little) after half of one.
+    fixedSteps(12);
+    EXPECT_NEAR(mass->transform().position().x, 2.f, 0.15f);
+    fixedSteps(13);
+    EXPECT_GT(mass->transform().position().x, 0.95f);
+    EXPECT_LT(mass->transform().position().x, 1.25f);
+    EXPECT_NEAR(mass->getComponent<Rigidbody2D>()->velocity().x, 0.f, 0.6f);
+}
+
+TEST_F(SpringJoint2DTest, StiffnessFollowsMassesAndIsRetunedWhenTheyChange) {
+    GameObject* a = ball("a", {0, 0});
+    GameObject* b = ball("b", {1, 0});
+    SpringJoint2D* s = spring(a, b, 0.f, 2.f);
+    auto stiffness = [&] {
+        b2Body* body = a->getComponent<Rigidbody2D>()->body();
+        return static_cast<b2DistanceJoint*>(body->GetJointList()->joint)->GetStiffness();
+    };
+    const float omega = 2.f * b2_pi * 2.f;
+    EXPECT_NEAR(stiffness(), 0.5f * omega * omega, 1e-2f);  // two 1 kg bodies: reduced mass 0.5
+    b->getComponent<Rigidbody2D>()->setMass(3.f);
+    EXPECT_NEAR(stiffness(), 0.75f * omega * omega, 1e-2f);
+    b->getComponent<Rigidbody2D>()->setConstraints(RigidbodyConstraints2D::FreezePosition);
+    EXPECT_NEAR(stiffness(), 1.f * omega * omega, 1e-2f);  // a held body counts as immovable
+    EXPECT_TRUE(s->isConnected());
+}
+
+TEST_F(SpringJoint2DTest, FrequencyZeroIsARigidLink) {
+    GameObject* anchor = ball("anchor", {0, 0});
+    anchor->getComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+    GameObject* bob = ball("bob", {2, 0}, 0.1f);
+    spring(bob, anchor, 2.f, 0.f);
+    fixedSteps(100);
+    EXPECT_NEAR(Vec2::distance(bob->transform().position().xy(), {0, 0}), 2.f, 0.02f);
+    EXPECT_LT(bob->transform().position().y, -0.5f);  // it swung down like a pendulum
+}
+
+TEST_F(SpringJoint2DTest, WithoutAConnectedBodyTheSpringHoldsAWorldPoint) {
+    physics.setGravity({0, 0});
+    GameObject* bob = ball("bob", {0, 0}, 0.1f);
+    SpringJoint2D* s = spring(bob, nullptr, 1.f, 3.f, 1.f);
+    s->setConnectedAnchor({4, 4});
+    fixedSteps(300);
+    Vec2 p = bob->transform().position().xy();
+    EXPECT_NEAR(Vec2::distance(p, {4, 4}), 1.f, 0.01f);
+    EXPECT_NEAR(p.x, p.y, 1e-3f);
+}
+
+TEST_F(SpringJoint2DTest, JointWaitsForABodyMadeLater) {
+    GameObject* a = ball("a", {0, 0});
+    GameObject* b = GameObject::create("b");
+    b->transform().setPosition(Vec3{1, 0, 0});
+    auto* rbB = b->addComponent<Rigidbody2D>();
+    rbB->setEnabled(false);
+    SpringJoint2D* s = spring(a, b, 0.f, 2.f);
+    EXPECT_FALSE(s->isConnected());
+    rbB->setEnabled(true);
+    EXPECT_TRUE(s->isConnected());
+    // Disabling and enabling a body drops the joint and makes it again.
+    rbB->setEnabled(false);
+    EXPECT_FALSE(s->isConnected());
+    rbB->setEnabled(true);
+    fixedSteps(1);
+    EXPECT_TRUE(s->isConnected());
+}
+
+TEST_F(SpringJoint2DTest, DestroyedConnectedBodyLeavesTheSpringUnconnected) {
+    GameObject* a = ball("a", {0, 0});
+    GameObject* b = ball("b", {1, 0});
+    SpringJoint2D* s = spring(a, b, 0.f, 2.f);
+    destroy(b);
+    step();
+    fixedSteps(20);
+    EXPECT_FALSE(s->isConnected());
+    // It falls freely instead of hanging from the world.
+    EXPECT_LT(a->transform().position().y, -0.5f);
+}
+
+TEST_F(SpringJoint2DTest, AnchorsFollowTheObjectsScale) {
+    physics.setGravity({0, 0});
+    GameObject* centre = ball("centre", {0, 0});
+    centre->transform().setLocalScale({2, 2, 1});
+    GameObject* point = ball("point", {0, 0.5f}, 0.1f);
+    point->transform().setParent(&centre->transform());
+    SpringJoint2D* s = spring(point, centre, 0.f, 2.f);
+    s->setConnectedAnchor({0, 0.25f});  // 0.5 in the world at scale 2
+    fixedSteps(100);
+    EXPECT_NEAR(point->transform().position().y, 0.5f, 1e-3f);
+}
+
+}  // namespace
