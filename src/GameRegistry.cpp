@@ -8,4 +8,5 @@ void registerAllComponents(qv::ComponentRegistry& registry) {
     registerFlowComponents(registry);
     registerJellyComponents(registry);
     registerWorldComponents(registry);
+    registerServicesComponents(registry);
 }

@@ -12,3 +12,4 @@ void registerCoreComponents(qv::ComponentRegistry& registry);
 void registerFlowComponents(qv::ComponentRegistry& registry);
 void registerJellyComponents(qv::ComponentRegistry& registry);
 void registerWorldComponents(qv::ComponentRegistry& registry);
+void registerServicesComponents(qv::ComponentRegistry& registry);

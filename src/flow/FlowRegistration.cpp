@@ -1,7 +1,16 @@
 #include "GameRegistry.h"
 
+#include "flow/ButtonMapper.h"
+#include "flow/DistanceLabel.h"
+#include "flow/GameManager.h"
+#include "flow/GoToSceneButton.h"
+#include "flow/SceneSwitcher.h"
 #include "platform/content/ComponentRegistry.h"
 
 void registerFlowComponents(qv::ComponentRegistry& registry) {
-    (void)registry;
+    registry.add<GameManager>();
+    registry.add<ButtonMapper>();
+    registry.add<SceneSwitcher>();
+    registry.add<GoToSceneButton>();
+    registry.add<DistanceLabel>();
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+/// Metres as the game shows them, pattern "00.0": at least two integer digits and one
+/// decimal (7.3 → "07.3", 80 → "80.0", −3.2 → "-03.2").
+std::string formatMetres(float metres);

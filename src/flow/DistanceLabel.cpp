@@ -1,0 +1,12 @@
+#include "flow/DistanceLabel.h"
+
+#include "flow/DistanceFormat.h"
+#include "flow/GameManager.h"
+
+void DistanceLabel::update() {
+    GameManager* manager = GameManager::Instance();
+    auto* label = gameObject().getComponent<qv::Text>();
+    if (!manager || !label || !manager->player() || manager->State == GameManager::States::GAMEOVER) return;
+    // The jelly starts at x 0, so its x is the distance into the level.
+    label->text = formatMetres(manager->distanceStorage + manager->player()->transform().position().x) + "m";
+}

@@ -1,0 +1,160 @@
+#include "flow/GameManager.h"
+
+#include "core/SettingsKeys.h"
+#include "flow/DistanceFormat.h"
+#include "flow/SceneSwitcher.h"
+#include "platform/content/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "services/iOSGameCenter.h"
+#include "world/LevelMaker.h"
+#include "world/PointManager.h"
+#include "world/ScreenPoints.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+const qv::Vec3 kPlayerStart{0.f, 6.f, 0.f};
+constexpr const char* kLeaderboardId = "QV_distance";
+
+struct BonusStep {
+    float minDistance;
+    int points;
+    const char* text;
+};
+// First matching row from the top; below the last row there is no bonus.
+constexpr BonusStep kBonusLadder[] = {
+    {250.f, 50, "+50"}, {100.f, 25, "+25"}, {50.f, 10, "+10"}, {25.f, 5, "+05"}, {10.f, 1, "+01"},
+};
+}  // namespace
+
+void GameManager::visitFields(qv::FieldVisitor& v) {
+    qv::field(v, "distanceText", distanceText);
+    qv::field(v, "ExtraPointsButton", ExtraPointsButton);
+    qv::field(v, "ExtraPointCountText", ExtraPointCountText);
+}
+
+void GameManager::awake() {
+    singletonAwake();
+    if (qv::GameObject* canvas = qv::find("UICanvas")) UICanvasAnim = canvas->getComponent<qv::Animator>();
+    dictionary.add(States::BEGIN, &GameManager::Begin);
+    dictionary.add(States::PLAY, &GameManager::Play);
+    dictionary.add(States::PAUSE, &GameManager::Pause);
+    dictionary.add(States::GAMEOVER, &GameManager::GameOver);
+}
+
+void GameManager::update() { dictionary.run(*this, State); }
+
+void GameManager::SetState(States NextState) {
+    if (!setStateGuarded(State, StatePrev, NextState)) return;
+    if (UICanvasAnim) UICanvasAnim->setInteger("StateInt", static_cast<int>(NextState));
+    switch (NextState) {
+        case States::PLAY:
+            startRoutine("restoreTimeScale", restoreTimeScale());
+            break;
+        case States::PAUSE:
+            stopRoutine("restoreTimeScale");
+            qv::Time::setTimeScale(0.f);
+            break;
+        case States::GAMEOVER:
+        case States::BEGIN:
+            break;
+    }
+}
+
+// A paused game eases back in: 0.01 per frame, then exactly 1.
+qv::Routine GameManager::restoreTimeScale() {
+    while (qv::Time::timeScale() < 1.f) {
+        qv::Time::setTimeScale(qv::Time::timeScale() + 0.01f);
+        co_await qv::NextFrame{};
+    }
+    qv::Time::setTimeScale(1.f);
+}
+
+void GameManager::Begin() {
+    LevelMaker::Instance()->createLevel();
+    playerGameObject = SpawnPlayer();
+    if (playerGameObject) playerGameObject->transform().setPosition(kPlayerStart);
+    SetState(States::PLAY);
+}
+
+qv::GameObject* GameManager::SpawnPlayer() {
+    std::string playerName = readSetting(SettingsKeys::PlayerName);
+    const qv::GameObject* prefab = qv::Resources::loadTemplate("PlayerPrefab");
+    if (!prefab) return nullptr;
+    qv::GameObject* clone = qv::instantiate(*prefab);
+    if (!clone) return nullptr;
+    // A stored name without a texture leaves the jelly without one, as the name asks.
+    auto texture = qv::Resources::load<qv::Texture>("flag-png-square-xs", playerName);
+    if (auto* renderer = clone->getComponent<qv::MeshRenderer>())
+        renderer->material()->setTexture("_MainTex", texture.shared());
+    return clone;
+}
+
+void GameManager::ResetLevel(float distanceBeforeReset) {
+    distanceStorage += distanceBeforeReset;
+    LevelMaker::Instance()->RebuildLevel();
+}
+
+void GameManager::PauseMethod() {
+    if (State == States::PLAY) {
+        SetState(States::PAUSE);
+    } else if (State == States::PAUSE) {
+        SetState(States::PLAY);
+    }
+}
+
+void GameManager::RestartScene() {
+    SceneSwitcher* switcher = SceneSwitcher::Instance();
+    switcher->ChangeScene(switcher->sceneName(), qv::Input::mousePosition(), true);
+}
+
+void GameManager::RestartScene(qv::Vec3 V3) {
+    SceneSwitcher* switcher = SceneSwitcher::Instance();
+    switcher->ChangeScene(switcher->sceneName(), toScreenPoint(V3), true);
+}
+
+void GameManager::ExitGame(qv::Vec3 V3) { SceneSwitcher::Instance()->GoToMainMenu(toScreenPoint(V3)); }
+
+void GameManager::SetDistance(float d) {
+    float total = distanceStorage + d;
+    writeSetting(SettingsKeys::distance, total);
+    // The first game ever has no record yet: its own total is the record, and not a new one.
+    float record = readSetting(SettingsKeys::maxDistance, total);
+    if (total > record) {
+        record = total;
+        iOSGameCenter::Instance()->ReportScore(static_cast<std::int64_t>(total * 100.f), kLeaderboardId);
+    }
+    writeSetting(SettingsKeys::maxDistance, record);
+    if (distanceText) distanceText->text = formatMetres(total) + "m / <b>" + formatMetres(record) + "m </b>";
+
+    const BonusStep* step = nullptr;
+    for (const BonusStep& row : kBonusLadder)
+        if (total >= row.minDistance) {
+            step = &row;
+            break;
+        }
+    ExtraPointCount = step ? step->points : 0;
+    if (ExtraPointCountText) ExtraPointCountText->text = step ? step->text : "+00";
+    if (!ExtraPointsButton) return;
+    if (step) {
+        ExtraPointsButton->setActive(true);
+    } else if (auto* button = ExtraPointsButton->getComponent<qv::Button>()) {
+        button->setInteractable(false);
+    }
+}
+
+void GameManager::BonusPoints() {
+    qv::Log::info("ExtraPointCount: " + std::to_string(ExtraPointCount));
+    PointManager* points = PointManager::Instance();
+    points->points(points->points() + ExtraPointCount);
+    points->updateDisplayText();
+    if (ExtraPointsButton)
+        if (auto* button = ExtraPointsButton->getComponent<qv::Button>()) button->setInteractable(false);
+    if (ExtraPointCountText) ExtraPointCountText->color = qv::Color::clear();
+}

@@ -1,0 +1,59 @@
+#include "flow/SceneSwitcher.h"
+
+#include "platform/render/Screen.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
+
+void SceneSwitcher::visitFields(qv::FieldVisitor& v) {
+    qv::field(v, "animationSpeed", animationSpeed);
+    qv::field(v, "savePPBeforeSwitch", savePPBeforeSwitch);
+}
+
+void SceneSwitcher::awake() {
+    singletonAwake();
+    qv::dontDestroyOnLoad(&gameObject());
+    Anim = gameObject().getComponent<qv::Animator>();
+    if (qv::Transform* child = transform().find("Image")) image = &child->gameObject();
+    SceneName = qv::SceneManager::activeSceneName();
+}
+
+void SceneSwitcher::ChangeScene(const std::string& sceneName, qv::Vec3 imagePos, bool fadeIn) {
+    if (savePPBeforeSwitch) qv::Settings::store().save();
+    if (image) {
+        imagePos.z = image->transform().position().z;
+        image->transform().setPosition(imagePos);
+    }
+    SceneName = sceneName;
+    playPercent = fadeIn ? 0.f : 0.5f;
+    stopRoutine("PlayingAnimation");
+    startRoutine("PlayingAnimation", PlayingAnimation());
+}
+
+void SceneSwitcher::ChangeScene(const std::string& sceneName) {
+    ChangeScene(sceneName, {qv::Screen::width() * 0.5f, qv::Screen::height() * 0.5f, 0.f}, true);
+}
+
+void SceneSwitcher::ResetScene() { ChangeScene(SceneName); }
+
+void SceneSwitcher::ResetScene(qv::Vec3 imagePos) { ChangeScene(SceneName, imagePos, true); }
+
+void SceneSwitcher::GoToMainMenu(qv::Vec3 imagePos) { ChangeScene("Main", imagePos, true); }
+
+std::string SceneSwitcher::getSceneName() { return qv::SceneManager::activeSceneName(); }
+
+// Steps count frames, not game time, so a transition also runs while the game is paused.
+qv::Routine SceneSwitcher::PlayingAnimation() {
+    didSceneSwitch = false;
+    while (playPercent > -0.2f) {
+        playPercent += animationSpeed;
+        if (Anim) Anim->play("Play", -1, playPercent);
+        if (playPercent >= 0.5f && !didSceneSwitch) {
+            qv::SceneManager::loadScene(SceneName);
+            qv::Time::setTimeScale(1.f);
+            didSceneSwitch = true;
+        }
+        co_await qv::NextFrame{};
+    }
+}

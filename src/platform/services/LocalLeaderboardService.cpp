@@ -1,0 +1,92 @@
+#include "platform/services/LocalLeaderboardService.h"
+
+#include "platform/scene/Log.h"
+#include "platform/storage/AtomicWrite.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <system_error>
+
+namespace qv {
+
+namespace {
+// A board screen lists a page of the best; keeping more only grows the file.
+constexpr std::size_t kMaxScoresPerBoard = 100;
+}  // namespace
+
+LocalLeaderboardService::Options LocalLeaderboardService::optionsFromEnvironment() {
+    Options o;
+    const char* env = std::getenv("QUIVVLE_LEADERBOARD_FAIL");
+    std::string v = env ? env : "";
+    o.failSignIn = v == "signin" || v == "all";
+    o.failReports = v == "report" || v == "all";
+    return o;
+}
+
+LocalLeaderboardService::LocalLeaderboardService(std::filesystem::path file, Options options)
+    : file_(std::move(file)), options_(options) {
+    load();
+}
+
+void LocalLeaderboardService::authenticate(Completion done) {
+    signedIn_ = !options_.failSignIn;
+    if (done) done(signedIn_);
+}
+
+void LocalLeaderboardService::reportScore(std::int64_t score, const std::string& boardId, Completion done) {
+    bool accepted = !options_.failReports;
+    if (accepted) {
+        auto& board = boards_[boardId];
+        board.insert(std::upper_bound(board.begin(), board.end(), score, std::greater<>()), score);
+        if (board.size() > kMaxScoresPerBoard) board.resize(kMaxScoresPerBoard);
+        accepted = save();
+    }
+    if (done) done(accepted);
+}
+
+void LocalLeaderboardService::showLeaderboard() {
+    for (auto& [id, board] : boards_) {
+        std::string line = "[leaderboard] " + id + ":";
+        for (std::size_t i = 0; i < board.size() && i < 10; ++i) line += " " + std::to_string(board[i]);
+        Log::info(line);
+    }
+}
+
+std::vector<std::int64_t> LocalLeaderboardService::scores(const std::string& boardId) const {
+    auto it = boards_.find(boardId);
+    return it == boards_.end() ? std::vector<std::int64_t>{} : it->second;
+}
+
+void LocalLeaderboardService::load() {
+    std::error_code ec;
+    if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
+    std::ifstream in(file_);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) {
+        // Keep the damaged board for inspection instead of overwriting it with the next report.
+        Log::error("[leaderboard] damaged board file " + file_.string() + ", starting empty");
+        std::filesystem::rename(file_, file_.string() + ".damaged", ec);
+        return;
+    }
+    for (auto& [id, list] : j.items()) {
+        if (!list.is_array()) continue;
+        auto& board = boards_[id];
+        for (auto& s : list)
+            if (s.is_number_integer()) board.push_back(s.get<std::int64_t>());
+        std::sort(board.begin(), board.end(), std::greater<>());
+        if (board.size() > kMaxScoresPerBoard) board.resize(kMaxScoresPerBoard);
+    }
+}
+
+bool LocalLeaderboardService::save() const {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [id, board] : boards_) j[id] = board;
+    if (file_.empty()) return true;  // no data folder: the board lives in memory
+    return writeFileAtomically(file_, j.dump(2) + "\n");
+}
+
+}  // namespace qv

@@ -1,0 +1,10 @@
+#include "GameRegistry.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "services/LeaderBoardButton.h"
+#include "services/iOSGameCenter.h"
+
+void registerServicesComponents(qv::ComponentRegistry& registry) {
+    registry.add<iOSGameCenter>();
+    registry.add<LeaderBoardButton>();
+}

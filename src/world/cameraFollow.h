@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/SceneSingleton.h"
+#include "core/StateTable.h"
+#include "platform/math/Vec3.h"
+
+/// On the game camera: eases towards the player's jelly until it is close, then rests until
+/// a landing wakes it (State is written directly to MOVE). Runs on physics steps, so the
+/// camera stands still while the game is paused.
+class cameraFollow : public SceneSingleton<cameraFollow> {
+    QV_COMPONENT(cameraFollow)
+public:
+    static constexpr SingletonPolicy singletonPolicy{SingletonFallback::NewObject, "cameraFollow",
+                                                     " cameraFollow doesn't exist"};
+    enum class States : int { IDLE, MOVE };
+
+    States State = States::MOVE;
+    /// The followed object; found by the tag "Player" when empty.
+    qv::Handle<qv::GameObject> target;
+    qv::Vec3 offset;
+    /// Easing rate per second: the share of the gap closed per step is speed × the step.
+    float speed = 0.f;
+    bool lockX = false;
+    bool lockY = false;
+    bool lockZ = false;
+
+    void visitFields(qv::FieldVisitor& v) override;
+    void awake() override;
+    void fixedUpdate() override;
+
+    void SetState(States NextState);
+
+private:
+    void Idle() {}
+    void Move();
+
+    StateTable<cameraFollow, States> fms;
+};
