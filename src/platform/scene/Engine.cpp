@@ -101,6 +101,7 @@ void Engine::runFrame(float unscaled) {
     const double fixed = Time::fixedDeltaTime();
     while (s.timeScale > 0.f && s.fixedAccumulator + kFixedEpsilon >= fixed) {
         s.fixedAccumulator -= fixed;
+        s.fixedTime += fixed;
         s.inFixedStep = true;
         runPass(s, "fixedUpdate", &Component::fixedUpdate);
         for (Subsystem* sub : subsystems_) guardSubsystem("fixedStep", [&] { sub->fixedStep(float(fixed)); });

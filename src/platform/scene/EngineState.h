@@ -31,6 +31,7 @@ struct Engine::State {
     float timeScale = 1.f;
     int frameCount = 0;
     double fixedAccumulator = 0.0;
+    double fixedTime = 0.0;  // game time at the end of the latest fixed step
     bool inFixedStep = false;
     bool inFrame = false;
     bool loading = false;  // a scene load is swapping scenes; further loads wait for a frame end

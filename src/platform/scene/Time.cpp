@@ -17,7 +17,12 @@ Engine::State* state() {
 
 }  // namespace
 
-float time() { return state() ? static_cast<float>(state()->time) : 0.f; }
+float time() {
+    Engine::State* s = state();
+    if (!s) return 0.f;
+    // Inside a fixed step the clock moves with the steps, so time and deltaTime agree there.
+    return static_cast<float>(s->inFixedStep ? s->fixedTime : s->time);
+}
 float unscaledTime() { return state() ? static_cast<float>(state()->unscaledTime) : 0.f; }
 
 float deltaTime() {

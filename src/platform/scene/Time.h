@@ -4,7 +4,7 @@ namespace qv {
 
 /// The engine's clocks, read by game code. All values are seconds.
 namespace Time {
-/// Game time: advances by delta × time scale.
+/// Game time: advances by delta × time scale (inside fixedUpdate: by the fixed interval per step).
 float time();
 float unscaledTime();
 /// Scaled length of this frame (inside fixedUpdate: the fixed interval).

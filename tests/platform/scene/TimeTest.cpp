@@ -2,6 +2,8 @@
 #include "platform/scene/Time.h"
 #include "support/EngineFixture.h"
 
+#include <vector>
+
 using namespace qv;
 
 namespace {
@@ -11,9 +13,11 @@ class Stepped : public Component {
 public:
     int fixedSteps = 0;
     float fixedDelta = 0.f;
+    std::vector<float> fixedTimes;
     void fixedUpdate() override {
         ++fixedSteps;
         fixedDelta = Time::deltaTime();
+        fixedTimes.push_back(Time::time());
     }
 };
 
@@ -31,6 +35,8 @@ TEST_F(Clock, SixtyFramesHoldFiftyFixedStepsOfTheFixedInterval) {
     EXPECT_NEAR(Time::time(), 1.f, 1e-5f);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 1.f / 60.f);
     EXPECT_EQ(Time::frameCount(), 60);
+    for (std::size_t i = 1; i < stepped->fixedTimes.size(); ++i)
+        ASSERT_NEAR(stepped->fixedTimes[i] - stepped->fixedTimes[i - 1], 0.02f, 1e-5f) << "step " << i;
 }
 
 TEST_F(Clock, TimeScaleScalesGameTimeAndFixedSteps) {
