@@ -6,6 +6,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderAssetLoaders.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace qv {
@@ -17,6 +18,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<SpriteRenderer>();
     registry.add<LineRenderer>();
     registry.add<ParticleSystem>();
+    // Components name their textures, sprites and materials by resource path.
+    registerRenderAssetLoaders();
 }
 
 }  // namespace qv

@@ -1,0 +1,67 @@
+#include "platform/render/RenderAssetLoaders.h"
+
+#include "platform/content/AssetLoaders.h"
+#include "platform/content/ResourceFolder.h"
+#include "platform/render/AssetFiles.h"
+#include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Log.h"
+
+namespace qv {
+
+namespace {
+// A texture by resource path from the current folder; without one, by file beside `file`.
+TextureLoader resourceTextures(const std::string& file, const std::string& baseFolder) {
+    ResourceFolder* folder = ResourceFolder::current();
+    if (!folder) return texturesBeside(file);
+    return [folder, baseFolder](const std::string& path) {
+        std::string full = baseFolder.empty() ? path : baseFolder + "/" + path;
+        return std::static_pointer_cast<Texture>(folder->loadAsset(typeid(Texture), full));
+    };
+}
+
+std::string folderOf(const std::string& resourcePath) {
+    auto slash = resourcePath.rfind('/');
+    return slash == std::string::npos ? std::string{} : resourcePath.substr(0, slash);
+}
+}  // namespace
+
+void registerRenderAssetLoaders() {
+    AssetLoaders::add<Texture>([](const std::string& file, const std::string&) { return Texture::loadPng(file); },
+                               {".png"});
+    AssetLoaders::add<Sprite>(
+        [](const std::string& file, const std::string& path) {
+            ResourceFolder* folder = ResourceFolder::current();
+            std::shared_ptr<Texture> texture =
+                folder ? std::static_pointer_cast<Texture>(folder->loadAsset(typeid(Texture), path))
+                       : Texture::loadPng(file);
+            return Sprite::fromTexture(std::move(texture));
+        },
+        {".png"});
+    AssetLoaders::add<SpriteAtlas>(
+        [](const std::string& file, const std::string& path) -> std::shared_ptr<SpriteAtlas> {
+            std::optional<std::string> text = readTextFile(file);
+            if (!text) {
+                Log::error("[render] cannot read atlas " + file);
+                return nullptr;
+            }
+            auto atlas = SpriteAtlas::fromJson(*text, path, resourceTextures(file, folderOf(path)));
+            if (atlas) atlas->setName(path.substr(path.rfind('/') + 1));
+            return atlas;
+        },
+        {".atlas.json"});
+    AssetLoaders::add<Material>(
+        [](const std::string& file, const std::string& path) -> std::shared_ptr<Material> {
+            std::optional<std::string> text = readTextFile(file);
+            if (!text) {
+                Log::error("[render] cannot read material " + file);
+                return nullptr;
+            }
+            return Material::fromJson(*text, path, resourceTextures(file, {}));
+        },
+        {".mat.json"});
+}
+
+}  // namespace qv
