@@ -22,6 +22,12 @@ TextureLoader resourceTextures(const std::string& file, const std::string& baseF
     };
 }
 
+std::optional<std::string> readOrLog(const std::string& file, const char* kind) {
+    std::optional<std::string> text = readTextFile(file);
+    if (!text) Log::error(std::string("[render] cannot read ") + kind + " " + file);
+    return text;
+}
+
 std::string folderOf(const std::string& resourcePath) {
     auto slash = resourcePath.rfind('/');
     return slash == std::string::npos ? std::string{} : resourcePath.substr(0, slash);
@@ -42,11 +48,8 @@ void registerRenderAssetLoaders() {
         {".png"});
     AssetLoaders::add<SpriteAtlas>(
         [](const std::string& file, const std::string& path) -> std::shared_ptr<SpriteAtlas> {
-            std::optional<std::string> text = readTextFile(file);
-            if (!text) {
-                Log::error("[render] cannot read atlas " + file);
-                return nullptr;
-            }
+            std::optional<std::string> text = readOrLog(file, "atlas");
+            if (!text) return nullptr;
             auto atlas = SpriteAtlas::fromJson(*text, path, resourceTextures(file, folderOf(path)));
             if (atlas) atlas->setName(path.substr(path.rfind('/') + 1));
             return atlas;
@@ -54,11 +57,8 @@ void registerRenderAssetLoaders() {
         {".atlas.json"});
     AssetLoaders::add<Material>(
         [](const std::string& file, const std::string& path) -> std::shared_ptr<Material> {
-            std::optional<std::string> text = readTextFile(file);
-            if (!text) {
-                Log::error("[render] cannot read material " + file);
-                return nullptr;
-            }
+            std::optional<std::string> text = readOrLog(file, "material");
+            if (!text) return nullptr;
             return Material::fromJson(*text, path, resourceTextures(file, {}));
         },
         {".mat.json"});
