@@ -12,7 +12,12 @@ void Graphic::visitFields(FieldVisitor& v) {
 }
 
 Color Graphic::drawColor() const {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+    Color c = color;
+    if (greyed_) {
+        float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c = {luma, luma, luma, c.a * 0.8f};
+    }
+    return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a};
 }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }

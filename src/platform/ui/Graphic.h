@@ -21,7 +21,10 @@ public:
 
     Color tint() const { return tint_; }
     void setTint(Color c) { tint_ = c; }
-    /// color × tint, channel by channel: what is drawn.
+    /// Drawn without colour, a little faded: the look of a control that cannot be used.
+    bool greyed() const { return greyed_; }
+    void setGreyed(bool on) { greyed_ = on; }
+    /// color (greyed when set) × tint, channel by channel: what is drawn.
     Color drawColor() const;
     /// The element's rectangle, or null when the object has none (then nothing is drawn).
     RectTransform* rectTransform() const;
@@ -31,6 +34,7 @@ public:
 
 private:
     Color tint_ = Color::white();
+    bool greyed_ = false;
 };
 
 }  // namespace qv

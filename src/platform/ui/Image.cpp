@@ -105,7 +105,7 @@ void Image::drawRounded(UiPainter& painter, Rect local, Color c) {
                   local.height * 0.5f - inset / sy};
         if (band.width > 0.f && band.height > 0.f) {
             Color shine{1.f, 1.f, 1.f, kGlossAlpha * c.a};
-            Color fade{1.f, 1.f, 1.f, kGlossAlpha * 0.25f * c.a};
+            Color fade{1.f, 1.f, 1.f, 0.f};
             painter.nineSlice(painter.textureId(painter.shapes().rounded(glossRadius)), transform(), band,
                               glossRadius / sx, glossRadius / sy, uvCorner(glossRadius), fade, shine);
         }

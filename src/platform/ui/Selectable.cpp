@@ -35,8 +35,31 @@ Color Selectable::currentTint() const {
     return pressed_ ? pressedColor : normalColor;
 }
 
+namespace {
+
+/// Greys the graphics of a control's own subtree; a control nested inside keeps its own look.
+void setGreyedBelow(Transform& t, bool on) {
+    for (Transform* child : t.children()) {
+        GameObject& o = child->gameObject();
+        if (o.getComponent<Selectable>()) continue;
+        for (Graphic* g : o.getComponents<Graphic>()) g->setGreyed(on);
+        setGreyedBelow(*child, on);
+    }
+}
+
+}  // namespace
+
 void Selectable::applyTint() {
-    if (Graphic* g = targetGraphic.get()) g->setTint(currentTint());
+    if (Graphic* g = targetGraphic.get()) {
+        g->setTint(currentTint());
+        g->setGreyed(!interactable);
+    }
+    // Walking the subtree only on a change keeps the per-frame refresh cheap.
+    if (shownGreyed_ != !interactable) {
+        shownGreyed_ = !interactable;
+        for (Graphic* g : gameObject().getComponents<Graphic>()) g->setGreyed(shownGreyed_);
+        setGreyedBelow(transform(), shownGreyed_);
+    }
 }
 
 void Selectable::onPointerDown(const UiPointerEvent&) {

@@ -10,15 +10,16 @@ namespace qv {
 
 /// Base of the controls (button, toggle, slider): the interactable flag and the tint its
 /// target graphic shows for the normal, pressed and disabled looks. A control that is not
-/// interactable still catches the pointer (a greyed button is not a hole to the world), but
-/// does nothing with it. The target defaults to the graphic on the control's own object.
+/// interactable is drawn greyed (its target and the graphics inside it, such as its label,
+/// lose their colour) and still catches the pointer (a greyed button is not a hole to the
+/// world), but does nothing with it. The target defaults to the graphic on the control's own object.
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
     Handle<Graphic> targetGraphic;
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
-    Color disabledColor{0.55f, 0.55f, 0.55f, 0.7f};
+    Color disabledColor{0.85f, 0.85f, 0.85f, 1.f};
 
     void visitFields(FieldVisitor& v) override;
     void awake() override;
@@ -42,6 +43,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    bool shownGreyed_ = false;
 };
 
 }  // namespace qv

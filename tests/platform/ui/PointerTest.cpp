@@ -167,6 +167,8 @@ TEST_F(PointerTest, ANonInteractableButtonIsGreyedAndBlocksClicksAndTheWorld) {
     auto* image = button->getComponent<Image>();
     image->color = Color(0.2f, 0.8f, 0.3f, 1.f);
     auto* b = button->addComponent<Button>();
+    auto* amount = makeElement("Amount", button, {}, false)->addComponent<Text>();
+    amount->color = Color(1.f, 0.9f, 0.2f, 1.f);
     int clicks = 0;
     b->onClick.addListener([&] { ++clicks; });
     layoutFor(1920, 1080);
@@ -184,9 +186,12 @@ TEST_F(PointerTest, ANonInteractableButtonIsGreyedAndBlocksClicksAndTheWorld) {
     EXPECT_LT(drawn.g, image->color.g);
     EXPECT_LT(drawn.a, 1.f);
     EXPECT_EQ(image->color, Color(0.2f, 0.8f, 0.3f, 1.f));  // its own colour is untouched
+    Color label = amount->drawColor();
+    EXPECT_FLOAT_EQ(label.r, label.b) << "the label inside loses its colour too";
 
     b->setInteractable(true);
     EXPECT_EQ(image->drawColor(), image->color);
+    EXPECT_EQ(amount->drawColor(), amount->color);
     tap({960.f, 540.f});
     EXPECT_EQ(clicks, 1);
 }
