@@ -1,7 +1,9 @@
 #include "GameRegistry.h"
 
+#include "jelly/JellyObject.h"
 #include "platform/content/ComponentRegistry.h"
 
 void registerJellyComponents(qv::ComponentRegistry& registry) {
-    (void)registry;
+    registry.add<JellyObject>();
+    registry.add<JellyObject::thisPropagateCollisions>();
 }

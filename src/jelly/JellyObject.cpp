@@ -1,0 +1,299 @@
+#include "jelly/JellyObject.h"
+
+#include "jelly/JellyResizeListener.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SpringJoint2D.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using qv::GameObject;
+using qv::Vec2;
+using qv::Vec3;
+
+void JellyObject::visitFields(qv::FieldVisitor& v) {
+    qv::field(v, "shapeType", shapeType, {"Circle", "Rectangle"});
+    qv::field(v, "referencePointsCount", referencePointsCount);
+    qv::field(v, "referencePointDistanceFromCenter", referencePointDistanceFromCenter);
+    qv::field(v, "referencePointRows", referencePointRows);
+    qv::field(v, "referencePointColumns", referencePointColumns);
+    qv::field(v, "referencePointXSpacing", referencePointXSpacing);
+    qv::field(v, "referencePointYSpacing", referencePointYSpacing);
+    qv::field(v, "referencePointRadius", referencePointRadius);
+    qv::field(v, "width", width);
+    qv::field(v, "height", height);
+    qv::field(v, "mappingDetail", mappingDetail);
+    qv::field(v, "springDampingRatio", springDampingRatio);
+    qv::field(v, "springFrequency", springFrequency);
+    qv::field(v, "PhysMaterial", PhysMaterial);
+    qv::field(v, "childObjects", childObjects);
+    qv::field(v, "showGizmos", showGizmos);
+    qv::field(v, "printCollisions", printCollisions);
+}
+
+void JellyObject::awake() { Clear(); }
+
+void JellyObject::start() {
+    countPoints();
+    CreateChildrenOffsets();
+    CreateReferencePoints();
+    CreateMesh();
+    MapVerticesToReferencePoints();
+}
+
+void JellyObject::update() {
+    UpdateVertexPositions();
+    UpdateChildren();
+}
+
+void JellyObject::countPoints() {
+    // Negative counts would multiply into a positive grid; they mean "no points".
+    RPC = shapeType == ShapeTypes::Rectangle
+              ? std::max(0, referencePointRows) * std::max(0, referencePointColumns)
+              : std::max(0, referencePointsCount);
+}
+
+void JellyObject::build() {
+    countPoints();
+    CreateReferencePoints();
+    CreateMesh();
+    MapVerticesToReferencePoints();
+}
+
+void JellyObject::Clear() {
+    // Destruction waits for the end of the frame, so the child count holds during the loop.
+    qv::Transform& t = transform();
+    for (int i = 0; i < t.childCount(); ++i) qv::destroy(&t.child(i)->gameObject());
+}
+
+void JellyObject::CreateChildrenOffsets() {
+    std::vector<qv::Handle<GameObject>> live;
+    for (const auto& child : childObjects)
+        if (child) live.push_back(child);
+    childObjects = std::move(live);
+    const Vec3 centre = transform().position();
+    childOffsets.clear();
+    for (const auto& child : childObjects) childOffsets.push_back(centre - child->transform().position());
+}
+
+GameObject& JellyObject::createPoint(int index, Vec3 localPosition, float colliderRadius) {
+    GameObject& jelly = gameObject();
+    GameObject* point = GameObject::create("ReferencePoint");
+    referencePoints[index] = point;
+    point->setTag(jelly.tag());
+    point->setLayer(jelly.layer());
+    point->addComponent<thisPropagateCollisions>();
+    point->transform().setParent(&transform(), false);
+    point->transform().setLocalPosition(localPosition);
+    point->transform().setLocalScale({1.f, 1.f, 1.f});
+
+    auto* body = point->addComponent<qv::Rigidbody2D>();
+    body->setConstraints(qv::RigidbodyConstraints2D::FreezeRotation);
+    if (auto* centre = jelly.getComponent<qv::Rigidbody2D>()) {
+        body->setInterpolation(centre->interpolation());
+        body->setCollisionDetectionMode(centre->collisionDetectionMode());
+    }
+    auto* collider = point->addComponent<qv::CircleCollider2D>();
+    collider->setRadius(colliderRadius);
+    if (PhysMaterial) collider->setSharedMaterial(PhysMaterial);
+
+    AttachWithSpringJoint(*point, jelly);
+    if (index >= 1) AttachWithSpringJoint(*point, *referencePoints[index - 1]);
+    return *point;
+}
+
+void JellyObject::CreateReferencePoints() {
+    referencePoints.assign(RPC, nullptr);
+    const Vec3 scale = transform().localScale();
+    const float sx = scale.x, sy = scale.y;
+
+    if (shapeType == ShapeTypes::Circle) {
+        const float step = RPC > 0 ? 360.f / static_cast<float>(RPC) : 0.f;
+        const float d = sx * referencePointDistanceFromCenter * (0.5f - referencePointRadius);
+        for (int i = 0; i < RPC; ++i) {
+            // Point 1 at the top, the index running clockwise as the camera sees it.
+            float theta = step * static_cast<float>(i - 1) * qv::mathf::kDegToRad;
+            createPoint(i, {d * std::sin(theta), d * std::cos(theta), 0.f}, referencePointRadius * sx);
+        }
+    } else {
+        const int rows = std::max(0, referencePointRows), columns = std::max(0, referencePointColumns);
+        const float r = referencePointRadius * sx;
+        const Vec2 tl{referencePointXSpacing * (r - sx / 2.f), referencePointYSpacing * (sy / 2.f - r)};
+        const Vec2 br{referencePointXSpacing * (sx / 2.f - r), referencePointYSpacing * (r - sy / 2.f)};
+        // A single row or column has no spread to divide: its points share the first place.
+        const float xStep = columns > 1 ? (std::fabs(tl.x) + std::fabs(br.x)) / static_cast<float>(columns - 1) : 0.f;
+        const float yStep = rows > 1 ? (std::fabs(tl.y) + std::fabs(br.y)) / static_cast<float>(rows - 1) : 0.f;
+        int i = 0;
+        for (int j = 0; j < rows; ++j)
+            for (int k = 0; k < columns; ++k, ++i)
+                createPoint(i, {tl.x + xStep * static_cast<float>(k), tl.y - yStep * static_cast<float>(j), 0.f}, r);
+    }
+    // The closing spring; a lone point would be tied to itself.
+    if (RPC > 1) AttachWithSpringJoint(*referencePoints[0], *referencePoints[RPC - 1]);
+
+    restPoints.clear();
+    for (const auto& p : referencePoints) restPoints.push_back(LocalPosition(*p));
+    IgnoreCollisionsBetweenReferencePoints();
+}
+
+void JellyObject::AttachWithSpringJoint(GameObject& referencePoint, GameObject& connected) {
+    auto* spring = referencePoint.addComponent<qv::SpringJoint2D>();
+    spring->setConnectedBody(connected.getComponent<qv::Rigidbody2D>());
+    spring->setConnectedAnchor((LocalPosition(referencePoint) - LocalPosition(connected)).xy());
+    spring->setDistance(0.f);
+    spring->setDampingRatio(springDampingRatio);
+    spring->setFrequency(springFrequency);
+}
+
+void JellyObject::IgnoreCollisionsBetweenReferencePoints() {
+    std::vector<qv::CircleCollider2D*> colliders;
+    for (const auto& p : referencePoints) colliders.push_back(p ? p->getComponent<qv::CircleCollider2D>() : nullptr);
+    for (size_t i = 0; i < colliders.size(); ++i)
+        for (size_t j = i; j < colliders.size(); ++j)
+            if (colliders[i] && colliders[j]) qv::Physics2D::ignoreCollision(*colliders[i], *colliders[j]);
+}
+
+Vec3 JellyObject::LocalPosition(const GameObject& obj) const {
+    return transform().inverseTransformPoint(obj.transform().position());
+}
+
+void JellyObject::ReBuild() {
+    Clear();
+    build();
+}
+
+void JellyObject::ChangeSize(float size) {
+    qv::Transform& t = transform();
+    t.setLocalPosition(t.localPosition() + Vec3{0.f, std::fabs(size * 0.1f), 0.f});
+    t.setLocalScale({size, size, size});
+    if (auto* body = gameObject().getComponent<qv::Rigidbody2D>()) body->setMass(size);
+    if (auto* listener = gameObject().getComponent<JellyResizeListener>()) listener->Resize(size);
+    ReBuild();
+}
+
+void JellyObject::ChangeSize_Delta(float delta) {
+    qv::Transform& t = transform();
+    t.setLocalPosition(t.localPosition() + Vec3{0.f, delta * 0.5f, 0.f});
+    t.setLocalScale(t.localScale() + Vec3{delta, delta, delta});
+    if (auto* body = gameObject().getComponent<qv::Rigidbody2D>()) body->setMass(body->mass() + delta);
+    if (auto* listener = gameObject().getComponent<JellyResizeListener>()) listener->Resize(t.localScale().x);
+    ReBuild();
+}
+
+void JellyObject::allVelocityZero() {
+    if (auto* body = gameObject().getComponent<qv::Rigidbody2D>()) body->setVelocity({});
+    for (const auto& p : referencePoints)
+        if (auto* body = p ? p->getComponent<qv::Rigidbody2D>() : nullptr) body->setVelocity({});
+}
+
+void JellyObject::AddChildObject(GameObject* GO, Vec3 Offset) {
+    if (!GO) {
+        qv::Log::error("[jelly] AddChildObject: no object to follow " + name());
+        return;
+    }
+    GO->transform().setPosition(transform().position() + Offset);
+    AddChildObject(GO);
+}
+
+void JellyObject::AddChildObject(GameObject* GO) {
+    if (!GO) {
+        qv::Log::error("[jelly] AddChildObject: no object to follow " + name());
+        return;
+    }
+    childObjects.emplace_back(GO);
+    CreateChildrenOffsets();
+}
+
+int JellyObject::cellsAcross() const { return std::max(1, width); }
+int JellyObject::cellsUp() const { return std::max(1, height); }
+
+void JellyObject::CreateMesh() {
+    const int w = cellsAcross(), h = cellsUp();
+    vertexCount = (w + 1) * (h + 1);
+    vertices.assign(vertexCount, Vec3{});
+    uv.assign(vertexCount, Vec2{});
+    triangles.assign(static_cast<size_t>(w) * h * 6, 0);
+    const Vec3 scale = transform().localScale();
+    const float sx = scale.x, sy = scale.y;
+    for (int r = 0; r <= h; ++r) {
+        for (int c = 0; c <= w; ++c) {
+            const int v = r * (w + 1) + c;
+            const float fc = static_cast<float>(c) / static_cast<float>(w);
+            const float fr = static_cast<float>(r) / static_cast<float>(h);
+            vertices[v] = {sx * fc - sx * 0.5f, sy * fr - sy * 0.5f, 0.f};
+            uv[v] = {fc, fr};
+            if (c < w && r < h) {
+                const size_t k = static_cast<size_t>(r * w + c) * 6;
+                // Bottom-left, top-left, top-right; bottom-left, top-right, bottom-right.
+                const int tri[6] = {v, v + w + 1, v + w + 2, v, v + w + 2, v + 1};
+                std::copy(std::begin(tri), std::end(tri), triangles.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+        }
+    }
+    auto mesh = std::make_shared<qv::Mesh>("JellyMesh");
+    mesh->setVertices(vertices);
+    mesh->setUv(uv);
+    mesh->setTriangles(triangles);
+    if (auto* filter = gameObject().getComponent<qv::MeshFilter>()) filter->setMesh(std::move(mesh));
+}
+
+void JellyObject::MapVerticesToReferencePoints() {
+    offsets.assign(static_cast<size_t>(vertexCount) * RPC, Vec3{});
+    weights.assign(static_cast<size_t>(vertexCount) * RPC, 0.f);
+    for (int i = 0; i < vertexCount; ++i) {
+        Vec3* o = &offsets[static_cast<size_t>(i) * RPC];
+        float* w = &weights[static_cast<size_t>(i) * RPC];
+        float sum = 0.f;
+        int nearest = 0;
+        for (int j = 0; j < RPC; ++j) {
+            o[j] = vertices[i] - restPoints[j];
+            const float distance = o[j].magnitude();
+            w[j] = 1.f / std::pow(distance, mappingDetail);
+            sum += w[j];
+            if (distance < o[nearest].magnitude()) nearest = j;
+        }
+        if (std::isfinite(sum) && sum > 0.f) {
+            for (int j = 0; j < RPC; ++j) w[j] /= sum;
+        } else {
+            // A vertex on a point, or distances beyond what the power can hold: the weights
+            // cannot be normalised, so the nearest point carries the vertex alone.
+            std::fill(w, w + RPC, 0.f);
+            if (RPC > 0) w[nearest] = 1.f;
+        }
+    }
+}
+
+void JellyObject::UpdateVertexPositions() {
+    auto* filter = gameObject().getComponent<qv::MeshFilter>();
+    const std::shared_ptr<qv::Mesh>& mesh = filter ? filter->mesh() : nullptr;
+    if (!mesh || RPC == 0) return;  // without points the mesh keeps its rest shape
+    pointScratch.resize(RPC);
+    for (int j = 0; j < RPC; ++j)
+        pointScratch[j] = referencePoints[j] ? LocalPosition(*referencePoints[j]) : restPoints[j];
+    std::vector<Vec3> moved(vertexCount);
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vec3* o = &offsets[static_cast<size_t>(i) * RPC];
+        const float* w = &weights[static_cast<size_t>(i) * RPC];
+        Vec3 acc;
+        for (int j = 0; j < RPC; ++j) acc += (pointScratch[j] + o[j]) * w[j];
+        moved[i] = acc;
+    }
+    mesh->setVertices(std::move(moved));
+}
+
+void JellyObject::UpdateChildren() {
+    const Vec3 centre = transform().position();
+    for (size_t i = 0; i < childObjects.size() && i < childOffsets.size(); ++i)
+        if (GameObject* child = childObjects[i].get()) child->transform().setPosition(centre - childOffsets[i]);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/physics/PhysicsMaterial2D.h"
+#include "platform/scene/AssetRef.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Handle.h"
+
+#include <vector>
+
+/// The soft body of the player: a ring (or grid) of small physical reference points held to
+/// the central body and to each other by zero-length springs, and a flat grid mesh skinned to
+/// those points with inverse-distance weights, so the drawn picture squashes and wobbles.
+///
+/// Needs a Rigidbody2D (the central body), a MeshFilter and a MeshRenderer on its object.
+/// Everything under the jelly's transform is its own: the points live there, and anything
+/// else found there at creation or rebuild is destroyed. Followers go in childObjects.
+class JellyObject final : public qv::Component {
+    QV_COMPONENT(JellyObject)
+
+public:
+    enum class ShapeTypes { Circle = 0, Rectangle = 1 };
+
+    /// Put on every reference point; the points' contacts reach the jelly through it.
+    class thisPropagateCollisions final : public qv::Component {
+        QV_COMPONENT(thisPropagateCollisions)
+    };
+
+    ShapeTypes shapeType = ShapeTypes::Circle;
+    int referencePointsCount = 12;
+    float referencePointDistanceFromCenter = 1.f;
+    int referencePointRows = 4;
+    int referencePointColumns = 4;
+    float referencePointXSpacing = 1.f;
+    float referencePointYSpacing = 1.f;
+    float referencePointRadius = 0.25f;
+
+private:
+    int RPC = 0;
+
+public:
+    int width = 5;
+    int height = 5;
+    float mappingDetail = 10.f;
+    float springDampingRatio = 0.f;
+    float springFrequency = 2.f;
+    qv::AssetRef<qv::PhysicsMaterial2D> PhysMaterial;
+    std::vector<qv::Handle<qv::GameObject>> childObjects;
+
+private:
+    std::vector<qv::Vec3> childOffsets;
+
+public:
+    bool showGizmos = true;
+    bool printCollisions = true;
+
+    void Clear();
+    void CreateChildrenOffsets();
+    void CreateReferencePoints();
+    void AttachWithSpringJoint(qv::GameObject& referencePoint, qv::GameObject& connected);
+    void IgnoreCollisionsBetweenReferencePoints();
+    /// The object's world position in this jelly's frame (its position, rotation and scale undone).
+    qv::Vec3 LocalPosition(const qv::GameObject& obj) const;
+    void ReBuild();
+    void ChangeSize(float size);
+    void ChangeSize_Delta(float delta);
+    void allVelocityZero();
+    void AddChildObject(qv::GameObject* GO, qv::Vec3 Offset);
+    void AddChildObject(qv::GameObject* GO);
+
+    void CreateMesh();
+    void MapVerticesToReferencePoints();
+    void UpdateVertexPositions();
+    void UpdateChildren();
+
+    // What the build produced, read-only.
+    int pointCount() const { return RPC; }
+    const std::vector<qv::Handle<qv::GameObject>>& points() const { return referencePoints; }
+    const std::vector<qv::Vec3>& restVertices() const { return vertices; }
+    const std::vector<int>& meshTriangles() const { return triangles; }
+    const std::vector<qv::Vec2>& meshUv() const { return uv; }
+    /// The normalised weight of point j for vertex i.
+    float weight(int i, int j) const { return weights[static_cast<size_t>(i) * RPC + j]; }
+    const std::vector<qv::Vec3>& followerOffsets() const { return childOffsets; }
+
+    void visitFields(qv::FieldVisitor& v) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void countPoints();
+    void build();
+    qv::GameObject& createPoint(int index, qv::Vec3 localPosition, float colliderRadius);
+    // Layout sizes with the guards applied: no negative counts, at least one mesh cell.
+    int cellsAcross() const;
+    int cellsUp() const;
+
+    std::vector<qv::Handle<qv::GameObject>> referencePoints;
+    int vertexCount = 0;
+    std::vector<qv::Vec3> vertices;
+    std::vector<int> triangles;
+    std::vector<qv::Vec2> uv;
+    // [vertexCount, RPC], row-major by vertex.
+    std::vector<qv::Vec3> offsets;
+    std::vector<float> weights;
+    // Each point's place in the jelly's frame at build time: where a lost point is taken to be.
+    std::vector<qv::Vec3> restPoints;
+    std::vector<qv::Vec3> pointScratch;
+};
