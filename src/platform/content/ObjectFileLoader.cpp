@@ -39,13 +39,13 @@ struct ObjectFileLoader::Entry {
     GameObject* object = nullptr;
 };
 
-std::vector<GameObject*> ObjectFileLoader::build(const json& doc, const MakeObject& make, Kind kind) {
+std::optional<std::vector<GameObject*>> ObjectFileLoader::build(const json& doc, const MakeObject& make, Kind kind) {
     ids_.clear();
     pending_.clear();
     auto objects = doc.is_object() ? doc.find("objects") : doc.end();
     if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {
         report_.fileError("expected {\"objects\": [...]}");
-        return {};
+        return std::nullopt;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects") report_.fileError("unknown key \"" + it.key() + "\"");

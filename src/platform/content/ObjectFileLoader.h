@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
     ObjectFileLoader(const ComponentRegistry& registry, ResourceFolder* resources, LoadReport& report)
         : registry_(registry), resources_(resources), report_(report) {}
 
-    /// The objects made, in file order; empty when the file has none that could be made.
-    std::vector<GameObject*> build(const nlohmann::json& doc, const MakeObject& make, Kind kind);
+    /// The objects made, in file order; nothing when the file is not an object list at all.
+    std::optional<std::vector<GameObject*>> build(const nlohmann::json& doc, const MakeObject& make, Kind kind);
 
 private:
     struct Entry;

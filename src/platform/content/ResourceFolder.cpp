@@ -109,7 +109,8 @@ std::shared_ptr<void> ResourceFolder::loadTemplateTree(const std::string& path, 
         return root.get();
     };
     try {
-        ObjectFileLoader(registry_, this, report).build(*doc, make, ObjectFileLoader::Kind::Template);
+        if (!ObjectFileLoader(registry_, this, report).build(*doc, make, ObjectFileLoader::Kind::Template))
+            return fail(whyNot, "template \"" + path + "\" could not be read");
     } catch (const std::exception& e) {
         report.fileError(std::string("failed while building: ") + e.what());
         templates_.erase(path);

@@ -68,11 +68,11 @@ bool SceneCatalog::build(Scene& scene) const {
     try {
         ObjectFileLoader loader(folder_.registry(), &folder_, report);
         auto make = [&scene](const std::string& name) { return scene.createObject(name); };
-        loader.build(*doc, make, ObjectFileLoader::Kind::Scene);
+        return loader.build(*doc, make, ObjectFileLoader::Kind::Scene).has_value();
     } catch (const std::exception& e) {
         report.fileError(std::string("failed while building: ") + e.what());
+        return false;
     }
-    return true;
 }
 
 void SceneCatalog::install() const {

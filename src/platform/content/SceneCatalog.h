@@ -22,7 +22,7 @@ public:
     /// True when the scene is in the list and its file exists.
     bool hasScene(const std::string& name) const;
     /// Fills a loading scene from its file, objects in file order (their components wake once
-    /// the scene manager swaps the scene in). False when the file is unreadable.
+    /// the scene manager swaps the scene in). False when the file is unreadable or no object list.
     bool build(Scene& scene) const;
     /// Gives the running engine's SceneManager the list and this builder; the catalog must
     /// outlive that engine.

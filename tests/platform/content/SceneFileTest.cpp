@@ -104,6 +104,7 @@ TEST_P(SceneFileErrors, OneLineNamingFileAndEntryAndTheRestLoads) {
 
 const ErrorCase kErrorCases[] = {
     {"BadJson", "[content] scenes/BadJson.json: malformed JSON", false},
+    {"NotAList", "[content] scenes/NotAList.json: expected {\"objects\": [...]}", false},
     {"UnknownClass", "[content] scenes/UnknownClass.json: objects[1].components[1]: unknown class \"Foo\"", true},
     {"UnknownField", "[content] scenes/UnknownField.json: objects[1].components[0].fields: unknown field \"speeed\"", true},
     {"BadType", "[content] scenes/BadType.json: objects[1].components[0].fields.speed: expected a number, got \"fast\"", true},
