@@ -62,8 +62,8 @@ void Component::invoke(const std::string& name, float delaySeconds) {
         return;
     }
     Engine* e = Engine::current();
-    if (!e) {
-        Log::error("[scene] invoke(\"" + name + "\") without a running engine");
+    if (!e || !owner_ || owner_->detached()) {
+        Log::error("[scene] invoke(\"" + name + "\"): " + typeName() + " is not in a running scene");
         return;
     }
     auto& s = e->state();
