@@ -87,6 +87,50 @@ std::pair<int, int> FontLibrary::measure(const std::vector<TextRun>& runs, int p
     return {width, height};
 }
 
+std::vector<TextRun> FontLibrary::wrap(const std::vector<TextRun>& runs, int pixelSize, int maxWidth) {
+    std::vector<TextRun> out;
+    auto add = [&](std::string_view text, bool bold) {
+        if (text.empty()) return;
+        if (!out.empty() && out.back().bold == bold) out.back().text.append(text);
+        else out.push_back({std::string(text), bold});
+    };
+    int lineWidth = 0;
+    TextRun pendingSpace;  // spaces before the next word: dropped when the line breaks there
+    for (const TextRun& run : runs) {
+        std::string_view rest = run.text;
+        while (!rest.empty()) {
+            std::size_t end = rest.find_first_of(" \n");
+            std::string_view word = rest.substr(0, end);
+            if (!word.empty()) {
+                int w = runWidth({std::string(word), run.bold}, pixelSize);
+                int spaceWidth = pendingSpace.text.empty() ? 0 : runWidth(pendingSpace, pixelSize);
+                if (lineWidth > 0 && lineWidth + spaceWidth + w > maxWidth) {
+                    add("\n", run.bold);
+                    lineWidth = 0;
+                } else {
+                    add(pendingSpace.text, pendingSpace.bold);
+                    lineWidth += spaceWidth;
+                }
+                pendingSpace = {};
+                add(word, run.bold);
+                lineWidth += w;
+            }
+            if (end == std::string_view::npos) break;
+            if (rest[end] == '\n') {
+                add("\n", run.bold);
+                lineWidth = 0;
+                pendingSpace = {};
+            } else {
+                pendingSpace.text.push_back(' ');
+                pendingSpace.bold = run.bold;
+            }
+            rest = rest.substr(end + 1);
+        }
+    }
+    add(pendingSpace.text, pendingSpace.bold);
+    return out;
+}
+
 TextImage FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align,
                               float lineSpacing) {
     TextImage image;

@@ -38,6 +38,9 @@ public:
     int lineSkip(int pixelSize, float lineSpacing);
     /// Size in pixels of the runs laid out in lines (split at '\n').
     std::pair<int, int> measure(const std::vector<TextRun>& runs, int pixelSize, float lineSpacing = 1.f);
+    /// The runs with line breaks put in at spaces so that no line is wider than maxWidth
+    /// pixels (a single word wider than that keeps its own line).
+    std::vector<TextRun> wrap(const std::vector<TextRun>& runs, int pixelSize, int maxWidth);
     /// Rasterises the runs, each line aligned within the widest one.
     TextImage render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align,
                      float lineSpacing = 1.f);

@@ -19,6 +19,7 @@ void Text::visitFields(FieldVisitor& v) {
            "LowerCenter", "LowerRight"});
     field(v, "fontStyle", fontStyle, {"Normal", "Bold"});
     field(v, "richText", richText);
+    field(v, "wrap", wrap);
     field(v, "lineSpacing", lineSpacing);
     field(v, "outlineColor", outlineColor);
     field(v, "outlineWidth", outlineWidth);
@@ -44,13 +45,15 @@ Vec2 Text::preferredSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-Texture* Text::raster(int pixelSize) {
-    Key key{text, pixelSize, fontStyle, richText, lineSpacing, horizontal()};
+Texture* Text::raster(int pixelSize, int wrapWidth) {
+    Key key{text, pixelSize, fontStyle, richText, lineSpacing, horizontal(), wrapWidth};
     if (!hasKey_ || !(key == key_)) {
         key_ = key;
         hasKey_ = true;
         texture_.reset();
-        TextImage image = FontLibrary::shared().render(runs(), pixelSize, key.align, lineSpacing);
+        FontLibrary& fonts = FontLibrary::shared();
+        auto lines = wrapWidth > 0 ? fonts.wrap(runs(), pixelSize, wrapWidth) : runs();
+        TextImage image = fonts.render(lines, pixelSize, key.align, lineSpacing);
         if (!image.empty())
             texture_ = std::make_shared<Texture>("text:" + text.substr(0, 24), image.width, image.height,
                                                  std::move(image.rgba));
@@ -63,13 +66,12 @@ void Text::draw(UiPainter& painter) {
     Color c = drawColor();
     if (!rt || text.empty() || fontSize <= 0 || c.a <= 0.f) return;
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * painter.canvasScale())));
-    Texture* tex = raster(pixelSize);
-    if (!tex) return;
-
     // Reference pixels per raster pixel: exact, so rounding the raster size never shifts the layout.
     float k = static_cast<float>(fontSize) / pixelSize;
-    float w = tex->width() * k, h = tex->height() * k;
     Rect r = rt->rect();
+    Texture* tex = raster(pixelSize, wrap ? std::max(1, static_cast<int>(r.width / k)) : 0);
+    if (!tex) return;
+    float w = tex->width() * k, h = tex->height() * k;
     int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
     float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;

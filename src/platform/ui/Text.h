@@ -31,6 +31,8 @@ public:
     Alignment alignment = Alignment::MiddleCenter;
     FontStyle fontStyle = FontStyle::Normal;
     bool richText = true;
+    /// Breaks lines at spaces to fit the element's width; otherwise text runs past the edges.
+    bool wrap = false;
     float lineSpacing = 1.f;
     Color outlineColor = Color::clear();
     float outlineWidth = 2.f;  // reference pixels
@@ -40,12 +42,13 @@ public:
     void visitFields(FieldVisitor& v) override;
     void draw(UiPainter& painter) override;
 
-    /// The runs the label draws (markup applied).
+    /// The runs the label draws (markup applied; not wrapped).
     std::vector<TextRun> runs() const;
     /// Size of the text at scale 1, in reference pixels.
     Vec2 preferredSize() const;
-    /// The raster for that pixel size (made when needed); null for empty text. Tests read it.
-    Texture* raster(int pixelSize);
+    /// The raster for that pixel size (made when needed), lines wrapped at wrapWidth pixels
+    /// when above 0; null for empty text. Tests read it.
+    Texture* raster(int pixelSize, int wrapWidth = 0);
 
 private:
     struct Key {
@@ -55,6 +58,7 @@ private:
         bool rich = true;
         float lineSpacing = 1.f;
         HorizontalAlign align = HorizontalAlign::Left;
+        int wrapWidth = 0;  // pixels; 0 for no wrapping
         bool operator==(const Key&) const = default;
     };
     HorizontalAlign horizontal() const;

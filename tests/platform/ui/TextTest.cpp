@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
+
+namespace qv {
+void PrintTo(const TextRun& run, std::ostream* os) { *os << (run.bold ? "bold \"" : "\"") << run.text << '"'; }
+}  // namespace qv
 
 using namespace qv;
 
@@ -53,6 +58,19 @@ TEST(FontLibraryTest, BoldRunsAreMeasuredInTheBoldFace) {
     auto [w, h] = fonts.measure(parseBoldMarkup("MMMM<b>MMMM</b>"), 40);
     EXPECT_EQ(w, regular + bold);
     EXPECT_GT(h, 40);
+}
+
+TEST(FontLibraryTest, WrapsAtSpacesKeepingEachRunsFace) {
+    FontLibrary& fonts = FontLibrary::shared();
+    const int px = 30;
+    int oneTwo = fonts.runWidth({"one two", false}, px);
+    auto wrapped = fonts.wrap(parseBoldMarkup("one two <b>three four</b>"), px, oneTwo);
+    EXPECT_EQ(wrapped, (std::vector<TextRun>{{"one two", false}, {"\nthree\nfour", true}}));
+    // A word wider than the line keeps a line of its own; explicit breaks start the count again.
+    EXPECT_EQ(fonts.wrap({{"a unbreakable b", false}}, px, fonts.runWidth({"a", false}, px) + 1),
+              (std::vector<TextRun>{{"a\nunbreakable\nb", false}}));
+    EXPECT_EQ(fonts.wrap({{"one\ntwo", false}}, px, oneTwo), (std::vector<TextRun>{{"one\ntwo", false}}));
+    EXPECT_EQ(fonts.wrap({{"one two", false}}, px, oneTwo), (std::vector<TextRun>{{"one two", false}}));
 }
 
 /// The ink (summed brightness) of the frame's pixels in a column range.
