@@ -1,0 +1,55 @@
+#pragma once
+
+#include "GameRegistry.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceFolder.h"
+#include "platform/content/SceneCatalog.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/LocalLeaderboardService.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
+#include "support/EngineFixture.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+/// A running engine on the small content of tests/fixtures/flow (scenes "Main" and "Game",
+/// templates "PlayerPrefab", "LevelMaker", "SceneSwitcher"), with stored settings and a local
+/// leaderboard in a fresh data folder.
+class GameFixture : public EngineFixture {
+protected:
+    GameFixture()
+        : dataDir(std::filesystem::temp_directory_path() /
+                  ("quivvle-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        registerAllComponents(qv::ComponentRegistry::global());
+        resources.makeCurrent();
+        catalog.load();
+        catalog.install();
+        settings = std::make_unique<qv::SettingsStore>(dataDir);
+        qv::Settings::install(settings.get());
+        leaderboard = std::make_unique<qv::LocalLeaderboardService>(dataDir / "leaderboard.json");
+        engine().provide<qv::LeaderboardService>(leaderboard.get());
+    }
+    ~GameFixture() override {
+        qv::Settings::install(nullptr);
+        std::filesystem::remove_all(dataDir);
+    }
+
+    /// Loads a scene of the fixture content at once (outside a frame).
+    void loadScene(const std::string& name) {
+        qv::SceneManager::loadScene(name);
+        qv::SceneManager::loadPendingNow();
+    }
+    /// What the data folder holds for the store now (a fresh read of its file).
+    qv::SettingsStore savedSettings() const { return qv::SettingsStore(dataDir); }
+
+    std::filesystem::path dataDir;
+    qv::ResourceFolder resources{QUIVVLE_TEST_FIXTURES "/flow"};
+    qv::SceneCatalog catalog{resources};
+    std::unique_ptr<qv::SettingsStore> settings;
+    std::unique_ptr<qv::LocalLeaderboardService> leaderboard;
+};

@@ -1,0 +1,118 @@
+#include "GameFixture.h"
+#include "flow/GoToSceneButton.h"
+#include "flow/SceneSwitcher.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SceneSwitcherTest : public GameFixture {
+protected:
+    /// Frames run until the scene of that name is running (at most limit), or -1.
+    int framesUntil(const std::string& name, int limit = 200) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            step(1);
+            if (qv::SceneManager::activeSceneName() == name) return frame;
+        }
+        return -1;
+    }
+};
+
+TEST_F(SceneSwitcherTest, TheWholeCoverLoadsTheSceneAtTheFiftyFirstStep) {
+    loadScene("Main");
+    SceneSwitcher* switcher = SceneSwitcher::Instance();
+    EXPECT_EQ(switcher->gameObject().name(), "SceneSwitcher");
+    EXPECT_EQ(switcher->sceneName(), "Main");
+
+    switcher->ChangeScene("Game");  // step 1 runs in the call, one more each frame
+    EXPECT_EQ(framesUntil("Game"), 50);
+    EXPECT_NEAR(switcher->percent(), 0.51f, 1e-5f);
+    // The one object that survives: the same switcher serves the new scene.
+    EXPECT_EQ(SceneSwitcher::Instance(), switcher);
+}
+
+TEST_F(SceneSwitcherTest, StartingCoveredLoadsInTheFirstStep) {
+    loadScene("Main");
+    SceneSwitcher::Instance()->ChangeScene("Game", {10.f, 10.f, 0.f}, false);
+    EXPECT_EQ(framesUntil("Game"), 1);
+}
+
+TEST_F(SceneSwitcherTest, ASecondChangeWinsAndTheFirstSceneNeverLoads) {
+    SceneSwitcher* switcher = SceneSwitcher::Instance();
+    switcher->ChangeScene("Main");
+    step(10);
+    switcher->ChangeScene("Game");
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 120; ++frame) {
+        step(1);
+        seen.push_back(qv::SceneManager::activeSceneName());
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Main"), 0);
+    EXPECT_EQ(seen.back(), "Game");
+}
+
+TEST_F(SceneSwitcherTest, ALoadEndsThePauseAndTheSettingsAreSavedFirst) {
+    loadScene("Game");
+    qv::Time::setTimeScale(0.f);
+    settings->setInt("points", 7);
+    ASSERT_FALSE(savedSettings().hasKey("points"));
+
+    SceneSwitcher::Instance()->ChangeScene("Game");
+    EXPECT_EQ(savedSettings().getInt("points"), 7);
+    step(50);  // the routine counts frames, so it also runs while paused
+    EXPECT_EQ(qv::Time::timeScale(), 1.f);
+}
+
+TEST_F(SceneSwitcherTest, WithoutSavingBeforeTheSwitchNothingIsWritten) {
+    SceneSwitcher* switcher = SceneSwitcher::Instance();
+    switcher->savePPBeforeSwitch = false;
+    settings->setInt("points", 7);
+    switcher->ChangeScene("Main");
+    EXPECT_FALSE(savedSettings().hasKey("points"));
+}
+
+TEST_F(SceneSwitcherTest, ASwitcherPlacedInALaterSceneRemovesItself) {
+    SceneSwitcher* first = SceneSwitcher::Instance();
+    loadScene("Main");
+    qv::GameObject* placed = qv::GameObject::create("SceneSwitcher");
+    placed->addComponent<SceneSwitcher>();
+    qv::Handle<qv::GameObject> placedHandle = placed;
+    step(1);
+    EXPECT_FALSE(placedHandle);
+    EXPECT_EQ(SceneSwitcher::Instance(), first);
+}
+
+TEST_F(SceneSwitcherTest, AButtonStartsTheCoverWhereItShowsOnScreen) {
+    loadScene("Main");
+    qv::GameObject* camera = qv::GameObject::create("Main Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({3.f, 2.f, -10.f});
+    camera->addComponent<qv::Camera>();
+    qv::GameObject* canvas = qv::GameObject::create("Menu");
+    canvas->addComponent<qv::Canvas>();
+    qv::GameObject* play = qv::GameObject::create("PlayButton");
+    play->transform().setParent(&canvas->transform());
+    play->transform().setPosition({400.f, 300.f, 0.f});  // screen pixels, as the layout places it
+    auto* button = play->addComponent<qv::Button>();
+    play->addComponent<GoToSceneButton>()->SceneName = "Game";
+
+    button->click();
+    qv::Transform* image = SceneSwitcher::Instance()->transform().find("Image");
+    ASSERT_NE(image, nullptr);
+    EXPECT_NEAR(image->position().x, 400.f, 0.01f);
+    EXPECT_NEAR(image->position().y, 300.f, 0.01f);
+    EXPECT_EQ(framesUntil("Game"), 50);
+}
+
+}  // namespace
