@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 
+#include "platform/render/NullDevice.h"
 #include "platform/render/SoftwareDevice.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,18 @@ TEST_F(DrawTest, AFullyTransparentTouchRegionDrawsNothingButStillCatchesPointers
     render();
     EXPECT_EQ(at(240, 135), kBlack);
     EXPECT_EQ(UiSystem::raycast({240.f, 135.f}), region);
+}
+
+TEST_F(UiFixture, TheNullBackendGetsTheSameDrawsWithoutPixels) {
+    NullDevice device(1280, 720);
+    GameObject* canvas = makeCanvas();
+    GameObject* label = makeElement("Distance", canvas, {}, true);
+    label->addComponent<Text>()->text = "07.3m / <b>80.0m </b>";
+    UiSystem ui;
+    ui.draw(device);
+    ASSERT_EQ(device.drawnTextures().size(), 2u);  // the plain image, then the label's raster
+    EXPECT_EQ(device.drawnTextures()[0], 0u);
+    EXPECT_EQ(device.textureName(device.drawnTextures()[1]).rfind("text:", 0), 0u);
 }
 
 }  // namespace
