@@ -1,0 +1,117 @@
+#include "world/cameraFollow.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+/// Counts physics steps: it runs once per step, like the follower's table.
+class StepCounter : public qv::Component {
+    QV_COMPONENT(StepCounter)
+public:
+    int steps = 0;
+    void fixedUpdate() override { ++steps; }
+};
+
+class cameraFollowTest : public EngineFixture {
+protected:
+    cameraFollowTest() {
+        counter = qv::GameObject::create("Counter")->addComponent<StepCounter>();
+        qv::GameObject* cam = qv::GameObject::create("Main Camera");
+        follow = cam->addComponent<cameraFollow>();
+        // 0.1 of the gap per 0.02 s step.
+        follow->speed = 5.f;
+    }
+    qv::GameObject* spawnPlayer(qv::Vec3 at) {
+        qv::GameObject* p = qv::GameObject::create("Jelly");
+        p->setTag("Player");
+        p->transform().setPosition(at);
+        return p;
+    }
+    /// Runs frames until n more physics steps have run.
+    void physicsSteps(int n) {
+        int target = counter->steps + n;
+        while (counter->steps < target) step(1);
+    }
+    StepCounter* counter;
+    cameraFollow* follow;
+};
+
+TEST_F(cameraFollowTest, EasesNinetyPercentOfTheGapPerStepThenRests) {
+    spawnPlayer({10.f, 0.f, 0.f});
+    qv::Vec3 goal{10.f, 0.f, 0.f};
+    float gap = 10.f;
+    int steps = 0;
+    while (follow->State == cameraFollow::States::MOVE) {
+        physicsSteps(1);
+        ++steps;
+        gap *= 0.9f;
+        ASSERT_NEAR(qv::Vec3::distance(goal, follow->transform().position()), gap, 1e-3f) << "step " << steps;
+        ASSERT_LT(steps, 100);
+    }
+    EXPECT_LT(qv::Vec3::distance(goal, follow->transform().position()), 0.1f);
+    EXPECT_GE(gap / 0.9f, 0.1f);  // it stopped at the first step below 0.1, not later
+    qv::Vec3 rest = follow->transform().position();
+    physicsSteps(5);
+    EXPECT_EQ(follow->transform().position(), rest);
+}
+
+TEST_F(cameraFollowTest, ALockedAxisKeepsItsCoordinateAndDoesNotCount) {
+    follow->lockY = true;
+    follow->offset = {0.f, 3.f, -10.f};
+    follow->transform().setPosition({0.f, 1.f, -10.f});
+    spawnPlayer({4.f, 50.f, 0.f});
+    physicsSteps(60);
+    EXPECT_EQ(follow->State, cameraFollow::States::IDLE);
+    EXPECT_EQ(follow->transform().position().y, 1.f);
+    EXPECT_NEAR(follow->transform().position().x, 4.f, 0.1f);
+}
+
+TEST_F(cameraFollowTest, WithoutAPlayerItWaitsAndALandingWakesItOnTheNextStep) {
+    physicsSteps(3);
+    EXPECT_EQ(follow->State, cameraFollow::States::MOVE);
+    EXPECT_EQ(follow->transform().position(), qv::Vec3());
+
+    qv::GameObject* player = spawnPlayer({1.f, 0.f, 0.f});
+    physicsSteps(80);
+    ASSERT_EQ(follow->State, cameraFollow::States::IDLE);
+    player->transform().setPosition({20.f, 0.f, 0.f});
+    qv::Vec3 before = follow->transform().position();
+    physicsSteps(3);
+    EXPECT_EQ(follow->transform().position(), before);  // resting: the jelly may go where it likes
+
+    follow->State = cameraFollow::States::MOVE;  // what a landing does
+    physicsSteps(1);
+    EXPECT_GT(follow->transform().position().x, before.x);
+}
+
+TEST_F(cameraFollowTest, AtSpeedZeroItNeverMovesNorRests) {
+    follow->speed = 0.f;
+    spawnPlayer({5.f, 0.f, 0.f});
+    physicsSteps(20);
+    EXPECT_EQ(follow->transform().position(), qv::Vec3());
+    EXPECT_EQ(follow->State, cameraFollow::States::MOVE);
+}
+
+TEST_F(cameraFollowTest, PausedTimeRunsNoSteps) {
+    spawnPlayer({10.f, 0.f, 0.f});
+    qv::Time::setTimeScale(0.f);
+    step(30);
+    EXPECT_EQ(follow->transform().position(), qv::Vec3());
+}
+
+TEST_F(cameraFollowTest, ASceneWithoutOneGetsANewObjectAndALogLine) {
+    qv::SceneManager::loadEmpty("Other");
+    cameraFollow* made = cameraFollow::Instance();
+    EXPECT_EQ(made->gameObject().name(), "cameraFollow");
+    EXPECT_EQ(log().count(" cameraFollow doesn't exist"), 1);
+    EXPECT_EQ(cameraFollow::Instance(), made);
+}
+
+}  // namespace
