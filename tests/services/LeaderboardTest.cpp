@@ -1,0 +1,135 @@
+#include "platform/services/LocalLeaderboardService.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "services/LeaderBoardButton.h"
+#include "services/iOSGameCenter.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path freshFolder(const std::string& tag) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("quivvle-board-" + tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(LocalLeaderboardService, KeepsAcceptedScoresBestFirstAcrossRuns) {
+    auto dir = freshFolder("keep");
+    auto file = dir / "leaderboard.json";
+    {
+        qv::LocalLeaderboardService board(file);
+        std::vector<bool> answers;
+        for (long long s : {950LL, 91250LL, 4200LL}) board.reportScore(s, "QV_distance", [&](bool ok) { answers.push_back(ok); });
+        EXPECT_EQ(answers, std::vector<bool>(3, true));
+    }
+    qv::LocalLeaderboardService reopened(file);
+    EXPECT_EQ(reopened.scores("QV_distance"), (std::vector<std::int64_t>{91250, 4200, 950}));
+    EXPECT_TRUE(reopened.scores("other").empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "leaderboard.json.tmp"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LocalLeaderboardService, TheFailureSettingsAnswerFalseAndKeepNothing) {
+    auto dir = freshFolder("fail");
+    qv::LocalLeaderboardService board(dir / "leaderboard.json", {.failSignIn = true, .failReports = true});
+    bool signedIn = true, accepted = true;
+    board.authenticate([&](bool ok) { signedIn = ok; });
+    board.reportScore(100, "QV_distance", [&](bool ok) { accepted = ok; });
+    EXPECT_FALSE(signedIn);
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(board.scores("QV_distance").empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "leaderboard.json"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LocalLeaderboardService, ADamagedFileIsKeptAsideAndTheBoardStartsEmpty) {
+    qv::Log::Capture log;
+    auto dir = freshFolder("damaged");
+    std::ofstream(dir / "leaderboard.json") << "{not json";
+    qv::LocalLeaderboardService board(dir / "leaderboard.json");
+    EXPECT_TRUE(board.scores("QV_distance").empty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "leaderboard.json.damaged"));
+    EXPECT_TRUE(log.contains("damaged board file"));
+    std::filesystem::remove_all(dir);
+}
+
+class iOSGameCenterTest : public EngineFixture {
+protected:
+    void useBoard(qv::LocalLeaderboardService::Options options) {
+        dir_ = freshFolder("center");
+        board_ = std::make_unique<qv::LocalLeaderboardService>(dir_ / "leaderboard.json", options);
+        engine().provide<qv::LeaderboardService>(board_.get());
+    }
+    ~iOSGameCenterTest() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+    std::unique_ptr<qv::LocalLeaderboardService> board_;
+};
+
+TEST_F(iOSGameCenterTest, SignsInBeforeItsFirstFrameAndReportsWithItsLogLines) {
+    useBoard({});
+    iOSGameCenter* center = qv::GameObject::create("iOSGameCenter")->addComponent<iOSGameCenter>();
+    step(1);
+    EXPECT_EQ(log().count("Authenticated, checking achievements"), 1);
+
+    center->ReportScore(91250, "QV_distance");
+    center->ReportScore(950, "QV_distance");  // neither waits for the other
+    EXPECT_EQ(log().count("Reporting score 91250 on leaderboard QV_distance"), 1);
+    EXPECT_EQ(log().count("Reported score successfully"), 2);
+    EXPECT_EQ(board_->scores("QV_distance"), (std::vector<std::int64_t>{91250, 950}));
+}
+
+TEST_F(iOSGameCenterTest, AFailedSignInIsLoggedOnceAndReportsStillGo) {
+    useBoard({.failSignIn = true});
+    iOSGameCenter* center = iOSGameCenter::Instance();
+    EXPECT_EQ(center->gameObject().name(), "iOSGameCenter");
+    step(3);
+    EXPECT_EQ(log().count("Failed to authenticate"), 1);
+    center->ReportScore(4200, "QV_distance");
+    EXPECT_EQ(board_->scores("QV_distance"), (std::vector<std::int64_t>{4200}));
+}
+
+TEST_F(iOSGameCenterTest, AFailedReportIsLoggedAndLost) {
+    useBoard({.failReports = true});
+    iOSGameCenter::Instance()->ReportScore(4200, "QV_distance");
+    EXPECT_EQ(log().count("Failed to report score"), 1);
+    EXPECT_TRUE(board_->scores("QV_distance").empty());
+}
+
+TEST_F(iOSGameCenterTest, WithoutAServiceEveryRequestAnswersAsFailed) {
+    iOSGameCenter* center = iOSGameCenter::Instance();
+    step(1);
+    center->ReportScore(1, "QV_distance");
+    EXPECT_EQ(log().count("Failed to authenticate"), 1);
+    EXPECT_EQ(log().count("Failed to report score"), 1);
+    EXPECT_TRUE(log().contains("[leaderboard] no leaderboard service"));
+}
+
+TEST_F(iOSGameCenterTest, TheLeaderboardButtonMakesTheComponentWhichSignsIn) {
+    useBoard({});
+    qv::GameObject* o = qv::GameObject::create("LeaderboardButton");
+    auto* button = o->addComponent<qv::Button>();
+    o->addComponent<LeaderBoardButton>();
+    board_->reportScore(777, "QV_distance", {});
+
+    button->click();
+    EXPECT_NE(qv::find("iOSGameCenter"), nullptr);
+    EXPECT_TRUE(log().contains("[leaderboard] QV_distance: 777"));
+    step(1);
+    EXPECT_EQ(log().count("Authenticated, checking achievements"), 1);
+}
+
+}  // namespace
