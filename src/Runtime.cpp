@@ -53,6 +53,7 @@ Runtime::~Runtime() {
     // Scene objects go first, while the settings, the content and the backends still exist.
     engine_.reset();
     qv::Settings::install(nullptr);
+    for (std::shared_ptr<void>& backend : owned_) backend.reset();
 }
 
 bool Runtime::startScene(const std::string& name) {

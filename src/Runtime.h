@@ -58,7 +58,9 @@ public:
     template <class T>
     void provide(T* service) { engine_->provide(service); }
     /// Takes ownership of a backend, provides it as a service and, when it is a Subsystem, adds
-    /// it to the frame. Owned backends outlive the engine, so scene objects never outlive them.
+    /// it to the frame. Owned backends outlive the engine, so scene objects never outlive them;
+    /// they then go in the order they were handed in, so hand in a user before what it uses
+    /// (the render system before its device).
     template <class T>
     T& own(std::unique_ptr<T> backend) {
         T& ref = *backend;

@@ -1,0 +1,88 @@
+#include "Runtime.h"
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& events() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+struct Backend final : qv::Subsystem {
+    explicit Backend(std::string n) : name(std::move(n)) {}
+    ~Backend() override { events().push_back("gone: " + name); }
+    void render() override { ++frames; }
+    std::string name;
+    int frames = 0;
+};
+
+/// Notes, as its object goes, whether the backend and the settings are still there.
+class Watcher final : public qv::Component {
+    QV_COMPONENT(Watcher)
+public:
+    void onDestroy() override {
+        bool backend = qv::Engine::current() && qv::Engine::current()->service<Backend>();
+        qv::Settings::store().setInt("seen", 1);
+        events().push_back(backend ? "destroyed with the backend there" : "destroyed after the backend");
+    }
+};
+
+RuntimeOptions headlessOptions() {
+    RuntimeOptions o;
+    o.headless = true;
+    o.contentDir = QUIVVLE_TEST_FIXTURES "/content";
+    o.inMemorySettings = true;
+    o.seed = 7;
+    return o;
+}
+
+TEST(RuntimeTest, RunsHeadlessFramesOfTheFirstScene) {
+    Runtime runtime(headlessOptions());
+    ASSERT_TRUE(runtime.ready());
+    Backend& backend = runtime.own(std::make_unique<Backend>("render"));
+    ASSERT_TRUE(runtime.startScene("Beta"));
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "Beta");
+    EXPECT_EQ(runtime.run(5), 5);
+    EXPECT_EQ(backend.frames, 5);
+    EXPECT_FLOAT_EQ(qv::Time::unscaledTime(), 5.f / 60.f);
+
+    int first = qv::Random::range(0, 1000000);
+    qv::Random::seed(7);
+    EXPECT_EQ(qv::Random::range(0, 1000000), first);
+}
+
+TEST(RuntimeTest, AMissingFirstSceneIsRefused) {
+    qv::Log::Capture log;
+    Runtime runtime(headlessOptions());
+    EXPECT_FALSE(runtime.startScene("Ghost"));
+    EXPECT_FALSE(runtime.startScene("Nope"));
+    EXPECT_TRUE(log.contains("[content] no scene \"Nope\"")) << log.text();
+}
+
+TEST(RuntimeTest, SceneObjectsGoBeforeTheBackendsAndTheSettings) {
+    events().clear();
+    {
+        Runtime runtime(headlessOptions());
+        runtime.own(std::make_unique<Backend>("first"));
+        runtime.own(std::make_unique<Backend>("second"));
+        ASSERT_TRUE(runtime.startScene("Beta"));
+        qv::GameObject::create("Watcher")->addComponent<Watcher>();
+        runtime.run(1);
+    }
+    EXPECT_EQ(events(), (std::vector<std::string>{"destroyed with the backend there", "gone: first", "gone: second"}));
+}
+
+}  // namespace
