@@ -1,0 +1,85 @@
+#include "Runtime.h"
+#include "flow/GameManager.h"
+#include "flow/GoToSceneButton.h"
+#include "platform/content/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "world/LevelMaker.h"
+#include "world/PoolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+RuntimeOptions realContent() {
+    RuntimeOptions o;
+    o.headless = true;
+    o.inMemorySettings = true;
+    o.seed = 11;
+    return o;
+}
+
+/// Every tag used in a template's tree.
+std::set<std::string> tagsOf(const qv::GameObject& root) {
+    std::set<std::string> tags{root.tag()};
+    for (qv::Transform* child : root.transform().children())
+        for (const std::string& t : tagsOf(child->gameObject())) tags.insert(t);
+    return tags;
+}
+
+/// Log lines about content problems, except the player's template, which the jelly brings.
+int contentErrors(const qv::Log::Capture& log) {
+    std::istringstream lines(log.text());
+    int errors = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("[content]") != std::string::npos && line.find("PlayerPrefab") == std::string::npos) ++errors;
+    return errors;
+}
+
+TEST(GameContentTest, TheMenuComesFirstAndItsPlayButtonLeadsToTheGame) {
+    qv::Log::Capture log;
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.ready());
+    ASSERT_FALSE(runtime.scenes().names().empty());
+    EXPECT_EQ(runtime.scenes().names().front(), "Main");
+    ASSERT_TRUE(runtime.startScene("Main"));
+    runtime.run(2);
+    auto buttons = qv::findObjectsOfType<GoToSceneButton>();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->SceneName, "Game");
+    EXPECT_EQ(contentErrors(log), 0) << log.text();
+}
+
+TEST(GameContentTest, TheGameSceneStartsAGameOnALevelWithEveryKindOfPiece) {
+    qv::Log::Capture log;
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(3);
+    EXPECT_EQ(contentErrors(log), 0) << log.text();
+
+    GameManager* gm = GameManager::Instance();
+    EXPECT_EQ(gm->State, GameManager::States::PLAY);
+    ASSERT_TRUE(gm->distanceText && gm->ExtraPointsButton && gm->ExtraPointCountText);
+    EXPECT_NE(PoolManager::Instance()->pool("Sparkle2"), nullptr);
+
+    LevelMaker* level = LevelMaker::Instance();
+    EXPECT_EQ(level->pieces().size(), static_cast<std::size_t>(level->levelItemCnt - 1));
+    ASSERT_GE(level->levelItems.size(), 10u);
+    std::set<std::string> seen;
+    for (const qv::TemplateRef& piece : level->levelItems) {
+        ASSERT_TRUE(piece) << piece.path();
+        std::set<std::string> tags = tagsOf(*piece.get());
+        EXPECT_TRUE(tags.count("Ground")) << piece.path() << " has no ground";
+        seen.insert(tags.begin(), tags.end());
+    }
+    for (const char* tag : {"hazard", "Sticky", "Point"}) EXPECT_TRUE(seen.count(tag)) << tag;
+    ASSERT_TRUE(level->restartLevelItem);
+    EXPECT_TRUE(tagsOf(*level->restartLevelItem.get()).count("RestartPortal"));
+}
+
+}  // namespace
