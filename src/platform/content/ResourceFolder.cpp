@@ -30,6 +30,27 @@ bool isRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
 }
+
+/// Clears the template references that components hold, lists and records included.
+class TemplateRefDropper final : public FieldVisitor {
+public:
+    void value(const char*, bool&) override {}
+    void value(const char*, int&) override {}
+    void value(const char*, float&) override {}
+    void value(const char*, std::string&) override {}
+    void value(const char*, Vec2&) override {}
+    void value(const char*, Vec3&) override {}
+    void value(const char*, Color&) override {}
+    void enumeration(const char*, int&, std::span<const char* const>) override {}
+    void reference(const char*, HandleBase&) override {}
+    void asset(const char*, AssetRefBase& ref) override {
+        if (ref.assetType() == typeid(GameObject)) ref.assign(ref.path(), nullptr);
+    }
+    void list(const char*, ListAccess& list) override {
+        for (std::size_t i = 0; i < list.size(); ++i) list.visitElement(*this, i);
+    }
+    void record(const char*, RecordAccess& rec) override { rec.visitFields(*this); }
+};
 }  // namespace
 
 ResourceFolder::ResourceFolder(std::string contentRoot, const ComponentRegistry& registry)
@@ -39,6 +60,12 @@ ResourceFolder::ResourceFolder(std::string contentRoot, const ComponentRegistry&
 
 ResourceFolder::~ResourceFolder() {
     if (current_ == this) current_ = nullptr;
+    // Templates that hold each other (a spawner holding its own template) would keep one
+    // another alive for good; clones in scenes keep their own references.
+    TemplateRefDropper dropper;
+    for (auto& [path, root] : templates_)
+        for (GameObject* o : root->hierarchy())
+            for (auto& c : o->components()) c->visitFields(dropper);
 }
 
 ResourceFolder* ResourceFolder::current() { return current_; }

@@ -113,4 +113,15 @@ TEST_F(ResourceFolderTest, ReferencesInsideATemplatePointAtTheCopiesWhenCloned) 
     EXPECT_EQ(t->getComponent<Probe>()->target.get(), &t->transform().child(0)->gameObject());
 }
 
+TEST_F(ResourceFolderTest, ATemplateHoldingItselfIsFreedWithItsFolder) {
+    std::weak_ptr<void> spawner;
+    {
+        ResourceFolder own(QUIVVLE_TEST_FIXTURES "/content", registry);
+        spawner = own.loadAsset(typeid(GameObject), "Spawner");
+        ASSERT_FALSE(spawner.expired());
+    }
+    EXPECT_TRUE(spawner.expired());
+    EXPECT_NE(folder.loadTemplate("Spawner"), nullptr);  // other folders keep theirs
+}
+
 }  // namespace
