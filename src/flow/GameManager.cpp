@@ -6,6 +6,7 @@
 #include "platform/content/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
@@ -40,6 +41,7 @@ void GameManager::visitFields(qv::FieldVisitor& v) {
 }
 
 void GameManager::awake() {
+    qv::Screen::setSleepTimeout(qv::Screen::NeverSleep);  // the screen must not dim during play
     singletonAwake();
     if (qv::GameObject* canvas = qv::find("UICanvas")) UICanvasAnim = canvas->getComponent<qv::Animator>();
     dictionary.add(States::BEGIN, &GameManager::Begin);

@@ -4,6 +4,7 @@
 #include "platform/content/Resources.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
@@ -35,7 +36,9 @@ protected:
 };
 
 TEST_F(GameManagerTest, BeginBuildsTheLevelSpawnsThePlayerAndPlays) {
+    qv::Screen::setSleepTimeout(qv::Screen::SystemSetting);
     GameManager& gm = startGame();
+    EXPECT_EQ(qv::Screen::sleepTimeout(), qv::Screen::NeverSleep);
     EXPECT_EQ(gm.State, States::PLAY);
     EXPECT_EQ(gm.StatePrev, States::BEGIN);
     EXPECT_EQ(stateInt(), 1);

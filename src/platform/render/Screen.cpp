@@ -7,6 +7,7 @@ namespace qv::Screen {
 namespace {
 int width_ = 1280;
 int height_ = 720;
+int sleepTimeout_ = SystemSetting;
 }  // namespace
 
 int width() { return width_; }
@@ -16,5 +17,8 @@ void setSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
 }
+
+int sleepTimeout() { return sleepTimeout_; }
+void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
 
 }  // namespace qv::Screen
