@@ -1,5 +1,6 @@
 #include "platform/render/GeometryBatch.h"
 
+#include "platform/render/PolygonClip.h"
 #include "platform/scene/Log.h"
 
 #include <algorithm>
@@ -8,33 +9,6 @@
 namespace qv {
 
 namespace {
-TiledVertex mix(const TiledVertex& a, const TiledVertex& b, float t) {
-    auto l = [t](float p, float q) { return p + (q - p) * t; };
-    return {l(a.x, b.x), l(a.y, b.y), Color{l(a.color.r, b.color.r), l(a.color.g, b.color.g), l(a.color.b, b.color.b), l(a.color.a, b.color.a)},
-            l(a.u, b.u), l(a.v, b.v)};
-}
-
-float coord(const TiledVertex& p, int axis) { return axis == 0 ? p.u : p.v; }
-
-// Cuts a convex polygon at coordinate k of the axis into the part below and the part above.
-void cut(const std::vector<TiledVertex>& poly, int axis, float k, std::vector<TiledVertex>& below,
-         std::vector<TiledVertex>& above) {
-    below.clear();
-    above.clear();
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const TiledVertex& p = poly[i];
-        const TiledVertex& q = poly[(i + 1) % poly.size()];
-        float cp = coord(p, axis) - k, cq = coord(q, axis) - k;
-        if (cp <= 0.f) below.push_back(p);
-        if (cp >= 0.f) above.push_back(p);
-        if ((cp < 0.f && cq > 0.f) || (cp > 0.f && cq < 0.f)) {
-            TiledVertex m = mix(p, q, cp / (cp - cq));
-            below.push_back(m);
-            above.push_back(m);
-        }
-    }
-}
-
 bool finite(const TiledVertex& p) { return std::isfinite(p.u) && std::isfinite(p.v); }
 }  // namespace
 
@@ -77,10 +51,9 @@ void GeometryBatch::addTriangle(const TiledVertex& a, const TiledVertex& b, cons
                   TiledVertex{c.x, c.y, c.color, 0.f, 0.f}});
         return;
     }
-    float lo[2], hi[2];
+    float lo[2] = {std::floor(std::min({a.u, b.u, c.u})), std::floor(std::min({a.v, b.v, c.v}))};
+    float hi[2] = {std::ceil(std::max({a.u, b.u, c.u})), std::ceil(std::max({a.v, b.v, c.v}))};
     for (int axis = 0; axis < 2; ++axis) {
-        lo[axis] = std::floor(std::min({coord(a, axis), coord(b, axis), coord(c, axis)}));
-        hi[axis] = std::ceil(std::max({coord(a, axis), coord(b, axis), coord(c, axis)}));
         if (hi[axis] - lo[axis] < 1.f) hi[axis] = lo[axis] + 1.f;  // a whole-number coordinate on every corner
     }
     double copies = static_cast<double>(hi[0] - lo[0]) * (hi[1] - lo[1]);
@@ -106,7 +79,7 @@ void GeometryBatch::addTriangle(const TiledVertex& a, const TiledVertex& b, cons
         next_.clear();
         for (std::vector<TiledVertex>& piece : pieces_) {
             for (float k = lo[axis] + 1.f; k < hi[axis]; k += 1.f) {
-                cut(piece, axis, k, below, above);
+                cutPolygon(piece, axis == 0 ? &TiledVertex::u : &TiledVertex::v, k, below, above);
                 if (below.size() >= 3) next_.push_back(below);
                 piece.swap(above);
                 if (piece.size() < 3) break;

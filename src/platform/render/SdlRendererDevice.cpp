@@ -1,5 +1,6 @@
 #include "platform/render/SdlRendererDevice.h"
 
+#include "platform/render/PolygonClip.h"
 #include "platform/scene/Log.h"
 
 #include <SDL.h>
@@ -64,9 +65,53 @@ void SdlRendererDevice::clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
+// SDL's software rasteriser works in 28.4 fixed point with 32-bit products: a triangle a few
+// thousand pixels across (a background quad, a long ground strip seen up close) overflows and
+// is drawn as noise. Nothing outside the frame is visible anyway, so cut it off first.
+bool SdlRendererDevice::clipToFrame(std::span<const DeviceVertex> vertices, std::span<const int> indices) {
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    auto inside = [w, h](const DeviceVertex& v) { return v.x >= 0.f && v.x <= w && v.y >= 0.f && v.y <= h; };
+    const std::size_t n = vertices.size();
+    bool any = false;
+    for (int i : indices)
+        if (i >= 0 && static_cast<std::size_t>(i) < n && !inside(vertices[i])) any = true;
+    if (!any) return false;
+
+    clipped_.assign(vertices.begin(), vertices.end());
+    clippedIndices_.clear();
+    std::vector<DeviceVertex> poly, below, above;
+    for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+        const int a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        if (a < 0 || b < 0 || c < 0 || static_cast<std::size_t>(std::max({a, b, c})) >= n) continue;
+        if (inside(vertices[a]) && inside(vertices[b]) && inside(vertices[c])) {
+            clippedIndices_.insert(clippedIndices_.end(), {a, b, c});
+            continue;
+        }
+        poly = {vertices[a], vertices[b], vertices[c]};
+        cutPolygon(poly, &DeviceVertex::x, 0.f, below, above);
+        cutPolygon(above, &DeviceVertex::x, w, poly, below);
+        cutPolygon(poly, &DeviceVertex::y, 0.f, below, above);
+        cutPolygon(above, &DeviceVertex::y, h, poly, below);
+        if (poly.size() < 3) continue;
+        const int first = static_cast<int>(clipped_.size());
+        clipped_.insert(clipped_.end(), poly.begin(), poly.end());
+        for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+            clippedIndices_.insert(clippedIndices_.end(), {first, first + i, first + i + 1});
+    }
+    return true;
+}
+
 void SdlRendererDevice::drawTriangles(TextureId texture, std::span<const DeviceVertex> vertices,
                                       std::span<const int> indices, BlendMode blend) {
     if (!renderer_ || vertices.empty() || indices.size() < 3) return;
+    if (clipToFrame(vertices, indices)) {
+        vertices = clipped_;
+        indices = clippedIndices_;
+        if (indices.empty()) {
+            ++stats_.drawCalls;
+            return;
+        }
+    }
     SDL_Texture* t = nullptr;
     if (texture != 0) {
         auto it = textures_.find(texture);

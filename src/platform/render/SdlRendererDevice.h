@@ -31,6 +31,9 @@ protected:
     void attachRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     SDL_Renderer* renderer() const { return renderer_; }
     void releaseTextures();
+    /// Cuts triangles that reach outside the frame down to it (into clipped_/clippedIndices_);
+    /// false when every triangle already lies inside and the input can be drawn as it is.
+    bool clipToFrame(std::span<const DeviceVertex> vertices, std::span<const int> indices);
 
 private:
     struct Entry {
@@ -44,6 +47,8 @@ private:
     std::vector<float> xy_;
     std::vector<std::uint32_t> colors_;
     std::vector<float> uv_;
+    std::vector<DeviceVertex> clipped_;
+    std::vector<int> clippedIndices_;
 };
 
 }  // namespace qv

@@ -28,6 +28,31 @@ TEST_F(SoftwareFrameTest, AColouredQuadIsWhereTheCameraSays) {
     EXPECT_EQ(device->stats().failedDraws, 0);
 }
 
+TEST(SoftwareDeviceTest, ATriangleReachingFarOutsideTheFrameKeepsItsTextureInPlace) {
+    // The software rasteriser maps textures wrongly on triangles reaching far outside the
+    // frame (a background quad seen up close); the device cuts them to the frame first.
+    // Red grows with u, green with v (rows counted from the top).
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(x / 2), static_cast<std::uint8_t>(y / 2), 0, 255});
+    auto ramp = std::make_shared<qv::Texture>("ramp", 512, 512, px);
+    auto device = qv::makeSoftwareDevice(1280, 720);
+    ASSERT_TRUE(device);
+    const float hw = 1843.f, hh = 792.f;  // a quad 3686 × 1584 pixels around the frame's centre
+    qv::DeviceVertex v[4] = {{640.f - hw, 360.f + hh, {}, 0.f, 1.f}, {640.f - hw, 360.f - hh, {}, 0.f, 0.f},
+                             {640.f + hw, 360.f - hh, {}, 1.f, 0.f}, {640.f + hw, 360.f + hh, {}, 1.f, 1.f}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    device->clear(qv::Color::black());
+    device->drawTriangles(ramp->deviceId(*device), v, idx, qv::BlendMode::Alpha);
+    std::vector<std::uint8_t> frame = device->readPixels();
+    for (int y : {100, 360, 600})
+        for (int x : {100, 640, 1200}) {
+            const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * 1280 + x) * 4];
+            EXPECT_NEAR(p[0], (x - 640.f + hw) / (2.f * hw) * 255.f, 3.f) << x << ", " << y;
+            EXPECT_NEAR(p[1], (y - 360.f + hh) / (2.f * hh) * 255.f, 3.f) << x << ", " << y;
+        }
+}
+
 TEST_F(SoftwareFrameTest, TheBackgroundIsTheCameraColour) {
     camera->backgroundColor = {0.f, 0.f, 1.f};
     renderSoftware();
