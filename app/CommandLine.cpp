@@ -50,7 +50,10 @@ const std::vector<Option>& options() {
          [](CommandLine& c, const std::string& v) { c.logFile = v; return !v.empty(); }},
         {"--content", "DIR", "content folder (default: $QUIVVLE_CONTENT_DIR, else the source tree's content/)",
          [](CommandLine& c, const std::string& v) { c.runtime.contentDir = v; return !v.empty(); }},
-        // Scripted input (--input FILE) and the last frame as a picture (--screenshot FILE) go here.
+        {"--input", "FILE", "play the pointer and key events of a script (format in the README)",
+         [](CommandLine& c, const std::string& v) { c.inputFile = v; return !v.empty(); }},
+        {"--screenshot", "FILE", "write the last frame to FILE as a PNG (headless: drawn offscreen)",
+         [](CommandLine& c, const std::string& v) { c.screenshotFile = v; return !v.empty(); }},
         {"--help", nullptr, "show this list and exit",
          [](CommandLine& c, const std::string&) { c.help = true; return true; }},
     };

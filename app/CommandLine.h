@@ -11,6 +11,8 @@ struct CommandLine {
     std::string scene;    // empty: the first scene of the list ("Main")
     int frames = 0;       // 0: until quit (headless: at most kHeadlessFrameCap)
     std::string logFile;  // empty: the log goes to stderr only
+    std::string inputFile;       // scripted pointer and key events (README: "Scripted input")
+    std::string screenshotFile;  // the last frame as a PNG
     bool help = false;
 };
 

@@ -1,5 +1,12 @@
 #include "CommandLine.h"
 #include "Runtime.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlWindowDevice.h"
+#include "platform/render/SoftwareDevice.h"
 #include "platform/scene/Log.h"
 
 #include <csignal>
@@ -45,6 +52,21 @@ int main(int argc, char** argv) {
 
     // Backends: the physics world, renderer (window or null), input, user interface and audio
     // are made here, by --headless, and handed to the runtime with runtime.own(...).
+    // Input comes first: the user interface reads this frame's pointer events after it.
+    auto& input = runtime.own(std::make_unique<qv::InputSystem>());
+    if (!line->inputFile.empty()) {
+        std::unique_ptr<qv::ScriptedInput> script = qv::ScriptedInput::load(line->inputFile);
+        if (!script) return usageError("cannot use the input script " + line->inputFile + " (see the log)");
+        input.addSource(&runtime.own(std::move(script)));
+    }
+    if (!line->runtime.headless) input.addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
+    std::unique_ptr<qv::RenderDevice> device;
+    if (!line->runtime.headless) device = qv::makeSdlWindowDevice();
+    else if (!line->screenshotFile.empty()) device = qv::makeSoftwareDevice(1280, 720);
+    else device = std::make_unique<qv::NullDevice>(1280, 720);
+    if (!device) return usageError("cannot open a window (see the log; --headless runs without one)");
+    auto& render = runtime.own(std::make_unique<qv::RenderSystem>(*device));
+    runtime.own(std::move(device));
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -54,6 +76,12 @@ int main(int argc, char** argv) {
     int maxFrames = line->frames > 0 ? line->frames : (line->runtime.headless ? kHeadlessFrameCap : 0);
     int frames = runtime.run(maxFrames, [] { return interrupted != 0; });
     qv::Log::info("quivvle: ran " + std::to_string(frames) + " frames");
+    if (!line->screenshotFile.empty()) {
+        // Drawn again from the state the last frame left: nothing has moved since.
+        render.requestScreenshot(line->screenshotFile);
+        render.render();
+        if (!render.screenshotWritten()) return usageError("cannot write the screenshot " + line->screenshotFile);
+    }
     qv::Log::closeFile();
     return 0;
 }
