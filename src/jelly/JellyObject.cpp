@@ -1,5 +1,6 @@
 #include "jelly/JellyObject.h"
 
+#include "jelly/ContactLog.h"
 #include "jelly/JellyResizeListener.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -55,6 +56,36 @@ void JellyObject::start() {
 void JellyObject::update() {
     UpdateVertexPositions();
     UpdateChildren();
+}
+
+// The jelly receives its points' contacts (and any of its own) through these.
+void JellyObject::onCollisionEnter2D(const qv::Collision2D& collision) {
+    if (printCollisions) logContact(qv::ContactPhase::CollisionEnter, collision);
+}
+
+void JellyObject::onCollisionStay2D(const qv::Collision2D& collision) {
+    if (printCollisions) logContact(qv::ContactPhase::CollisionStay, collision);
+}
+
+void JellyObject::onCollisionExit2D(const qv::Collision2D& collision) {
+    if (printCollisions) logContact(qv::ContactPhase::CollisionExit, collision);
+}
+
+void JellyObject::thisPropagateCollisions::onCollisionEnter2D(const qv::Collision2D& collision) {
+    forward(qv::ContactPhase::CollisionEnter, collision);
+}
+
+void JellyObject::thisPropagateCollisions::onCollisionStay2D(const qv::Collision2D& collision) {
+    forward(qv::ContactPhase::CollisionStay, collision);
+}
+
+void JellyObject::thisPropagateCollisions::onCollisionExit2D(const qv::Collision2D& collision) {
+    forward(qv::ContactPhase::CollisionExit, collision);
+}
+
+// Each point is its own body, so its contacts arrive here; the jelly's object hears them all.
+void JellyObject::thisPropagateCollisions::forward(qv::ContactPhase phase, const qv::Collision2D& collision) {
+    if (qv::Transform* parent = transform().parent()) parent->gameObject().sendContactMessage(phase, collision);
 }
 
 void JellyObject::countPoints() {

@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
 
+#include <cstdint>
 #include <vector>
 
 /// The soft body of the player: a ring (or grid) of small physical reference points held to
@@ -22,10 +23,20 @@ class JellyObject final : public qv::Component {
 
 public:
     enum class ShapeTypes { Circle = 0, Rectangle = 1 };
+    static constexpr std::uint8_t kCollisionPhases =
+        qv::ContactPhase::CollisionEnter | qv::ContactPhase::CollisionStay | qv::ContactPhase::CollisionExit;
 
     /// Put on every reference point; the points' contacts reach the jelly through it.
     class thisPropagateCollisions final : public qv::Component {
         QV_COMPONENT(thisPropagateCollisions)
+    public:
+        std::uint8_t handledContacts() const override { return kCollisionPhases; }
+        void onCollisionEnter2D(const qv::Collision2D& collision) override;
+        void onCollisionStay2D(const qv::Collision2D& collision) override;
+        void onCollisionExit2D(const qv::Collision2D& collision) override;
+
+    private:
+        void forward(qv::ContactPhase phase, const qv::Collision2D& collision);
     };
 
     ShapeTypes shapeType = ShapeTypes::Circle;
@@ -89,6 +100,10 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    std::uint8_t handledContacts() const override { return kCollisionPhases; }
+    void onCollisionEnter2D(const qv::Collision2D& collision) override;
+    void onCollisionStay2D(const qv::Collision2D& collision) override;
+    void onCollisionExit2D(const qv::Collision2D& collision) override;
 
 private:
     void countPoints();

@@ -1,0 +1,117 @@
+#include "jelly/JellyObjectCollision_Custom.h"
+
+#include "flow/GameManager.h"
+#include "jelly/JellyObject.h"
+#include "jelly/JellyObjectPuller.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Animator.h"
+#include "world/PointManager.h"
+#include "world/cameraFollow.h"
+
+namespace {
+const qv::Vec3 kStartPosition{0.f, 6.f, 0.f};
+// The points display refreshes once the collectible's removal has played.
+constexpr float kPointsDisplayDelaySeconds = 2.f;
+
+qv::MinMaxFloat between(const JellyObjectCollision_Custom::MMRange& r) { return {r.Min, r.Max}; }
+}  // namespace
+
+void JellyObjectCollision_Custom::MMRange::visitFields(qv::FieldVisitor& v) {
+    qv::field(v, "Min", Min);
+    qv::field(v, "Max", Max);
+}
+
+void JellyObjectCollision_Custom::visitFields(qv::FieldVisitor& v) {
+    qv::field(v, "lastOnGroundTime", lastOnGroundTime);
+    qv::field(v, "UseJellyColorForParticles", UseJellyColorForParticles);
+    qv::field(v, "emitCollisionParticles", emitCollisionParticles);
+    qv::field(v, "groundParticlesSpeedDenominator", groundParticlesSpeedDenominator);
+    qv::field(v, "groundParticlesSize", groundParticlesSize);
+    qv::field(v, "groundParticlesEmitDenominator", groundParticlesEmitDenominator);
+    qv::field(v, "hazardParticlesSpeed", hazardParticlesSpeed);
+    qv::field(v, "hazardParticlesSize", hazardParticlesSize);
+    qv::field(v, "hazardEmit", hazardEmit);
+}
+
+void JellyObjectCollision_Custom::awake() { defineCall("MoveCamera", &JellyObjectCollision_Custom::MoveCamera); }
+
+void JellyObjectCollision_Custom::start() {
+    RB2D = gameObject().getComponent<qv::Rigidbody2D>();
+    PS = gameObject().getComponent<qv::ParticleSystem>();
+    if (!UseJellyColorForParticles || !PS) return;
+    auto* renderer = gameObject().getComponent<qv::MeshRenderer>();
+    if (renderer && renderer->sharedMaterial()) PS->main.startColor = renderer->sharedMaterial()->getColor("_Color");
+}
+
+void JellyObjectCollision_Custom::isOnGround(bool value) {
+    if (value == _isOnGround) return;
+    _isOnGround = value;
+    if (!value) lastOnGroundTime = qv::Time::time();
+}
+
+void JellyObjectCollision_Custom::MoveCamera() { cameraFollow::Instance()->State = cameraFollow::States::MOVE; }
+
+void JellyObjectCollision_Custom::onCollisionEnter2D(const qv::Collision2D& collision) {
+    qv::GameObject* other = collision.gameObject.get();
+    if (!other) return;
+    const float speed = RB2D ? RB2D->velocity().magnitude() : 0.f;
+    if (other->compareTag("Ground") && !deathOccured) landed(speed);
+    if (other->compareTag("hazard") && !deathOccured) died();
+    if (other->compareTag("RestartPortal")) restarted();
+}
+
+void JellyObjectCollision_Custom::landed(float speed) {
+    invoke("MoveCamera", 0.f);
+    if (!PS) return;
+    PS->main.startSpeed = speed / groundParticlesSpeedDenominator;
+    PS->main.startSize = between(groundParticlesSize);
+    if (emitCollisionParticles) PS->emit(static_cast<int>(speed / groundParticlesEmitDenominator));
+}
+
+void JellyObjectCollision_Custom::burst() {
+    if (!PS) return;
+    PS->main.startSpeed = between(hazardParticlesSpeed);
+    PS->main.startSize = between(hazardParticlesSize);
+    PS->emit(hazardEmit);
+}
+
+void JellyObjectCollision_Custom::died() {
+    burst();
+    if (auto* renderer = gameObject().getComponent<qv::MeshRenderer>()) renderer->setEnabled(false);
+    if (auto* puller = gameObject().getComponent<JellyObjectPuller>()) puller->setEnabled(false);
+    deathOccured = true;
+    GameManager::Instance()->SetState(GameManager::States::GAMEOVER);
+    GameManager::Instance()->SetDistance(transform().position().x);
+}
+
+void JellyObjectCollision_Custom::restarted() {
+    burst();
+    const float x = transform().position().x;
+    transform().setPosition(kStartPosition);
+    if (auto* jelly = gameObject().getComponent<JellyObject>()) jelly->ReBuild();
+    if (RB2D) RB2D->setVelocity({});
+    GameManager::Instance()->ResetLevel(x);
+}
+
+void JellyObjectCollision_Custom::onCollisionStay2D(const qv::Collision2D& collision) {
+    qv::GameObject* other = collision.gameObject.get();
+    if (other && other->compareTag("Ground") && !isOnGround()) isOnGround(true);
+}
+
+void JellyObjectCollision_Custom::onCollisionExit2D(const qv::Collision2D& collision) {
+    qv::GameObject* other = collision.gameObject.get();
+    if (other && other->compareTag("Ground") && isOnGround()) isOnGround(false);
+}
+
+void JellyObjectCollision_Custom::onTriggerEnter2D(qv::Collider2D& other) {
+    if (!other.gameObject().compareTag("Point")) return;
+    PointManager* points = PointManager::Instance();
+    points->points(points->points() + 1);
+    points->updateDisplayText(kPointsDisplayDelaySeconds);
+    if (auto* animator = other.gameObject().getComponent<qv::Animator>()) animator->setBool("Remove", true);
+}

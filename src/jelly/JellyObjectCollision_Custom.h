@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+/// The game's reactions to what the jelly's points touch: a landing on "Ground" wakes the
+/// camera and throws dust; a "hazard" kills the jelly and ends the game with its distance; the
+/// "RestartPortal" puts it back at the start of a fresh level; the central trigger entering a
+/// "Point" collects it.
+class JellyObjectCollision_Custom final : public qv::Component {
+    QV_COMPONENT(JellyObjectCollision_Custom)
+
+public:
+    /// A particle setting drawn per particle between two constants.
+    struct MMRange {
+        float Min = 0.f;
+        float Max = 0.f;
+        void visitFields(qv::FieldVisitor& v);
+    };
+
+private:
+    bool _isOnGround = false;
+
+public:
+    /// Game time (seconds) at which the jelly last left the ground.
+    float lastOnGroundTime = 0.f;
+
+private:
+    qv::Handle<qv::Rigidbody2D> RB2D;
+    qv::Handle<qv::ParticleSystem> PS;
+
+public:
+    bool UseJellyColorForParticles = true;
+    bool emitCollisionParticles = true;
+    /// Landing speed ÷ this = dust start speed.
+    float groundParticlesSpeedDenominator = 2.f;
+    MMRange groundParticlesSize;
+    /// Landing speed ÷ this = dust particles per landing point.
+    float groundParticlesEmitDenominator = 2.f;
+    MMRange hazardParticlesSpeed;
+    MMRange hazardParticlesSize;
+    int hazardEmit = 30;
+
+private:
+    bool deathOccured = false;
+
+public:
+    bool isOnGround() const { return _isOnGround; }
+    /// Leaving the ground (a change to false) records the time.
+    void isOnGround(bool value);
+    /// True from the first hazard on; the jelly is dead for the rest of the scene.
+    bool dead() const { return deathOccured; }
+
+    /// Wakes the camera follower; called by name so it runs after the contact pass.
+    void MoveCamera();
+
+    void visitFields(qv::FieldVisitor& v) override;
+    void awake() override;
+    void start() override;
+    std::uint8_t handledContacts() const override {
+        return qv::ContactPhase::CollisionEnter | qv::ContactPhase::CollisionStay | qv::ContactPhase::CollisionExit |
+               qv::ContactPhase::TriggerEnter;
+    }
+    void onCollisionEnter2D(const qv::Collision2D& collision) override;
+    void onCollisionStay2D(const qv::Collision2D& collision) override;
+    void onCollisionExit2D(const qv::Collision2D& collision) override;
+    void onTriggerEnter2D(qv::Collider2D& other) override;
+
+private:
+    void landed(float speed);
+    void died();
+    void restarted();
+    /// The burst of the hazard and the portal: its speed and size ranges, then hazardEmit particles.
+    void burst();
+};

@@ -1,0 +1,182 @@
+#include "jelly/JellyObjectPuller.h"
+
+#include "jelly/JellyObject.h"
+#include "jelly/TouchOnUI.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+
+#include <cmath>
+
+namespace {
+// A jump that just left the ground may still be fired this long afterwards.
+constexpr float kCoyoteSeconds = 0.5f;
+
+enum TouchPhaseCode : int { kPressed = 0, kHeld = 1, kReleased = 2 };
+
+int phaseCode(qv::TouchPhase phase) {
+    switch (phase) {
+        case qv::TouchPhase::Began: return kPressed;
+        case qv::TouchPhase::Moved:
+        case qv::TouchPhase::Stationary: return kHeld;
+        case qv::TouchPhase::Ended:
+        case qv::TouchPhase::Canceled: return kReleased;
+    }
+    return kHeld;
+}
+}  // namespace
+
+void JellyObjectPuller::visitFields(qv::FieldVisitor& v) {
+    qv::field(v, "PullerLinePrefab", PullerLinePrefab);
+    qv::field(v, "pullLineColorType", pullLineColorType, {"JellysColor", "CustomColor"});
+    qv::field(v, "PullLineCustomColor", PullLineCustomColor);
+    qv::field(v, "Zoffset", Zoffset);
+    qv::field(v, "forceMultiplier", forceMultiplier);
+    qv::field(v, "maxPullDistance", maxPullDistance);
+    qv::field(v, "pullingTimeScale", pullingTimeScale);
+    qv::field(v, "mustTouchOn", mustTouchOn);
+    qv::field(v, "AllowOnlyOnGroundOrStuck", AllowOnlyOnGroundOrStuck);
+}
+
+void JellyObjectPuller::awake() {
+    fms.add(States::IDLE, &JellyObjectPuller::Idle);
+    fms.add(States::PULLING, &JellyObjectPuller::pulling);
+    fms.add(States::RELEASE, &JellyObjectPuller::release);
+    ZOSV3 = {0.f, 0.f, Zoffset};
+    if (PullerLinePrefab) {
+        pullerLine = qv::instantiate(*PullerLinePrefab.get(), transform().position() + ZOSV3);
+        if (pullerLine) PLLR = pullerLine->getComponent<qv::LineRenderer>();
+    }
+    if (!PLLR) qv::Log::error("[jelly] " + name() + ": the pull line template has no LineRenderer");
+    SyncColor();
+    showLine(false);
+    jos = gameObject().getComponent<JellyObjectSticky>();
+    RB2D = gameObject().getComponent<qv::Rigidbody2D>();
+    joc = gameObject().getComponent<JellyObjectCollision_Custom>();
+    // The reference points do the colliding; the centre only senses trigger regions.
+    if (auto* centre = gameObject().getComponent<qv::CircleCollider2D>()) centre->setIsTrigger(true);
+}
+
+void JellyObjectPuller::update() {
+    // Someone else changed the time scale (a pause, the ramp after it): the slow motion is no
+    // longer this puller's, and the gate below applies to it as to any other time scale.
+    if (holdsSlowMotion && qv::Time::timeScale() != pullingTimeScale) holdsSlowMotion = false;
+    if (qv::Time::timeScale() != 1.f && !holdsSlowMotion) return;
+    readInput();
+    fms.run(*this, State);
+}
+
+void JellyObjectPuller::readInput() {
+    if (platform == qv::RuntimePlatform::Android || platform == qv::RuntimePlatform::IPhonePlayer) {
+        if (qv::Input::touchCount() == 0) return;
+        const qv::Touch touch = qv::Input::getTouch(0);
+        processTouch({touch.position.x, touch.position.y, 0.f}, phaseCode(touch.phase));
+        return;
+    }
+    if (qv::Input::getMouseButtonDown(0)) {
+        processTouch(qv::Input::mousePosition(), kPressed);
+    } else if (qv::Input::getMouseButton(0)) {
+        processTouch(qv::Input::mousePosition(), kHeld);
+    } else if (qv::Input::getMouseButtonUp(0)) {
+        processTouch(qv::Input::mousePosition(), kReleased);
+    }
+}
+
+void JellyObjectPuller::processTouch(qv::Vec3 pos, int phase) {
+    if (State == States::IDLE && AllowOnlyOnGroundOrStuck) {
+        const bool onGround = joc && joc->isOnGround();
+        const bool justLeft = joc && qv::Time::time() - joc->lastOnGroundTime < kCoyoteSeconds;
+        const bool stuck = jos && jos->enabled() && jos->isStuck();
+        if (!onGround && !justLeft && !stuck) return;
+    }
+    qv::Camera* camera = qv::Camera::main();
+    if (!camera) return;
+    const qv::Vec3 w = camera->screenToWorldPoint(pos);
+    const qv::Vec3 centre = transform().position();
+    const float dist = qv::mathf::clamp(qv::Vec3::distance({w.x, w.y, 0.f}, centre), 0.f, maxPullDistance);
+    // Measured from straight up, clockwise: the finger exactly on the centre gives up, length 0.
+    const float a = std::atan2(w.x - centre.x, w.y - centre.y) * 57.29578f * 0.017453292f;
+    pullPoint = qv::Vec3{std::sin(a), std::cos(a), 0.f} * dist;
+
+    if (mustTouchOn) {
+        if (phase == kPressed && qv::Physics2D::overlapPointFirst({w.x, w.y})) SetState(States::PULLING);
+    } else if (!TouchOnUI::isTouchOnUI && phase == kPressed && State == States::IDLE) {
+        SetState(States::PULLING);
+    }
+
+    if (State != States::PULLING) return;
+    if (phase == kReleased) {
+        // A jelly stuck to a wall is frozen: free it before the launch moves it.
+        if (jos) jos->unStick();
+        SetState(States::RELEASE);
+    } else if (phase == kHeld) {
+        SetState(States::PULLING);
+    }
+}
+
+void JellyObjectPuller::SetState(States NextState) {
+    if (!setStateGuarded(State, prevState, NextState)) return;
+    switch (NextState) {
+        case States::RELEASE:
+            if (auto* jelly = gameObject().getComponent<JellyObject>()) jelly->allVelocityZero();
+            if (RB2D) RB2D->addForce(qv::Vec2{pullPoint.x, pullPoint.y} * -forceMultiplier);
+            holdsSlowMotion = false;
+            qv::Time::setTimeScale(1.f);
+            break;
+        case States::PULLING:
+            showLine(true);
+            holdsSlowMotion = true;
+            qv::Time::setTimeScale(pullingTimeScale);
+            break;
+        case States::IDLE:
+            showLine(false);
+            holdsSlowMotion = false;
+            qv::Time::setTimeScale(1.f);
+            break;
+    }
+}
+
+void JellyObjectPuller::placeLine() {
+    if (pullerLine) pullerLine->transform().setPosition(transform().position() + ZOSV3);
+}
+
+void JellyObjectPuller::showLine(bool on) {
+    if (PLLR) PLLR->setEnabled(on);
+}
+
+void JellyObjectPuller::Idle() { placeLine(); }
+
+void JellyObjectPuller::pulling() {
+    placeLine();
+    if (!PLLR) return;
+    const int n = PLLR->positionCount();
+    // Points are local to the line object; the last one stops short of pullPoint by one step.
+    for (int index = 0; index < n; ++index)
+        PLLR->setPosition(index, qv::mathf::lerp(qv::Vec3{}, pullPoint, static_cast<float>(index) / static_cast<float>(n)));
+}
+
+void JellyObjectPuller::release() {
+    placeLine();
+    SetState(States::IDLE);
+}
+
+void JellyObjectPuller::SyncColor() {
+    if (!PLLR) return;
+    qv::Color colour = PullLineCustomColor;
+    if (pullLineColorType == PullLineColorTypes::JellysColor) {
+        auto* renderer = gameObject().getComponent<qv::MeshRenderer>();
+        colour = renderer && renderer->sharedMaterial() ? renderer->sharedMaterial()->getColor("_Color") : qv::Color::white();
+    }
+    PLLR->material()->setColor("_Color", colour);
+}
+
+void JellyObjectPuller::Resize(float Width) {
+    if (PLLR) PLLR->widthMultiplier = Width * 0.75f;
+}
