@@ -187,9 +187,10 @@ std::vector<std::string> ResourceFolder::listAssets(std::type_index type, std::s
         return {};
     }
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : it) {
-        if (!entry.is_regular_file(ec)) continue;
-        std::string name = entry.path().filename().string();
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        std::string name = it->path().filename().string();
         if (extensions.empty()) {
             names.push_back(name);
             continue;
