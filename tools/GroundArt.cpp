@@ -30,7 +30,8 @@ void pebbles(Canvas& c, std::mt19937& rng, float vMin, int count) {
     }
 }
 
-qv::Color dirtAt(float v) { return mix(kDirtLight, kDirtDark, v); }
+// The strip's dirt darkens to the fill's shade, so strip and fill meet without a seam.
+qv::Color dirtAt(float v) { return mix(kDirtLight, kDirtDark, 0.15f + 0.25f * v); }
 
 Canvas groundTop(std::mt19937& rng) {
     Canvas c(kTile);
@@ -53,7 +54,7 @@ Canvas groundTop(std::mt19937& rng) {
 
 Canvas groundFill(std::mt19937& rng) {
     Canvas c(kTile);
-    paintEach(c, [](float, float v) { return mix(kDirtLight, kDirtDark, 0.35f + 0.3f * v); });
+    paintEach(c, [](float, float) { return mix(kDirtLight, kDirtDark, 0.4f); });
     pebbles(c, rng, 0.f, 7);
     return c;
 }
