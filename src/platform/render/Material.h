@@ -20,7 +20,7 @@ class Texture;
 ///   "_Lightness"      −1 … 1: darkens towards black or lightens towards white
 ///   "_Gloss"          0 … 1: strength of a soft white highlight drawn over the mesh's
 ///                     upper-left (a second, additive pass) — the jelly's wet look
-///   "_GlossSize"      0 … 1: size of that highlight as a fraction of the mesh (default 0.45)
+///   "_GlossSize"      0 … 1: size of that highlight as a fraction of the mesh (default 0.38)
 ///   "_Distortion"     0 … 1: a gentle sideways wobble of the texture over time
 ///   "_Round"          0 … 1: draws the texture cut to a disc with an edge that soft (a
 ///                     fraction of the radius) and shaded towards its rim: a flag reads as a ball

@@ -47,7 +47,7 @@ std::shared_ptr<Texture> gloss() {
         float body = 1.f - smoothstep(0.25f, 1.f, r);
         float hx = dx + 0.18f, hy = dy + 0.12f;
         float spot = 1.f - smoothstep(0.f, 0.32f, std::sqrt(hx * hx + hy * hy));
-        return body * 0.55f + spot * 0.45f;
+        return body * 0.35f + spot * 0.65f;
     });
     return t;
 }

@@ -14,8 +14,8 @@ namespace qv {
 
 namespace {
 // Where the highlight sits on the mesh, in its texture coordinates (v up): upper left.
-constexpr float kGlossU = 0.36f;
-constexpr float kGlossV = 0.68f;
+constexpr float kGlossU = 0.33f;
+constexpr float kGlossV = 0.72f;
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 

@@ -74,7 +74,7 @@ protected:
         Color added = Color::clear();  // rgb added on top (emission, lightness > 0); a = 0: none
         bool additive = false;
         float gloss = 0.f;
-        float glossSize = 0.45f;
+        float glossSize = 0.38f;
         float distortion = 0.f;
         Vec2 offset;
         Vec2 scale{1.f, 1.f};
