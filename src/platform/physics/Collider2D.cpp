@@ -43,7 +43,7 @@ float ShapePlacement::maxScale() const { return std::max(std::fabs(scale.x), std
 
 Collider2D::~Collider2D() {
     release();
-    if (rt_.ignoreWorld) rt_.ignoreWorld->forgetCollider(this);
+    if (rt_.knownTo) rt_.knownTo->forgetCollider(this);
 }
 
 void Collider2D::setOffset(Vec2 o) {
@@ -142,9 +142,9 @@ void Collider2D::release() {
     else
         for (b2Fixture* f : rt_.fixtures) rt_.body->DestroyFixture(f);
     world->removeCollider(this);
-    PhysicsWorld* ignoreWorld = rt_.ignoreWorld;
+    PhysicsWorld* knownTo = rt_.knownTo;
     rt_ = {};
-    rt_.ignoreWorld = ignoreWorld;
+    rt_.knownTo = knownTo;
     if (rb) {
         rb->detachCollider(this);
         rb->applyMass();

@@ -65,8 +65,9 @@ public:
     const std::vector<b2Fixture*>& fixtures() const { return rt_.fixtures; }
     /// Drops every Box2D pointer without touching Box2D (the world is going away).
     void forgetWorld() { rt_ = {}; }
-    /// The world holding ignore pairs for this collider, told when it goes.
-    void setIgnoreWorld(PhysicsWorld* w) { rt_.ignoreWorld = w; }
+    /// The world that may hold ignore pairs or contact records naming this collider; it is
+    /// told when the collider goes.
+    void setKnownTo(PhysicsWorld* w) { rt_.knownTo = w; }
 
 protected:
     Collider2D() = default;
@@ -90,7 +91,7 @@ private:
         ShapePlacement placement;
         Vec3 syncedPosition;
         float syncedRotation = 0.f;
-        PhysicsWorld* ignoreWorld = nullptr;
+        PhysicsWorld* knownTo = nullptr;  // kept across release()
         Runtime() = default;
         Runtime(const Runtime&) {}  // a copied component starts unbuilt
         Runtime& operator=(Runtime&&) = default;  // resetting with `rt_ = {}`

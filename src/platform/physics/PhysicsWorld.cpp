@@ -19,16 +19,17 @@ constexpr int kPositionIterations = 3;
 
 enum class Moment { Enter, Stay, Exit };
 
-// A contact as Box2D reported it, kept until the step is over. Handles, because a handler
-// earlier in the same delivery may destroy either side.
+// A contact as Box2D reported it, kept until the step is over. A collider that is destroyed
+// before delivery clears itself out of every record (PhysicsWorld::forgetCollider).
 struct RecordedContact {
     Moment moment = Moment::Enter;
     bool trigger = false;
-    Handle<Collider2D> a;
-    Handle<Collider2D> b;
-    b2Vec2 normal{0.f, 0.f};        // from a towards b
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    b2Vec2 normal{0.f, 0.f};  // from a towards b
     b2Vec2 velocityOfBOverA{0.f, 0.f};
-    std::vector<b2Vec2> points;
+    int pointCount = 0;
+    b2Vec2 points[b2_maxManifoldPoints];
 };
 
 ContactPhase phaseOf(Moment m, bool trigger) {
@@ -65,8 +66,8 @@ RecordedContact record(b2Contact& contact, Moment moment) {
         b2WorldManifold wm;
         contact.GetWorldManifold(&wm);
         r.normal = wm.normal;
-        int n = contact.GetManifold()->pointCount;
-        r.points.assign(wm.points, wm.points + n);
+        r.pointCount = contact.GetManifold()->pointCount;
+        std::copy(wm.points, wm.points + r.pointCount, r.points);
     }
     return r;
 }
@@ -78,10 +79,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     b2Body* ground = nullptr;
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    // Every collider that may name this world in its knownTo, built now or not.
+    std::unordered_set<Collider2D*> acquainted;
     std::vector<SpringJoint2D*> joints;
     std::vector<SpringJoint2D*> pendingJoints;
     std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored;
     std::vector<RecordedContact> recorded;
+    std::vector<RecordedContact> delivering;
     std::unordered_set<const b2Contact*> begunThisStep;
     bool stepping = false;
 
@@ -145,24 +149,26 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
             Vec2 rel = fromB2(r.velocityOfBOverA);
             collision.relativeVelocity = selfIsA ? rel : -rel;
             Vec2 normal = fromB2(r.normal);
-            for (b2Vec2 p : r.points) collision.contacts.push_back({fromB2(p), selfIsA ? -normal : normal});
+            for (int i = 0; i < r.pointCount; ++i) collision.contacts.push_back({fromB2(r.points[i]), selfIsA ? -normal : normal});
             target->sendContactMessage(phase, collision);
         }
     }
 
     void dispatch() {
         // Handlers may record more (a destroyed fixture ends its contacts): those wait for the next step.
-        std::vector<RecordedContact> batch = std::move(recorded);
+        delivering = std::move(recorded);
         recorded.clear();
-        for (const RecordedContact& r : batch) {
-            Collider2D* a = r.a.get();
-            Collider2D* b = r.b.get();
-            if (!a || !b) continue;
-            deliver(r, *a, *b, true);
-            a = r.a.get();
-            b = r.b.get();
-            if (a && b) deliver(r, *b, *a, false);
+        for (std::size_t i = 0; i < delivering.size(); ++i) {
+            if (delivering[i].a && delivering[i].b) deliver(delivering[i], *delivering[i].a, *delivering[i].b, true);
+            // Read again: the first side's handlers may have destroyed either collider.
+            if (delivering[i].a && delivering[i].b) deliver(delivering[i], *delivering[i].b, *delivering[i].a, false);
         }
+        delivering.clear();
+    }
+
+    void scrub(std::vector<RecordedContact>& records, const Collider2D* c) {
+        for (RecordedContact& r : records)
+            if (r.a == c || r.b == c) r.a = r.b = nullptr;
     }
 
     void retryJoints() {
@@ -180,8 +186,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
     // The components may outlive the world; they must not reach into it afterwards.
     for (Rigidbody2D* rb : impl_->bodies) rb->forgetWorld();
-    for (Collider2D* c : impl_->colliders) c->forgetWorld();
-    for (auto& [c, partners] : impl_->ignored) const_cast<Collider2D*>(c)->forgetWorld();
+    for (Collider2D* c : impl_->acquainted) c->forgetWorld();
     for (SpringJoint2D* j : impl_->joints) j->forgetWorld();
     if (Engine* e = Engine::current(); e && e->service<PhysicsWorld>() == this) e->provide<PhysicsWorld>(nullptr);
 }
@@ -202,10 +207,9 @@ void PhysicsWorld::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
 void PhysicsWorld::syncTransforms() {
     impl_->retryJoints();
     for (Rigidbody2D* rb : impl_->bodies) rb->syncFromTransform();
-    // A rebuild re-registers the collider, so walk a copy.
+    // A rebuild re-registers only that collider, so a copy visits each one once.
     std::vector<Collider2D*> colliders = impl_->colliders;
-    for (Collider2D* c : colliders)
-        if (std::find(impl_->colliders.begin(), impl_->colliders.end(), c) != impl_->colliders.end()) c->syncFromTransform();
+    for (Collider2D* c : colliders) c->syncFromTransform();
 }
 
 void PhysicsWorld::fixedStep(float seconds) {
@@ -228,8 +232,8 @@ void PhysicsWorld::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     if (ignore) {
         impl_->ignored[&a].insert(&b);
         impl_->ignored[&b].insert(&a);
-        a.setIgnoreWorld(this);
-        b.setIgnoreWorld(this);
+        acquaint(a);
+        acquaint(b);
     } else {
         if (auto it = impl_->ignored.find(&a); it != impl_->ignored.end()) it->second.erase(&b);
         if (auto it = impl_->ignored.find(&b); it != impl_->ignored.end()) it->second.erase(&a);
@@ -271,10 +275,21 @@ void PhysicsWorld::addBody(Rigidbody2D* rb) {
     impl_->retryJoints();
 }
 void PhysicsWorld::removeBody(Rigidbody2D* rb) { std::erase(impl_->bodies, rb); }
-void PhysicsWorld::addCollider(Collider2D* c) { impl_->colliders.push_back(c); }
+void PhysicsWorld::addCollider(Collider2D* c) {
+    impl_->colliders.push_back(c);
+    acquaint(*c);
+}
+
+void PhysicsWorld::acquaint(Collider2D& c) {
+    impl_->acquainted.insert(&c);
+    c.setKnownTo(this);
+}
 void PhysicsWorld::removeCollider(Collider2D* c) { std::erase(impl_->colliders, c); }
 
 void PhysicsWorld::forgetCollider(Collider2D* c) {
+    impl_->scrub(impl_->recorded, c);
+    impl_->scrub(impl_->delivering, c);
+    impl_->acquainted.erase(c);
     auto it = impl_->ignored.find(c);
     if (it == impl_->ignored.end()) return;
     for (const Collider2D* partner : it->second)

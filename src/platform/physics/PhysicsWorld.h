@@ -60,7 +60,7 @@ public:
     void removeBody(Rigidbody2D* rb);
     void addCollider(Collider2D* c);
     void removeCollider(Collider2D* c);
-    /// A collider is going away for good: its ignore pairs go too.
+    /// A collider is going away for good: its ignore pairs and undelivered contacts go too.
     void forgetCollider(Collider2D* c);
     void addJoint(SpringJoint2D* j);
     void removeJoint(SpringJoint2D* j);
@@ -68,6 +68,8 @@ public:
     void jointPending(SpringJoint2D* j);
 
 private:
+    void acquaint(Collider2D& c);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

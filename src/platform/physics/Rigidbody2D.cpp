@@ -22,6 +22,15 @@ bool frozenXY(RigidbodyConstraints2D c) {
     return (c & RigidbodyConstraints2D::FreezePositionX) && (c & RigidbodyConstraints2D::FreezePositionY);
 }
 
+// True when a body between the collider and `owner` (the collider's own object included) has
+// a claim on it first.
+bool closerBody(const Collider2D& c, const GameObject& owner) {
+    for (const Transform* t = &c.transform(); t && &t->gameObject() != &owner; t = t->parent())
+        for (Rigidbody2D* rb : t->gameObject().getComponents<Rigidbody2D>())
+            if (rb->body()) return true;
+    return false;
+}
+
 void reportNonFinite(const Rigidbody2D& rb, const char* what) {
     Log::error(std::string("[physics] ignored a non-finite ") + what + " on \"" + rb.name() + "\"");
 }
@@ -177,9 +186,10 @@ void Rigidbody2D::createBody() {
     recordWrittenPose();
     applyType();
     world->addBody(this);
-    // Colliders below that were static, or on a farther body, now belong here.
+    // Built colliders below that were static, or on a farther body, now belong here; those
+    // still waiting for their onEnable find this body then.
     for (Collider2D* c : gameObject().getComponentsInChildren<Collider2D>())
-        if (c->isActiveAndEnabled() && c->attachedRigidbody() != this) c->rebuild();
+        if (c->enableNotified() && c->attachedRigidbody() != this && !closerBody(*c, gameObject())) c->rebuild();
 }
 
 void Rigidbody2D::destroyBody(bool reattach) {

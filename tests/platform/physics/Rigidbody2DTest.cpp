@@ -194,3 +194,29 @@ TEST_F(Rigidbody2DTest, DisablingTheBodyLeavesItsColliderStaticAndEnablingTakesI
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rigidbody2DTest, ActivatingAHierarchyPutsEachColliderOnItsNearestBody) {
+    GameObject* parent = ball("parent", {0, 0});
+    GameObject* child = ball("child", {0, 2});
+    child->transform().setParent(&parent->transform());
+    GameObject* bare = GameObject::create("bare");  // a collider without a body of its own
+    bare->transform().setParent(&child->transform(), false);
+    bare->addComponent<BoxCollider2D>();
+    // Collider listed before the body: the body still takes it when both wake.
+    GameObject* late = GameObject::create("late");
+    late->transform().setParent(&parent->transform(), false);
+    late->addComponent<CircleCollider2D>();
+    late->addComponent<Rigidbody2D>();
+
+    parent->setActive(false);
+    parent->setActive(true);
+    EXPECT_EQ(parent->getComponent<CircleCollider2D>()->attachedRigidbody(), parent->getComponent<Rigidbody2D>());
+    EXPECT_EQ(child->getComponent<CircleCollider2D>()->attachedRigidbody(), child->getComponent<Rigidbody2D>());
+    EXPECT_EQ(bare->getComponent<BoxCollider2D>()->attachedRigidbody(), child->getComponent<Rigidbody2D>());
+    EXPECT_EQ(late->getComponent<CircleCollider2D>()->attachedRigidbody(), late->getComponent<Rigidbody2D>());
+    EXPECT_EQ(parent->getComponent<Rigidbody2D>()->body()->GetFixtureList()->GetNext(), nullptr);
+}
+
+}  // namespace
