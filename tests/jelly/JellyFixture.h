@@ -1,6 +1,9 @@
 #pragma once
 
+#include "GameRegistry.h"
 #include "jelly/JellyObject.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceFolder.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -11,6 +14,7 @@
 #include "support/EngineFixture.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 namespace qv {
@@ -21,7 +25,22 @@ inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", "
 /// A running engine with a physics world, and a way to put a jelly into it.
 class JellyFixture : public EngineFixture {
 public:
-    JellyFixture() { physics.install(engine()); }
+    JellyFixture() {
+        physics.install(engine());
+        registerAllComponents(qv::ComponentRegistry::global());
+    }
+
+    /// A clone of the player's jelly template from the game's own content folder.
+    JellyObject* templateJelly(qv::Vec3 position) {
+        if (!content) {
+            content = std::make_unique<qv::ResourceFolder>(QUIVVLE_CONTENT_DIR);
+            content->makeCurrent();
+        }
+        const qv::GameObject* original = content->loadTemplate("PlayerJelly");
+        if (!original) return nullptr;
+        qv::GameObject* clone = qv::instantiate(*original, position);
+        return clone ? clone->getComponent<JellyObject>() : nullptr;
+    }
 
     /// A jelly object as the player template lays it out (central body, trigger circle, mesh);
     /// `configure` sets its fields before it builds. It builds on the next frame.
@@ -59,4 +78,5 @@ public:
     }
 
     qv::PhysicsWorld physics;
+    std::unique_ptr<qv::ResourceFolder> content;
 };
