@@ -83,6 +83,10 @@ void ObjectFileLoader::makeObjects(const json& objects, const MakeObject& make, 
         ObjectHeader header;
         reader.read(*e.j, e.path, [&header](FieldVisitor& v) { header.visitFields(v); }, {"id", "parent", "components"});
         e.object = make(header.name);
+        if (!e.object) {
+            report_.error(e.path, "the object could not be made");
+            continue;
+        }
         e.object->setActiveFlag(header.active);
         e.object->setTag(header.tag);
         e.object->setLayer(header.layer);
