@@ -86,9 +86,12 @@ std::uint32_t Texture::deviceId(RenderDevice& device) {
         dirty_ = false;
         return id_;
     }
+    // A refusal is logged by the device once; asking every frame would only repeat it.
+    if (refusedBy_ == device.serial() && !dirty_) return 0;
     releaseDevice();
     id_ = device.createTexture(width_, height_, pixels_.data(), name_);
     deviceSerial_ = id_ ? device.serial() : 0;
+    refusedBy_ = id_ ? 0 : device.serial();
     dirty_ = false;
     return id_;
 }

@@ -46,6 +46,7 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::uint32_t deviceSerial_ = 0;
     std::uint32_t id_ = 0;
+    std::uint32_t refusedBy_ = 0;  // a device that would not take these pixels: not asked again
     bool dirty_ = false;
 };
 

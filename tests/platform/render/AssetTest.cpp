@@ -176,3 +176,33 @@ TEST_F(AssetTest, GlossBrightensTheUpperLeftOfAMesh) {
     EXPECT_GT(lit >> 8 & 0xFF, 60u);          // white added: green appears
     EXPECT_EQ(plain, 0x800000FFu);            // away from the highlight, untouched
 }
+
+namespace {
+// A device that refuses every texture, like a GPU out of memory.
+class RefusingDevice final : public qv::RenderDevice {
+public:
+    int asked = 0;
+    qv::TextureId createTexture(int, int, const std::uint8_t*, const std::string&) override { return ++asked, 0; }
+    void updateTexture(qv::TextureId, const std::uint8_t*) override {}
+    void destroyTexture(qv::TextureId) override {}
+    int width() const override { return 10; }
+    int height() const override { return 10; }
+    void setViewportSize(int, int) override {}
+    void clear(qv::Color) override {}
+    void drawTriangles(qv::TextureId, std::span<const qv::DeviceVertex>, std::span<const int>, qv::BlendMode) override {}
+    void setClipRect(std::optional<qv::PixelRect>) override {}
+    std::vector<std::uint8_t> readPixels() override { return {}; }
+    void present() override {}
+};
+}  // namespace
+
+TEST(TextureTest, ARefusedUploadIsNotRetriedEveryFrameButIsAfterNewPixels) {
+    RefusingDevice device;
+    auto t = qv::Texture::solid("big", 2, 2, 0xFFFFFFFF);
+    EXPECT_EQ(t->deviceId(device), 0u);
+    EXPECT_EQ(t->deviceId(device), 0u);
+    EXPECT_EQ(device.asked, 1);
+    t->setPixels(1, 1, {1, 2, 3, 4});
+    EXPECT_EQ(t->deviceId(device), 0u);
+    EXPECT_EQ(device.asked, 2);
+}
