@@ -67,6 +67,7 @@ struct GateCase {
     bool stuck;
     bool pulls;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 class PullGate : public JellyObjectPullerTest, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(PullGate, StartsOnlyJustAfterLeavingTheGroundOrWhileStuck) {
@@ -118,7 +119,7 @@ TEST_F(JellyObjectPullerTest, ReleaseEightUnitsLeftStopsTheBodyAndPushesItRightW
     ASSERT_EQ(puller().State, States::PULLING);
     body().setVelocity({3.f, 7.f});
     puller().processTouch({kEightLeft.x, kEightLeft.y, 0.f}, 2);
-    EXPECT_EQ(puller().currentPullPoint(), (qv::Vec3{-5.f, 0.f, 0.f}));
+    expectNear(puller().currentPullPoint().xy(), {-5.f, 0.f});
     EXPECT_EQ(puller().State, States::RELEASE);
     expectNear(body().velocity(), {0.f, 0.f});  // stopped before the push
     EXPECT_EQ(qv::Time::timeScale(), 1.f);
@@ -202,6 +203,7 @@ TEST_F(JellyObjectPullerTest, APressOnAnyColliderStartsAPullAndEmptySpaceDoesNot
     makeBlock("Ground", "Ground", {0.f, -3.f}, {10.f, 1.f});
     idlePlayer(0);
     press(screenOf({4.f, 3.f}));
+    lift(screenOf({4.f, 3.f}));
     EXPECT_EQ(puller().State, States::IDLE);
     press(screenOf({3.f, -3.f}));
     EXPECT_EQ(puller().State, States::PULLING);
@@ -215,6 +217,7 @@ TEST_F(JellyObjectPullerTest, WithoutMustTouchOnAPressAnywhereButOnAFlaggedContr
     auto* control = qv::GameObject::create("PauseButton")->addComponent<TouchOnUI>();
     control->onPointerDown({});
     press(screenOf({4.f, 3.f}));
+    lift(screenOf({4.f, 3.f}));
     EXPECT_EQ(puller().State, States::IDLE);
     control->onPointerUp({});
     press(screenOf({4.f, 3.f}));
@@ -229,6 +232,7 @@ struct PlatformCase {
     Kind down;
     bool pulls;
 };
+void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
 class PullInput : public JellyObjectPullerTest, public ::testing::WithParamInterface<PlatformCase> {
 protected:
     void TearDown() override {

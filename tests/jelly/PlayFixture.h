@@ -112,7 +112,10 @@ public:
         o->addComponent<JellyObjectSticky>()->stickToTags = {"Sticky"};
         o->addComponent<JellyObjectCollision_Custom>();
         if (configure) configure(*o);
-        o->addComponent<JellyObjectPuller>()->PullerLinePrefab = qv::TemplateRef(lineTemplate, "PullerLine");
+        // Its creation code clones the line, so the template goes in before it is added.
+        auto puller = std::make_unique<JellyObjectPuller>();
+        puller->PullerLinePrefab = qv::TemplateRef(lineTemplate, "PullerLine");
+        o->addComponentInstance(std::move(puller));
         return jelly;
     }
 
