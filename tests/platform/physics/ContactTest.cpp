@@ -1,7 +1,10 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/physics/PhysicsFixture.h"
+
+#include <box2d/box2d.h>
 
 #include <algorithm>
 
@@ -59,18 +62,25 @@ TEST_F(ContactTest, ObjectsWithoutReceiversGetNoMessagesAndNoLogLines) {
 }
 
 TEST_F(ContactTest, TriggerReportsEntryButDoesNotCollide) {
-    GameObject* zone = GameObject::create("Zone");
-    zone->addComponent<BoxCollider2D>()->setIsTrigger(true);
-    auto* zoneLog = zone->addComponent<ContactLog>();
-    GameObject* b = ball("Ball", {0, 3}, 0.25f);
-    auto* ballLog = b->addComponent<ContactLog>();
-    fixedSteps(60);
-    EXPECT_LT(b->transform().position().y, -3.f);  // fell straight through
-    EXPECT_EQ(ballLog->count("triggerEnter Zone"), 1);
-    EXPECT_EQ(zoneLog->count("triggerEnter Ball"), 1);
-    EXPECT_GE(ballLog->count("triggerStay Zone"), 1);
-    EXPECT_EQ(ballLog->count("triggerExit Zone"), 1);
-    EXPECT_TRUE(ballLog->collisions.empty());
+    // A solid body and a trigger body (the jelly's own centre) both sense a trigger region.
+    for (bool ballIsTrigger : {false, true}) {
+        GameObject* zone = GameObject::create("Zone");
+        zone->addComponent<BoxCollider2D>()->setIsTrigger(true);
+        auto* zoneLog = zone->addComponent<ContactLog>();
+        GameObject* b = ball("Ball", {0, 3}, 0.25f);
+        b->getComponent<CircleCollider2D>()->setIsTrigger(ballIsTrigger);
+        auto* ballLog = b->addComponent<ContactLog>();
+        fixedSteps(60);
+        EXPECT_LT(b->transform().position().y, -3.f) << ballIsTrigger;  // fell straight through
+        EXPECT_EQ(ballLog->count("triggerEnter Zone"), 1) << ballIsTrigger;
+        EXPECT_EQ(zoneLog->count("triggerEnter Ball"), 1) << ballIsTrigger;
+        EXPECT_GE(ballLog->count("triggerStay Zone"), 1) << ballIsTrigger;
+        EXPECT_EQ(ballLog->count("triggerExit Zone"), 1) << ballIsTrigger;
+        EXPECT_TRUE(ballLog->collisions.empty()) << ballIsTrigger;
+        destroy(zone);
+        destroy(b);
+        step();
+    }
 }
 
 TEST_F(ContactTest, MessagesAlsoReachTheBodyObjectOfAChildCollider) {
@@ -174,6 +184,21 @@ TEST_F(ContactTest, DisabledColliderStopsTouchingAndReturns) {
     circle->setEnabled(true);
     fixedSteps(3);
     EXPECT_EQ(ballLog->count("enter Floor"), 2);
+}
+
+TEST_F(ContactTest, SceneUnloadTakesTheScenesBodiesAndKeepsTheSurvivors) {
+    floor();
+    GameObject* keeper = ball("Keeper", {3, 0.5f});
+    dontDestroyOnLoad(keeper);
+    auto* keeperLog = keeper->addComponent<ContactLog>();
+    ball("Ball", {0, 0.5f})->addComponent<ContactLog>();
+    fixedSteps(3);
+    ASSERT_EQ(keeperLog->count("enter Floor"), 1);
+    SceneManager::loadEmpty("Next");
+    EXPECT_EQ(physics.world().GetBodyCount(), 2);  // the world's own anchor and the survivor
+    fixedSteps(30);
+    EXPECT_EQ(keeperLog->count("exit Floor"), 0);  // the floor went with its scene
+    EXPECT_LT(keeper->transform().position().y, 0.f);
 }
 
 }  // namespace
