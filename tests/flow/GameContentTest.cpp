@@ -4,6 +4,9 @@
 #include "platform/content/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "world/LevelMaker.h"
 #include "world/PoolManager.h"
 
@@ -53,6 +56,32 @@ TEST(GameContentTest, TheMenuComesFirstAndItsPlayButtonLeadsToTheGame) {
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0]->SceneName, "Game");
     EXPECT_EQ(contentErrors(log), 0) << log.text();
+
+    buttons[0]->gameObject().getComponent<qv::Button>()->click();
+    runtime.run(60);  // the cover loads the game half-way through
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "Game");
+    EXPECT_EQ(GameManager::Instance()->State, GameManager::States::PLAY);
+}
+
+TEST(GameContentTest, ThePausePanelsRestartReloadsTheGameRunningAgain) {
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(2);
+    qv::Handle<GameManager> first = GameManager::Instance();
+    qv::Button* pause = qv::find("PauseButton")->getComponent<qv::Button>();
+    pause->click();
+    EXPECT_EQ(first->State, GameManager::States::PAUSE);
+    runtime.run(30);  // the pause panel slides in on real time
+
+    qv::GameObject* restart = nullptr;
+    for (qv::Transform* t : qv::find("PausePanel")->transform().find("Panel")->children())
+        if (t->gameObject().name() == "RestartButton") restart = &t->gameObject();
+    ASSERT_NE(restart, nullptr);
+    restart->getComponent<qv::Button>()->click();
+    runtime.run(60);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(GameManager::Instance()->State, GameManager::States::PLAY);
+    EXPECT_FLOAT_EQ(qv::Time::timeScale(), 1.f);
 }
 
 TEST(GameContentTest, TheGameSceneStartsAGameOnALevelWithEveryKindOfPiece) {
