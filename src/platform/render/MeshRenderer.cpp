@@ -40,8 +40,9 @@ void MeshRenderer::draw(RenderDevice& device, const ViewTransform& view) {
         return;
     }
 
-    Look l = look();
     Placement place = placement();
+    if (offFrame(place, view, mesh.bounds().min.xy(), mesh.bounds().max.xy())) return;
+    Look l = look();
     const std::vector<Vec2>& uv = mesh.uv();
     const std::vector<Color>& colors = mesh.colors();
     const float wobble = l.distortion * 0.04f;

@@ -6,6 +6,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -42,6 +43,18 @@ Renderer::Placement Renderer::placement() const {
     Vec3 x = t.transformPoint(Vec3{1.f, 0.f, 0.f});
     Vec3 y = t.transformPoint(Vec3{0.f, 1.f, 0.f});
     return Placement{o.xy(), (x - o).xy(), (y - o).xy()};
+}
+
+bool Renderer::offFrame(const Placement& place, const ViewTransform& view, Vec2 min, Vec2 max) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 c : {min, Vec2{min.x, max.y}, max, Vec2{max.x, min.y}}) {
+        Vec2 d = view.toDevice(place.apply(Vec3{c.x, c.y, 0.f}));
+        x0 = std::min(x0, d.x);
+        y0 = std::min(y0, d.y);
+        x1 = std::max(x1, d.x);
+        y1 = std::max(y1, d.y);
+    }
+    return x1 < 0.f || y1 < 0.f || x0 > view.pixelWidth || y0 > view.pixelHeight;
 }
 
 Renderer::Look Renderer::look() const {

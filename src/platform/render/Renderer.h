@@ -65,6 +65,9 @@ protected:
         Vec2 apply(Vec3 local) const { return origin + ex * local.x + ey * local.y; }
     };
     Placement placement() const;
+    /// True when the local box [min, max] (x, y), placed and seen through the view, lies
+    /// wholly outside the frame: drawing it would only be cut away.
+    static bool offFrame(const Placement& place, const ViewTransform& view, Vec2 min, Vec2 max);
 
     /// How the material says to draw: texture, tint (vertex colours are multiplied by it),
     /// light added in a second pass, and the highlight.

@@ -78,3 +78,29 @@ TEST_F(DrawOrderTest, OverlaysDrawAfterTheWorldInTheirOrder) {
     rs.render();
     EXPECT_EQ(calls, (std::vector<int>{2, 3}));
 }
+
+TEST_F(DrawOrderTest, OnlyRenderersReachingIntoTheFrameAreDrawn) {
+    // The frame shows x in [-4/3, 4/3] and y in [-1, 1].
+    struct Case {
+        const char* name;
+        qv::Vec3 at;
+        float rotation;
+        int drawCalls;
+    };
+    const Case cases[] = {{"centre", {0.f, 0.f, 0.f}, 0.f, 1},
+                          {"just overlapping the right edge", {1.8f, 0.f, 0.f}, 0.f, 1},
+                          {"right of the frame", {1.9f, 0.f, 0.f}, 0.f, 0},
+                          {"below the frame", {0.f, -1.6f, 0.f}, 0.f, 0},
+                          {"turned, so a corner reaches in", {1.95f, 0.f, 0.f}, 45.f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* q = makeQuad(c.name, c.at, qv::Color::white(), 1.f);
+        q->transform().setRotation(c.rotation);
+        qv::NullDevice device(kWidth, kHeight);
+        qv::RenderSystem rs(device);
+        rs.render();
+        EXPECT_EQ(device.stats().drawCalls, c.drawCalls);
+        qv::destroy(&q->gameObject());
+        step();
+    }
+}
