@@ -1,0 +1,197 @@
+#include "jelly/JellyObjectCollision_Custom.h"
+
+#include "core/SettingsKeys.h"
+#include "flow/GameManager.h"
+#include "jelly/JellyObjectCollision.h"
+#include "jelly/PlayFixture.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Animator.h"
+#include "world/LevelMaker.h"
+#include "world/PointManager.h"
+#include "world/cameraFollow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+qv::Collision2D touching(qv::GameObject* other) {
+    qv::Collision2D c;
+    c.gameObject = other;
+    return c;
+}
+}  // namespace
+
+/// A built player jelly (12 points) with a game manager already playing, a camera follower at
+/// rest and an empty level maker, so the reactions' calls out land somewhere.
+class JellyObjectCollisionCustomTest : public PlayFixture {
+protected:
+    JellyObjectCollisionCustomTest() {
+        follower = qv::find("Main Camera")->addComponent<cameraFollow>();
+        follower->State = cameraFollow::States::IDLE;
+        manager = qv::GameObject::create("GameManager")->addComponent<GameManager>();
+        manager->State = GameManager::States::PLAY;  // the level and player are this test's own
+        qv::GameObject::create("LevelMaker")->addComponent<LevelMaker>()->levelItemCnt = 1;
+        jelly = makePlayer(12, {}, [](qv::GameObject& o) {
+            auto& joc = *o.getComponent<JellyObjectCollision_Custom>();
+            joc.groundParticlesSize = {0.1f, 0.2f};
+            joc.hazardParticlesSpeed = {3.f, 9.f};
+            joc.hazardParticlesSize = {0.2f, 0.4f};
+        });
+        step(1);
+        follower->State = cameraFollow::States::IDLE;
+    }
+
+    JellyObjectCollision_Custom& joc() { return part<JellyObjectCollision_Custom>(jelly); }
+    qv::ParticleSystem& particles() { return part<qv::ParticleSystem>(jelly); }
+    qv::Rigidbody2D& body() { return part<qv::Rigidbody2D>(jelly); }
+    void moveTo(qv::Vec3 p) {
+        jelly->transform().setPosition(p);
+        physics.syncTransforms();
+    }
+
+    cameraFollow* follower = nullptr;
+    GameManager* manager = nullptr;
+    JellyObject* jelly = nullptr;
+};
+
+struct LandingCase {
+    const char* name;
+    float speed;
+    bool emit;
+    float startSpeed;
+    int particles;
+};
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+class Landing : public JellyObjectCollisionCustomTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(Landing, ThrowsDustByTheSpeedAndWakesTheCameraAfterTheContactPass) {
+    const LandingCase& c = GetParam();
+    qv::GameObject* ground = makeBlock("Ground", "Ground", {0.f, -5.f}, {10.f, 1.f});
+    joc().emitCollisionParticles = c.emit;
+    body().setVelocity({0.6f * c.speed, -0.8f * c.speed});
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_FLOAT_EQ(particles().main.startSpeed.constant(), c.startSpeed);
+    EXPECT_EQ(particles().main.startSize.mode, qv::MinMaxFloat::Mode::RandomBetweenTwoConstants);
+    EXPECT_EQ(particles().main.startSize.min, 0.1f);
+    EXPECT_EQ(particles().main.startSize.max, 0.2f);
+    EXPECT_EQ(particles().particleCount(), c.particles);
+    EXPECT_EQ(follower->State, cameraFollow::States::IDLE);  // not inside the handler
+    EXPECT_FALSE(joc().isOnGround());                        // the next continue message does that
+    step(1);
+    EXPECT_EQ(follower->State, cameraFollow::States::MOVE);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Landing,
+                         ::testing::Values(LandingCase{"Speed10", 10.f, true, 5.f, 5},
+                                           LandingCase{"Speed3Truncates", 3.f, true, 1.5f, 1},
+                                           LandingCase{"NoDustWanted", 10.f, false, 5.f, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JellyObjectCollisionCustomTest, TheGroundIsHeldFromTheContinueMessageAndLeftOnTheEndWithItsTime) {
+    qv::GameObject* ground = makeBlock("Ground", "Ground", {0.f, -5.f}, {10.f, 1.f});
+    qv::GameObject* wall = makeBlock("Wall", "Sticky", {5.f, 0.f}, {1.f, 4.f});
+    joc().onCollisionStay2D(touching(wall));
+    EXPECT_FALSE(joc().isOnGround());
+    joc().onCollisionStay2D(touching(ground));
+    EXPECT_TRUE(joc().isOnGround());
+    step(10);
+    joc().onCollisionExit2D(touching(ground));
+    EXPECT_FALSE(joc().isOnGround());
+    EXPECT_EQ(joc().lastOnGroundTime, qv::Time::time());
+}
+
+TEST_F(JellyObjectCollisionCustomTest, AHazardKillsOnceAndRecordsTheWorldXAsTheDistance) {
+    qv::GameObject* spike = makeBlock("Spike", "hazard", {30.f, -5.f}, {1.f, 1.f});
+    qv::GameObject* ground = makeBlock("Ground", "Ground", {0.f, -5.f}, {10.f, 1.f});
+    moveTo({12.5f, 2.f, 0.f});
+    body().setVelocity({8.f, 0.f});
+    joc().onCollisionEnter2D(touching(spike));
+    EXPECT_EQ(particles().particleCount(), 30);
+    EXPECT_EQ(particles().main.startSpeed.min, 3.f);
+    EXPECT_EQ(particles().main.startSpeed.max, 9.f);
+    EXPECT_EQ(particles().main.startSize.max, 0.4f);
+    EXPECT_FALSE(part<qv::MeshRenderer>(jelly).enabled());
+    EXPECT_FALSE(part<JellyObjectPuller>(jelly).enabled());
+    EXPECT_TRUE(joc().dead());
+    EXPECT_EQ(manager->State, GameManager::States::GAMEOVER);
+    EXPECT_FLOAT_EQ(readSetting(SettingsKeys::distance), 12.5f);
+    EXPECT_FLOAT_EQ(readSetting(SettingsKeys::maxDistance), 12.5f);
+
+    // Dead: a second spike and the ground change nothing.
+    moveTo({20.f, 2.f, 0.f});
+    joc().onCollisionEnter2D(touching(spike));
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_EQ(particles().particleCount(), 30);
+    EXPECT_FLOAT_EQ(readSetting(SettingsKeys::distance), 12.5f);
+    EXPECT_FALSE(joc().isInvoking("MoveCamera"));
+}
+
+TEST_F(JellyObjectCollisionCustomTest, TheRestartPortalPutsAFreshJellyAtTheStartAndCarriesTheDistance) {
+    qv::GameObject* portal = makeBlock("Portal", "RestartPortal", {160.f, 0.f}, {1.f, 4.f});
+    moveTo({153.2f, 3.f, 0.f});
+    body().setVelocity({4.f, -3.f});
+    const std::vector<qv::Handle<qv::GameObject>> oldPoints = jelly->points();
+    joc().onCollisionEnter2D(touching(portal));
+    EXPECT_EQ(particles().particleCount(), 30);
+    EXPECT_EQ(jelly->transform().position(), (qv::Vec3{0.f, 6.f, 0.f}));
+    EXPECT_EQ(body().velocity(), (qv::Vec2{0.f, 0.f}));
+    EXPECT_FLOAT_EQ(manager->distanceStorage, 153.2f);
+    ASSERT_EQ(jelly->points().size(), 12u);
+    for (size_t i = 0; i < oldPoints.size(); ++i) {
+        EXPECT_NE(jelly->points()[i], oldPoints[i]);
+        EXPECT_TRUE(oldPoints[i]->destroyScheduled());
+    }
+    // A second point in the same step runs it again from the start: no extra distance.
+    joc().onCollisionEnter2D(touching(portal));
+    EXPECT_FLOAT_EQ(manager->distanceStorage, 153.2f);
+    step(1);
+    EXPECT_NEAR(jelly->transform().position().x, 0.f, 1e-4f);
+}
+
+TEST_F(JellyObjectCollisionCustomTest, ThePortalStillWorksAfterDeath) {
+    qv::GameObject* spike = makeBlock("Spike", "hazard", {30.f, -5.f}, {1.f, 1.f});
+    qv::GameObject* portal = makeBlock("Portal", "RestartPortal", {160.f, 0.f}, {1.f, 4.f});
+    joc().onCollisionEnter2D(touching(spike));
+    moveTo({40.f, 3.f, 0.f});
+    joc().onCollisionEnter2D(touching(portal));
+    EXPECT_FLOAT_EQ(manager->distanceStorage, 40.f);
+}
+
+TEST_F(JellyObjectCollisionCustomTest, ACollectibleAddsOnePointAndPlaysItsRemoval) {
+    qv::GameObject* star = qv::GameObject::create("Star");
+    star->setTag("Point");
+    auto* region = star->addComponent<qv::CircleCollider2D>();
+    region->setIsTrigger(true);
+    auto controller = std::make_shared<qv::AnimatorController>();
+    controller->parameters.push_back({"Remove", qv::AnimatorController::ParameterType::Bool, 0.f});
+    controller->layers.push_back({"Base", {{"Idle"}}});
+    auto* animator = star->addComponent<qv::Animator>();
+    animator->setController(controller);
+    PointManager* points = PointManager::Instance();
+    points->points(7);
+
+    joc().onTriggerEnter2D(*region);
+    EXPECT_EQ(points->points(), 8);
+    EXPECT_EQ(readSetting(SettingsKeys::points), 8);
+    EXPECT_TRUE(points->isInvoking("updateDisplayText"));
+    EXPECT_TRUE(animator->getBool("Remove"));
+
+    auto* plain = qv::GameObject::create("Leaf")->addComponent<qv::CircleCollider2D>();
+    joc().onTriggerEnter2D(*plain);
+    EXPECT_EQ(points->points(), 8);
+}
+
+TEST_F(JellyObjectCollisionCustomTest, ThePointsContactsReachTheJellyOncePerPoint) {
+    physics.setGravity({0.f, -9.81f});
+    jelly->printCollisions = true;
+    auto* tracker = jelly->gameObject().addComponent<JellyObjectCollision>();
+    tracker->GroundTags = {"Ground"};
+    tracker->printCollisions = false;
+    makeBlock("Floor", "Ground", {0.f, -2.f}, {20.f, 1.f});
+    for (int i = 0; i < 120 && !joc().isOnGround(); ++i) step(1);
+    EXPECT_TRUE(joc().isOnGround());
+    EXPECT_TRUE(tracker->isOnGround);
+    const int landings = log().count("[jelly] collision enter: Floor");
+    EXPECT_GE(landings, 2);  // a ball lands on more than one of its points
+    EXPECT_LE(landings, 12);
+    EXPECT_EQ(follower->State, cameraFollow::States::MOVE);
+}
