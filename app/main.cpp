@@ -1,12 +1,7 @@
+#include "Backends.h"
 #include "CommandLine.h"
 #include "Runtime.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/input/SdlInputSource.h"
-#include "platform/render/NullDevice.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/SdlWindowDevice.h"
-#include "platform/render/SoftwareDevice.h"
 #include "platform/scene/Log.h"
 
 #include <csignal>
@@ -50,23 +45,13 @@ int main(int argc, char** argv) {
     if (scene.empty() && !runtime.scenes().names().empty()) scene = runtime.scenes().names().front();
     if (!runtime.scenes().hasScene(scene)) return usageError("no scene \"" + scene + "\"");
 
-    // Backends: the physics world, renderer (window or null), input, user interface and audio
-    // are made here, by --headless, and handed to the runtime with runtime.own(...).
-    // Input comes first: the user interface reads this frame's pointer events after it.
-    auto& input = runtime.own(std::make_unique<qv::InputSystem>());
-    if (!line->inputFile.empty()) {
-        std::unique_ptr<qv::ScriptedInput> script = qv::ScriptedInput::load(line->inputFile);
-        if (!script) return usageError("cannot use the input script " + line->inputFile + " (see the log)");
-        input.addSource(&runtime.own(std::move(script)));
-    }
-    if (!line->runtime.headless) input.addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
-    std::unique_ptr<qv::RenderDevice> device;
-    if (!line->runtime.headless) device = qv::makeSdlWindowDevice();
-    else if (!line->screenshotFile.empty()) device = qv::makeSoftwareDevice(1280, 720);
-    else device = std::make_unique<qv::NullDevice>(1280, 720);
-    if (!device) return usageError("cannot open a window (see the log; --headless runs without one)");
-    auto& render = runtime.own(std::make_unique<qv::RenderSystem>(*device));
-    runtime.own(std::move(device));
+    BackendOptions backendOptions;
+    backendOptions.window = !line->runtime.headless;
+    backendOptions.offscreen = !line->screenshotFile.empty();
+    backendOptions.inputScript = line->inputFile;
+    Backends backends;
+    if (!installBackends(runtime, backendOptions, backends, error)) return usageError(error);
+    qv::RenderSystem& render = *backends.render;
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

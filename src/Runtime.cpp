@@ -19,9 +19,11 @@ qv::Engine::Options engineOptions(const RuntimeOptions& options) {
     return o;
 }
 
-std::unique_ptr<qv::SettingsStore> makeSettings(const RuntimeOptions& options) {
-    if (options.inMemorySettings) return std::make_unique<qv::SettingsStore>();
-    std::filesystem::path folder = qv::DataFolder::resolve(options.dataDir);
+std::filesystem::path dataFolderFor(const RuntimeOptions& options) {
+    return options.inMemorySettings ? std::filesystem::path{} : qv::DataFolder::resolve(options.dataDir);
+}
+
+std::unique_ptr<qv::SettingsStore> makeSettings(const std::filesystem::path& folder) {
     // No usable folder (logged): the game still runs, with settings that last this run only.
     return folder.empty() ? std::make_unique<qv::SettingsStore>() : std::make_unique<qv::SettingsStore>(folder);
 }
@@ -40,7 +42,8 @@ Runtime::Runtime(RuntimeOptions options)
       engine_(std::make_unique<qv::Engine>(engineOptions(options_))),
       resources_(contentRoot(options_)),
       scenes_(resources_),
-      settings_(makeSettings(options_)) {
+      dataFolder_(dataFolderFor(options_)),
+      settings_(makeSettings(dataFolder_)) {
     qv::Random::seed(seed_);
     registerAllComponents(qv::ComponentRegistry::global());
     resources_.makeCurrent();
@@ -52,6 +55,8 @@ Runtime::Runtime(RuntimeOptions options)
 Runtime::~Runtime() {
     // Scene objects go first, while the settings, the content and the backends still exist.
     engine_.reset();
+    // Writes made since the last explicit save reach the disk when the game ends.
+    if (!dataFolder_.empty()) settings_->save();
     qv::Settings::install(nullptr);
     for (std::shared_ptr<void>& backend : owned_) backend.reset();
 }

@@ -6,6 +6,7 @@
 #include "platform/storage/SettingsStore.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     qv::ResourceFolder& resources() { return resources_; }
     const qv::SceneCatalog& scenes() const { return scenes_; }
     qv::SettingsStore& settings() { return *settings_; }
+    /// The resolved data folder (settings, leaderboard, shared picture); empty when in memory.
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
     /// A backend that takes part in the frame; the caller keeps it alive longer than the runtime.
     void addSubsystem(qv::Subsystem* subsystem) { engine_->addSubsystem(subsystem); }
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<qv::Engine> engine_;
     qv::ResourceFolder resources_;
     qv::SceneCatalog scenes_;
+    std::filesystem::path dataFolder_;
     std::unique_ptr<qv::SettingsStore> settings_;
     bool ready_ = false;
 };

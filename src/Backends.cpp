@@ -1,0 +1,53 @@
+#include "Backends.h"
+
+#include "Runtime.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlWindowDevice.h"
+#include "platform/render/SoftwareDevice.h"
+#include "platform/services/LocalLeaderboardService.h"
+#include "platform/ui/UiSystem.h"
+
+#include <memory>
+
+bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& out, std::string& error) {
+    out.input = &runtime.own(std::make_unique<qv::InputSystem>());
+    if (!options.inputScript.empty()) {
+        std::unique_ptr<qv::ScriptedInput> script = qv::ScriptedInput::load(options.inputScript);
+        if (!script) {
+            error = "cannot use the input script " + options.inputScript + " (see the log)";
+            return false;
+        }
+        out.input->addSource(&runtime.own(std::move(script)));
+    }
+    if (options.window) out.input->addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
+    out.ui = &runtime.own(std::make_unique<qv::UiSystem>());
+    out.physics = &runtime.own(std::make_unique<qv::PhysicsWorld>());
+
+    std::unique_ptr<qv::RenderDevice> device;
+    if (options.window) device = qv::makeSdlWindowDevice();
+    else if (options.offscreen) device = qv::makeSoftwareDevice(options.width, options.height);
+    else device = std::make_unique<qv::NullDevice>(options.width, options.height);
+    if (!device) {
+        error = options.window ? "cannot open a window (see the log; --headless runs without one)"
+                               : "cannot make the offscreen surface (see the log)";
+        return false;
+    }
+    // The render system goes before its device (owned backends are freed in hand-in order).
+    out.render = &runtime.own(std::make_unique<qv::RenderSystem>(*device));
+    runtime.own(std::move(device));
+    out.ui->attach(*out.render);
+
+    std::filesystem::path board = runtime.dataFolder().empty() ? std::filesystem::path{}
+                                                               : runtime.dataFolder() / "leaderboard.json";
+    auto leaderboard = std::make_unique<qv::LocalLeaderboardService>(
+        board, qv::LocalLeaderboardService::optionsFromEnvironment());
+    out.leaderboard = leaderboard.get();
+    runtime.own(std::move(leaderboard));
+    runtime.provide<qv::LeaderboardService>(out.leaderboard);
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+class Runtime;
+
+namespace qv {
+class InputSystem;
+class PhysicsWorld;
+class RenderSystem;
+class UiSystem;
+class LocalLeaderboardService;
+}  // namespace qv
+
+/// Which backends a run uses: a window, or none (headless) drawing offscreen or nowhere.
+struct BackendOptions {
+    bool window = false;
+    /// Headless only: draw into an offscreen surface (for screenshots) instead of nowhere.
+    bool offscreen = false;
+    int width = 1280;   // pixels, headless screen size
+    int height = 720;
+    /// A pointer/key script to play (empty: none).
+    std::string inputScript;
+};
+
+/// The standard backends, owned by the runtime once installed.
+struct Backends {
+    qv::InputSystem* input = nullptr;
+    qv::UiSystem* ui = nullptr;
+    qv::PhysicsWorld* physics = nullptr;
+    qv::RenderSystem* render = nullptr;
+    qv::LocalLeaderboardService* leaderboard = nullptr;
+};
+
+/// Makes the input, user-interface, physics, rendering and leaderboard backends and hands them
+/// to the runtime in frame order (input before the user interface reads it). The app, the
+/// scene tests and the benchmarks share this, so they all run the same game. Returns false
+/// with a one-line reason when a backend cannot start (no window, unreadable script).
+bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& out, std::string& error);
