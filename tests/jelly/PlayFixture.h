@@ -18,6 +18,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
@@ -74,6 +75,7 @@ public:
         input.addSource(&pointer);
         engine().addSubsystem(&input);
         qv::Settings::install(&settings);
+        qv::Screen::setSize(1280, 720);  // the screen size outlives tests that change it
         qv::GameObject* camera = qv::GameObject::create("Main Camera");
         camera->setTag("MainCamera");
         camera->transform().setPosition({0.f, 0.f, -10.f});
