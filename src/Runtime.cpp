@@ -48,6 +48,10 @@ Runtime::Runtime(RuntimeOptions options)
     registerAllComponents(qv::ComponentRegistry::global());
     resources_.makeCurrent();
     qv::Settings::install(settings_.get());
+    leaderboard_ = std::make_unique<qv::LocalLeaderboardService>(
+        dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard.json",
+        qv::LocalLeaderboardService::optionsFromEnvironment());
+    engine_->provide<qv::LeaderboardService>(leaderboard_.get());
     ready_ = scenes_.load();
     scenes_.install();
 }

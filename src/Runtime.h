@@ -3,6 +3,7 @@
 #include "platform/content/ResourceFolder.h"
 #include "platform/content/SceneCatalog.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/LocalLeaderboardService.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <cstdint>
@@ -89,5 +90,7 @@ private:
     qv::SceneCatalog scenes_;
     std::filesystem::path dataFolder_;
     std::unique_ptr<qv::SettingsStore> settings_;
+    // The board file sits beside the settings; with settings in memory, the board is too.
+    std::unique_ptr<qv::LocalLeaderboardService> leaderboard_;
     bool ready_ = false;
 };

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,26 @@ TEST(GameContentTest, TheGameSceneStartsAGameOnALevelWithEveryKindOfPiece) {
     for (const char* tag : {"hazard", "Sticky", "Point"}) EXPECT_TRUE(seen.count(tag)) << tag;
     ASSERT_TRUE(level->restartLevelItem);
     EXPECT_TRUE(tagsOf(*level->restartLevelItem.get()).count("RestartPortal"));
+}
+
+TEST(GameContentTest, ANewRecordReachesTheBoardBesideTheSettings) {
+    auto dir = std::filesystem::temp_directory_path() / "quivvle-flow-record";
+    std::filesystem::remove_all(dir);
+    RuntimeOptions options = realContent();
+    options.inMemorySettings = false;
+    options.dataDir = dir.string();
+    {
+        Runtime runtime(options);
+        runtime.settings().setFloat("maxDistance", 4.f);
+        ASSERT_TRUE(runtime.startScene("Game"));
+        runtime.run(2);
+        GameManager::Instance()->SetState(GameManager::States::GAMEOVER);
+        GameManager::Instance()->SetDistance(9.5f);
+    }
+    qv::LocalLeaderboardService board(dir / "leaderboard.json");
+    EXPECT_EQ(board.scores("QV_distance"), (std::vector<std::int64_t>{950}));
+    EXPECT_FLOAT_EQ(qv::SettingsStore(dir).getFloat("maxDistance"), 9.5f);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
