@@ -22,7 +22,7 @@ b2Vec2 scaled(Vec2 local, const Transform& t) {
 
 }  // namespace
 
-SpringJoint2D::~SpringJoint2D() { destroyJoint(); }
+SpringJoint2D::~SpringJoint2D() { leaveWorld(); }
 
 void SpringJoint2D::setConnectedBody(Rigidbody2D* body) {
     connectedBody_ = body;
@@ -89,14 +89,15 @@ void SpringJoint2D::onEnable() {
     if (!tryCreate()) world->jointPending(this);
 }
 
-void SpringJoint2D::onDisable() {
+void SpringJoint2D::onDisable() { leaveWorld(); }
+void SpringJoint2D::onDestroy() { leaveWorld(); }
+
+void SpringJoint2D::leaveWorld() {
     if (!rt_.world) return;
     destroyJoint();
     rt_.world->removeJoint(this);
     rt_ = {};
 }
-
-void SpringJoint2D::onDestroy() { onDisable(); }
 
 void SpringJoint2D::configChanged() {
     if (!rt_.world) return;

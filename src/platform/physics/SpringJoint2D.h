@@ -79,6 +79,7 @@ private:
     };
 
     void configChanged();
+    void leaveWorld();
 
     Handle<Rigidbody2D> connectedBody_;
     Vec2 anchor_;
