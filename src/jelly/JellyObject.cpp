@@ -105,7 +105,13 @@ void JellyObject::build() {
 void JellyObject::Clear() {
     // Destruction waits for the end of the frame, so the child count holds during the loop.
     qv::Transform& t = transform();
-    for (int i = 0; i < t.childCount(); ++i) qv::destroy(&t.child(i)->gameObject());
+    for (int i = 0; i < t.childCount(); ++i) {
+        GameObject& child = t.child(i)->gameObject();
+        qv::destroy(&child);
+        // A rebuild puts the new points where the old ones still stand until the frame ends;
+        // a physics step before then would have the two sets shove each other apart.
+        if (auto* body = child.getComponent<qv::Rigidbody2D>()) body->setSimulated(false);
+    }
 }
 
 void JellyObject::CreateChildrenOffsets() {

@@ -267,6 +267,18 @@ TEST_F(Resizing, ChangeSizeLiftsScalesWeighsTellsThePullerAndRebuilds) {
     for (const auto& p : jelly->points()) EXPECT_TRUE(p);
 }
 
+TEST_F(Resizing, OldPointsLeaveTheSimulationAtOnceSoStepsBeforeTheFrameEndsLeaveTheNewOnesBe) {
+    JellyObject* jelly = builtJelly();
+    jelly->ReBuild();
+    std::vector<Vec3> placed;
+    for (const auto& p : jelly->points()) placed.push_back(p->transform().position());
+    // A contact handler may rebuild between two fixed steps of one frame.
+    physics.fixedStep(0.02f);
+    physics.fixedStep(0.02f);
+    for (size_t i = 0; i < placed.size(); ++i)
+        EXPECT_THAT(jelly->points()[i]->transform().position(), Near(placed[i])) << "point " << i;
+}
+
 TEST_F(Resizing, LiftUsesTheMagnitudeOfTheSizeButTheSignOfTheDelta) {
     struct Case { const char* name; bool delta; float value; float dy; Vec3 scale; float mass; };
     const Case cases[] = {{"ChangeSize(-1)", false, -1.f, 0.1f, {-1.f, -1.f, -1.f}, 0.0001f},
