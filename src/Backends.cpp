@@ -9,7 +9,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlWindowDevice.h"
 #include "platform/render/SoftwareDevice.h"
-#include "platform/services/LocalLeaderboardService.h"
 #include "platform/ui/UiSystem.h"
 
 #include <memory>
@@ -42,12 +41,5 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
     runtime.own(std::move(device));
     out.ui->attach(*out.render);
 
-    std::filesystem::path board = runtime.dataFolder().empty() ? std::filesystem::path{}
-                                                               : runtime.dataFolder() / "leaderboard.json";
-    auto leaderboard = std::make_unique<qv::LocalLeaderboardService>(
-        board, qv::LocalLeaderboardService::optionsFromEnvironment());
-    out.leaderboard = leaderboard.get();
-    runtime.own(std::move(leaderboard));
-    runtime.provide<qv::LeaderboardService>(out.leaderboard);
     return true;
 }

@@ -9,7 +9,6 @@ class InputSystem;
 class PhysicsWorld;
 class RenderSystem;
 class UiSystem;
-class LocalLeaderboardService;
 }  // namespace qv
 
 /// Which backends a run uses: a window, or none (headless) drawing offscreen or nowhere.
@@ -29,10 +28,9 @@ struct Backends {
     qv::UiSystem* ui = nullptr;
     qv::PhysicsWorld* physics = nullptr;
     qv::RenderSystem* render = nullptr;
-    qv::LocalLeaderboardService* leaderboard = nullptr;
 };
 
-/// Makes the input, user-interface, physics, rendering and leaderboard backends and hands them
+/// Makes the input, user-interface, physics and rendering backends and hands them
 /// to the runtime in frame order (input before the user interface reads it). The app, the
 /// scene tests and the benchmarks share this, so they all run the same game. Returns false
 /// with a one-line reason when a backend cannot start (no window, unreadable script).
