@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
 
@@ -42,6 +43,9 @@ void engineScene(benchmark::State& state) {
     qv::SceneManager::loadEmpty("Bench");
     qv::PhysicsWorld physics;
     physics.install(engine);
+    // Resting jellies may fall asleep after a while, or not, by a hair of timing; neither world
+    // sleeps, so both always do the whole step.
+    physics.world().SetAllowSleeping(false);
 
     qv::GameObject* ground = qv::GameObject::create("Ground");
     ground->transform().setPosition({groundWidth(n) / 2.f - 1.f, -0.5f, 0.f});
@@ -58,6 +62,10 @@ void engineScene(benchmark::State& state) {
     for (int i = 0; i < kSettleSteps; ++i) engine.frame(kStep);
     for (auto _ : state) engine.frame(kStep);
     state.counters["jellies"] = n;
+    int awake = 0;
+    for (qv::GameObject* o : qv::allObjects())
+        if (auto* body = o->getComponent<qv::Rigidbody2D>()) awake += body->isAwake();
+    state.counters["awake"] = awake;
 }
 
 b2Body* plainBody(b2World& world, b2Vec2 at, float radius, bool fixedRotation, bool sensor, int16 group) {
@@ -65,6 +73,7 @@ b2Body* plainBody(b2World& world, b2Vec2 at, float radius, bool fixedRotation, b
     def.type = b2_dynamicBody;
     def.position = at;
     def.fixedRotation = fixedRotation;
+    def.angularDamping = 0.05f;  // the engine's default angular drag
     b2Body* body = world.CreateBody(&def);
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -100,12 +109,16 @@ void spring(b2World& world, b2Body* a, b2Body* b, b2Vec2 anchorOnB) {
 void plainBox2d(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     b2World world(b2Vec2(0.f, -9.81f));
+    world.SetAllowSleeping(false);  // as in the engine scene: both worlds do the full work
     b2BodyDef groundDef;
     groundDef.position.Set(groundWidth(n) / 2.f - 1.f, -0.5f);
     b2Body* ground = world.CreateBody(&groundDef);
     b2PolygonShape box;
     box.SetAsBox(groundWidth(n) / 2.f, 0.5f);
-    ground->CreateFixture(&box, 0.f);
+    b2FixtureDef groundFixture;
+    groundFixture.shape = &box;
+    groundFixture.friction = 0.4f;  // the engine's default surface
+    ground->CreateFixture(&groundFixture);
 
     constexpr int kPoints = 12;
     for (int i = 0; i < n; ++i) {
@@ -134,21 +147,26 @@ void plainBox2d(benchmark::State& state) {
     for (int i = 0; i < kSettleSteps; ++i) world.Step(kStep, 8, 3);
     for (auto _ : state) world.Step(kStep, 8, 3);
     state.counters["jellies"] = n;
+    int awake = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->GetType() == b2_dynamicBody && b->IsAwake();
+    state.counters["awake"] = awake;
 }
 
 BENCHMARK(engineScene)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainBox2d)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-/// Keeps each run's time per iteration so the two worlds can be set side by side at the end.
+/// Keeps each run's time per iteration (the median when runs are repeated) so the two worlds
+/// can be set side by side at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             const std::string name = run.benchmark_name();
             const auto slash = name.find('/');
-            const int n = std::stoi(name.substr(slash + 1));
+            const int n = std::stoi(name.substr(slash + 1));  // "engineScene/200_median" reads 200
             const double micros = run.GetAdjustedRealTime();
             (name.rfind("engineScene", 0) == 0 ? engine_ : plain_)[n] = micros;
         }
