@@ -202,6 +202,9 @@ void JellyObject::IgnoreCollisionsBetweenReferencePoints() {
 }
 
 Vec3 JellyObject::LocalPosition(const GameObject& obj) const {
+    // A direct child (every point) already holds its place in this frame; the skinning asks
+    // for each point every frame, so this skips two matrix chains and an inverse per point.
+    if (obj.transform().parent() == &transform()) return obj.transform().localPosition();
     return transform().inverseTransformPoint(obj.transform().position());
 }
 
