@@ -1,0 +1,147 @@
+#include "platform/render/Texture.h"
+#include "platform/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Headless frames are 1280 × 720 and the game camera rests 5 units right of and 2 above the
+// jelly, so a jelly resting at the start sits at about (366, 222) on screen. The first level
+// opens with two small pits (at x 8–10 and 17–19) over spikes.
+//
+// A full pull straight to the left: the jelly skims right and drops into the first pit.
+constexpr const char* kIntoFirstPit =
+    "120 down 366 222\n"
+    "124 move 300 222\n"
+    "128 move 20 222\n"
+    "132 up 20 222\n";
+// A full pull down and to the left: the jelly lobs over the first pit into the second.
+constexpr const char* kIntoSecondPit =
+    "120 down 366 222\n"
+    "124 move 300 150\n"
+    "128 move 66 0\n"
+    "132 up 66 0\n";
+// Both deaths come before frame 360; the game-over panel has slid in by the last frame.
+constexpr int kFrames = 420;
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Plays the game scene with a pointer script, headless, with a fixed seed and its own data
+/// folder (kept across the runs of one test, like a player's).
+class JellyFlingTest : public ::testing::Test {
+protected:
+    JellyFlingTest()
+        : dir_(fs::temp_directory_path() /
+               ("quivvle-fling-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~JellyFlingTest() override { fs::remove_all(dir_); }
+
+    /// Runs the binary on the script; the exit code, or -1 when it did not exit normally. A
+    /// screenshot makes the run draw every frame in software, which is slow: ask for it once.
+    int play(const std::string& script, const std::string& runName, bool screenshot = false) {
+        const fs::path input = dir_ / (runName + ".input");
+        std::ofstream(input) << script;
+        log_ = dir_ / (runName + ".log");
+        screenshot_ = dir_ / (runName + ".png");
+        std::vector<std::string> args{QUIVVLE_BINARY, "--headless", "--scene", "Game", "--seed", "7",
+                                      "--frames", std::to_string(kFrames), "--data-dir", data().string(),
+                                      "--input", input.string(), "--log", log_.string()};
+        if (screenshot) args.insert(args.end(), {"--screenshot", screenshot_.string()});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&io, STDERR_FILENO, (dir_ / (runName + ".stderr")).c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&io);
+        if (spawned != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path data() const { return dir_ / "data"; }
+    std::string log() const { return readText(log_); }
+    qv::SettingsStore stored() const { return qv::SettingsStore(data()); }
+
+    /// True when the last run's final frame shows the game-over panel: its light card covers
+    /// the middle of the screen, where the sky or the ground would be during play.
+    bool showsGameOverPanel() const {
+        auto shot = qv::Texture::loadPng(screenshot_.string());
+        if (!shot) return false;
+        const std::size_t at = (static_cast<std::size_t>(330) * shot->width() + 640) * 4;  // below the title
+        const std::vector<std::uint8_t>& px = shot->pixels();
+        return px[at] > 220 && px[at + 1] > 210 && px[at + 2] > 190;
+    }
+
+private:
+    fs::path dir_;
+    fs::path log_;
+    fs::path screenshot_;
+};
+
+TEST_F(JellyFlingTest, AFlingIntoSpikesEndsTheGameAndStoresTheDistanceAndRecord) {
+    ASSERT_EQ(play(kIntoFirstPit, "first", true), 0);
+    const std::string firstLog = log();
+    EXPECT_NE(firstLog.find("quivvle: ran " + std::to_string(kFrames) + " frames"), std::string::npos) << firstLog;
+    EXPECT_EQ(firstLog.find("error"), std::string::npos) << firstLog;
+    // The very first game's distance is the record, not a new one: nothing is reported.
+    EXPECT_EQ(firstLog.find("Reporting score"), std::string::npos) << firstLog;
+    EXPECT_TRUE(showsGameOverPanel());
+    const float first = stored().getFloat("distance", -1.f);
+    EXPECT_GT(first, 8.f);
+    EXPECT_LT(first, 10.f);
+    EXPECT_EQ(stored().getFloat("maxDistance", -1.f), first);
+
+    // A farther death in the next game is a new record and goes to the leaderboard.
+    ASSERT_EQ(play(kIntoSecondPit, "second"), 0);
+    const float second = stored().getFloat("distance", -1.f);
+    EXPECT_GT(second, 17.f);
+    EXPECT_LT(second, 19.f);
+    EXPECT_EQ(stored().getFloat("maxDistance", -1.f), second);
+    const std::string secondLog = log();
+    EXPECT_NE(secondLog.find("Reporting score " + std::to_string(static_cast<long long>(second * 100.f)) +
+                             " on leaderboard QV_distance"),
+              std::string::npos)
+        << secondLog;
+
+    // A shorter game afterwards keeps the record and reports nothing.
+    ASSERT_EQ(play(kIntoFirstPit, "third"), 0);
+    EXPECT_EQ(stored().getFloat("distance", -1.f), first);
+    EXPECT_EQ(stored().getFloat("maxDistance", -1.f), second);
+    EXPECT_EQ(log().find("Reporting score"), std::string::npos);
+}
+
+TEST_F(JellyFlingTest, WithoutAFlingTheGameGoesOnAndNothingIsStored) {
+    ASSERT_EQ(play("", "idle"), 0);
+    EXPECT_FALSE(stored().hasKey("distance"));
+    EXPECT_EQ(log().find("error"), std::string::npos) << log();
+}
+
+}  // namespace
