@@ -73,6 +73,13 @@ void JellyObjectPuller::update() {
     fms.run(*this, State);
 }
 
+void JellyObjectPuller::onDisable() {
+    if (!holdsSlowMotion) return;
+    holdsSlowMotion = false;
+    showLine(false);
+    qv::Time::setTimeScale(1.f);
+}
+
 void JellyObjectPuller::readInput() {
     if (platform == qv::RuntimePlatform::Android || platform == qv::RuntimePlatform::IPhonePlayer) {
         if (qv::Input::touchCount() == 0) return;

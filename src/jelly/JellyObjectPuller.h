@@ -89,6 +89,9 @@ public:
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;
     void update() override;
+    /// Switched off mid-pull (the jelly died in slow motion): gives the time scale back and
+    /// hides the line, which nothing else would do.
+    void onDisable() override;
 
 private:
     void readInput();

@@ -192,6 +192,20 @@ TEST_F(JellyObjectPullerTest, APauseDuringAPullTakesTheSlowMotionAwayUntilTheRam
     EXPECT_EQ(puller().State, States::IDLE);
 }
 
+TEST_F(JellyObjectPullerTest, SwitchedOffMidPullItGivesTheTimeBackAndHidesTheLine) {
+    idlePlayer(0);
+    press();
+    puller().setEnabled(false);  // what a death in slow motion does
+    EXPECT_EQ(qv::Time::timeScale(), 1.f);
+    EXPECT_FALSE(puller().lineObject()->getComponent<qv::LineRenderer>()->enabled());
+    // Switched off at rest it leaves another owner's time scale alone.
+    puller().setEnabled(true);
+    lift();
+    qv::Time::setTimeScale(0.f);
+    puller().setEnabled(false);
+    EXPECT_EQ(qv::Time::timeScale(), 0.f);
+}
+
 TEST_F(JellyObjectPullerTest, APressTheUserInterfaceTookStartsNoPull) {
     idlePlayer(0);
     pointer.uiTakesPresses = true;
