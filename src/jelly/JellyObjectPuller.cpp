@@ -10,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 
@@ -54,7 +55,7 @@ void JellyObjectPuller::awake() {
         pullerLine = qv::instantiate(*PullerLinePrefab.get(), transform().position() + ZOSV3);
         if (pullerLine) PLLR = pullerLine->getComponent<qv::LineRenderer>();
     }
-    if (!PLLR) qv::Log::error("[jelly] " + name() + ": the pull line template has no LineRenderer");
+    if (!PLLR) qv::Log::error("[jelly] " + name() + ": no pull line (PullerLinePrefab must be a template with a LineRenderer)");
     SyncColor();
     showLine(false);
     jos = gameObject().getComponent<JellyObjectSticky>();
