@@ -120,13 +120,16 @@ GameObject* instantiateAt(const GameObject& original, Transform* parent, const V
     GameObject* root = nullptr;
     {
         HandleCopyRecorder recorder;
-        root = copyTree(original, scene, parent, map);
+        root = copyTree(original, scene, nullptr, map);
         recorder.stop();
         for (HandleBase* h : recorder.handles()) {
             auto it = map.find(h->object());
             if (it != map.end()) h->assign(it->second);
         }
     }
+    // Parented only once the copy is complete: a parent inside the original's own tree would
+    // otherwise take the growing copy into the tree being copied.
+    root->transform().setParent(parent, false);
     root->setName(original.name() + "(Clone)");
     Transform& t = root->transform();
     if (position) {

@@ -126,6 +126,24 @@ TEST_F(Clone, CopyOfASceneObjectWakesAgainAndIsPlacedLikeTheOriginal) {
     EXPECT_NEAR(placed->transform().rotation(), 90.f, 1e-4f);
 }
 
+TEST_F(Clone, ACopyPlacedUnderTheOriginalsOwnChildCopiesTheTreeAsItWas) {
+    GameObject* original = GameObject::create("Holder");
+    GameObject* slot = GameObject::create("Slot");
+    slot->transform().setParent(&original->transform());
+    slot->addComponent<Wiring>()->self = slot;
+
+    GameObject* copy = instantiate(*original, &slot->transform());
+
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform().parent(), &slot->transform());
+    ASSERT_EQ(copy->transform().childCount(), 1);
+    GameObject& copiedSlot = copy->transform().child(0)->gameObject();
+    EXPECT_EQ(copiedSlot.transform().childCount(), 0) << "the copy does not contain itself";
+    EXPECT_EQ(copiedSlot.getComponent<Wiring>()->self.get(), &copiedSlot);
+    EXPECT_EQ(slot->transform().childCount(), 1);
+    EXPECT_EQ(SceneManager::activeScene().objects().size(), 4u);
+}
+
 TEST_F(Clone, InactiveTemplateMakesInactiveCopiesThatWakeWhenActivated) {
     auto tmpl = GameObject::makeDetached("Sleeper");
     tmpl->setActive(false);
