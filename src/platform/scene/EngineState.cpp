@@ -232,6 +232,8 @@ bool Engine::State::swapIn(const LoadRequest& request) {
             sub->sceneUnloading();
         } catch (const std::exception& ex) {
             Log::error(std::string("[scene] a subsystem failed while the scene unloaded: ") + ex.what());
+        } catch (...) {
+            Log::error("[scene] a subsystem failed while the scene unloaded");
         }
     }
     unloadAll(*scene);

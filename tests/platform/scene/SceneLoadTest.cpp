@@ -113,6 +113,23 @@ TEST_F(SceneLoad, AFailedBuildKeepsTheRunningScene) {
     EXPECT_TRUE(log().contains("[scene] scene \"Broken\" could not be built"));
 }
 
+// Throws something that is no std::exception when the scene unloads.
+struct ThrowingSubsystem final : Subsystem {
+    void sceneUnloading() override { throw 42; }
+};
+
+TEST_F(SceneLoad, ASubsystemThatThrowsWhileTheSceneUnloadsIsLoggedAndTheLoadGoesOn) {
+    ThrowingSubsystem sub;
+    engine().addSubsystem(&sub);
+    Handle<GameObject> old = GameObject::create("old");
+    SceneManager::loadScene("Game");
+    step();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+    EXPECT_NE(find("Game-a"), nullptr);
+    EXPECT_TRUE(log().contains("[scene] a subsystem failed while the scene unloaded")) << log().text();
+}
+
 TEST_F(SceneLoad, LoadEmptyReplacesTheSceneAtOnceOutsideAFrame) {
     Handle<GameObject> o = GameObject::create("o");
     SceneManager::loadEmpty("Other");
