@@ -19,8 +19,9 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+  # Through env: sudo drops the caller's environment, and a prompt would hang a run without a terminal.
+  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get update
+  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
