@@ -3,6 +3,7 @@
 #include "Runtime.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Log.h"
+#include "platform/storage/DataFolder.h"
 
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     }
     if (!line->logFile.empty() && !qv::Log::openFile(line->logFile))
         return usageError("cannot write the log file " + line->logFile);
+
+    // A folder asked for by name must hold the settings; running on with them in memory would
+    // look like success while nothing is kept.
+    if (!line->runtime.dataDir.empty() && qv::DataFolder::prepare(line->runtime.dataDir, error).empty())
+        return usageError("cannot use the data folder " + line->runtime.dataDir + ": " + error);
 
     std::string content = Runtime::contentRoot(line->runtime);
     std::error_code ec;

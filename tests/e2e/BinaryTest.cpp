@@ -88,6 +88,8 @@ const BadRun kBadRuns[] = {
     {"missing_content", "--headless --content /nonexistent-quivvle-content", "no content folder at /nonexistent-quivvle-content"},
     {"unwritable_log", "--headless --log /nonexistent-quivvle-dir/out.log", "cannot write the log file"},
     {"scene_name_with_separator", "--headless --frames 1 --scene ../Empty", "no scene \"../Empty\""},
+    {"unusable_data_dir", "--headless --frames 1 --scene Empty --data-dir /dev/null/quivvle",
+     "cannot use the data folder /dev/null/quivvle"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadRuns, ::testing::ValuesIn(kBadRuns),
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadRuns, ::testing::ValuesIn(kBadRuns),
 
 TEST_F(BinaryTest, HelpListsEveryOption) {
     ASSERT_EQ(run("--help"), 0);
-    for (const char* option : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--log", "--content", "--help"})
+    for (const char* option : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--log", "--content", "--input",
+                               "--screenshot", "--help"})
         EXPECT_NE(out().find(option), std::string::npos) << option;
 }
 

@@ -24,6 +24,17 @@ std::filesystem::path platformFolder() {
 
 }  // namespace
 
+std::filesystem::path prepare(const std::filesystem::path& folder, std::string& whyNot) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path absolute = ec ? folder : std::filesystem::absolute(folder, ec);
+    if (ec || !std::filesystem::is_directory(absolute)) {
+        whyNot = ec ? ec.message() : std::string("not a folder");
+        return {};
+    }
+    return absolute.lexically_normal();
+}
+
 std::filesystem::path resolve(const std::string& commandLineFolder) {
     std::filesystem::path folder;
     if (!commandLineFolder.empty()) {
@@ -34,15 +45,10 @@ std::filesystem::path resolve(const std::string& commandLineFolder) {
         folder = platformFolder();
         if (folder.empty()) return {};
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!ec) folder = std::filesystem::absolute(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        Log::error("[storage] cannot use data folder " + folder.string() + ": " +
-                   (ec ? ec.message() : std::string("not a folder")));
-        return {};
-    }
-    return folder.lexically_normal();
+    std::string whyNot;
+    std::filesystem::path usable = prepare(folder, whyNot);
+    if (usable.empty()) Log::error("[storage] cannot use data folder " + folder.string() + ": " + whyNot);
+    return usable;
 }
 
 }  // namespace qv::DataFolder

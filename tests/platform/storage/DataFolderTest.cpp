@@ -50,6 +50,9 @@ TEST(DataFolder, AFolderThatCannotBeMadeGivesAnEmptyPath) {
     TempFolder temp;
     writeFile(temp / "plain-file", "x");
     EXPECT_TRUE(qv::DataFolder::resolve((temp / "plain-file" / "sub").string()).empty());
+    std::string whyNot;
+    EXPECT_TRUE(qv::DataFolder::prepare(temp / "plain-file", whyNot).empty());
+    EXPECT_FALSE(whyNot.empty());
 }
 
 }  // namespace
