@@ -84,7 +84,12 @@ void Collider2D::onEnable() { rebuild(); }
 void Collider2D::onDisable() { release(); }
 
 void Collider2D::rebuild() {
+    // A shape rebuilt in place keeps touching what it touched: the world reads its contacts
+    // ending and beginning again as a stay, not as leaving and entering.
+    PhysicsWorld* world = isActiveAndEnabled() ? rt_.world : nullptr;
+    if (world) world->setReshaping(true);
     release();
+    if (world) world->setReshaping(false);
     if (isActiveAndEnabled()) build();
 }
 

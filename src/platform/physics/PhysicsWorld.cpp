@@ -8,6 +8,8 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,6 +32,7 @@ struct RecordedContact {
     b2Vec2 velocityOfBOverA{0.f, 0.f};
     int pointCount = 0;
     b2Vec2 points[b2_maxManifoldPoints];
+    bool reshape = false;  // an exit caused by a shape rebuilt in place
 };
 
 ContactPhase phaseOf(Moment m, bool trigger) {
@@ -86,8 +89,12 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored;
     std::vector<RecordedContact> recorded;
     std::vector<RecordedContact> delivering;
+    // Box2D contacts per collider pair: a polygon split in triangles, or a shape rebuilt while
+    // touching (a pulsing trigger), meets its partner through several of them.
+    std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
     std::unordered_set<const b2Contact*> begunThisStep;
     bool stepping = false;
+    bool reshaping = false;
 
     Impl() {
         b2BodyDef def;
@@ -110,7 +117,14 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
         if (stepping) begunThisStep.insert(contact);
         recorded.push_back(record(*contact, Moment::Enter));
     }
-    void EndContact(b2Contact* contact) override { recorded.push_back(record(*contact, Moment::Exit)); }
+    void EndContact(b2Contact* contact) override {
+        recorded.push_back(record(*contact, Moment::Exit));
+        recorded.back().reshape = reshaping;
+        // A sleeping body would not meet the rebuilt shape until something woke it.
+        if (reshaping)
+            for (b2Body* body : {contact->GetFixtureA()->GetBody(), contact->GetFixtureB()->GetBody()})
+                if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    }
     void SayGoodbye(b2Joint* joint) override {
         if (auto* spring = reinterpret_cast<SpringJoint2D*>(joint->GetUserData().pointer)) spring->jointGone();
     }
@@ -154,9 +168,53 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
         }
     }
 
+    static std::pair<const Collider2D*, const Collider2D*> pairOf(const RecordedContact& r) {
+        return r.a < r.b ? std::pair<const Collider2D*, const Collider2D*>{r.a, r.b}
+                         : std::pair<const Collider2D*, const Collider2D*>{r.b, r.a};
+    }
+
+    // Messages go by collider pair, as the game sees colliders, not Box2D's fixtures: a pair
+    // enters when its first contact begins, leaves when its last one ends and stays once a
+    // step. A shape rebuilt in place ends and begins again within one batch: that is a stay,
+    // so a pulsing trigger is entered once.
+    std::vector<RecordedContact> coalesce(std::vector<RecordedContact> batch) {
+        std::vector<RecordedContact> out;
+        std::map<std::pair<const Collider2D*, const Collider2D*>, std::size_t> exitAt;
+        std::set<std::pair<const Collider2D*, const Collider2D*>> stayed;
+        for (RecordedContact& r : batch) {
+            if (!r.a || !r.b) continue;
+            auto key = pairOf(r);
+            switch (r.moment) {
+                case Moment::Enter:
+                    if (touching[key]++ > 0) break;
+                    if (auto it = exitAt.find(key); it != exitAt.end()) {
+                        out[it->second] = r;
+                        out[it->second].moment = Moment::Stay;
+                        stayed.insert(key);
+                        exitAt.erase(it);
+                        break;
+                    }
+                    out.push_back(r);
+                    break;
+                case Moment::Exit: {
+                    auto it = touching.find(key);
+                    if (it == touching.end() || --it->second > 0) break;
+                    touching.erase(it);
+                    if (r.reshape) exitAt[key] = out.size();
+                    out.push_back(r);
+                    break;
+                }
+                case Moment::Stay:
+                    if (stayed.insert(key).second) out.push_back(r);
+                    break;
+            }
+        }
+        return out;
+    }
+
     void dispatch() {
         // Handlers may record more (a destroyed fixture ends its contacts): those wait for the next step.
-        delivering = std::move(recorded);
+        delivering = coalesce(std::move(recorded));
         recorded.clear();
         for (std::size_t i = 0; i < delivering.size(); ++i) {
             if (delivering[i].a && delivering[i].b) deliver(delivering[i], *delivering[i].a, *delivering[i].b, true);
@@ -226,6 +284,7 @@ void PhysicsWorld::sceneUnloading() {
     // The leaving scene's contacts would only reach objects that are about to go.
     impl_->recorded.clear();
     impl_->begunThisStep.clear();
+    impl_->touching.clear();
 }
 
 void PhysicsWorld::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
@@ -274,6 +333,7 @@ void PhysicsWorld::addBody(Rigidbody2D* rb) {
     impl_->bodies.push_back(rb);
     impl_->retryJoints();
 }
+void PhysicsWorld::setReshaping(bool on) { impl_->reshaping = on; }
 void PhysicsWorld::removeBody(Rigidbody2D* rb) { std::erase(impl_->bodies, rb); }
 void PhysicsWorld::addCollider(Collider2D* c) {
     impl_->colliders.push_back(c);
@@ -289,6 +349,7 @@ void PhysicsWorld::removeCollider(Collider2D* c) { std::erase(impl_->colliders, 
 void PhysicsWorld::forgetCollider(Collider2D* c) {
     impl_->scrub(impl_->recorded, c);
     impl_->scrub(impl_->delivering, c);
+    std::erase_if(impl_->touching, [c](auto& entry) { return entry.first.first == c || entry.first.second == c; });
     impl_->acquainted.erase(c);
     auto it = impl_->ignored.find(c);
     if (it == impl_->ignored.end()) return;

@@ -57,6 +57,8 @@ public:
     /// A static body at the origin: the other end of springs without a connected body.
     b2Body& groundBody();
     void addBody(Rigidbody2D* rb);
+    /// While on, contacts that end belong to a collider rebuilding its shape in place.
+    void setReshaping(bool on);
     void removeBody(Rigidbody2D* rb);
     void addCollider(Collider2D* c);
     void removeCollider(Collider2D* c);

@@ -1,5 +1,6 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -81,6 +82,45 @@ TEST_F(ContactTest, TriggerReportsEntryButDoesNotCollide) {
         destroy(b);
         step();
     }
+}
+
+TEST_F(ContactTest, ATriggerWhoseShapeIsRebuiltWhileTouchedIsEnteredOnce) {
+    // A collectible's pulsing animation rebuilds its trigger every step.
+    GameObject* zone = GameObject::create("Zone");
+    zone->transform().setPosition(Vec3{0, 0, 0});
+    auto* circle = zone->addComponent<CircleCollider2D>();
+    circle->setIsTrigger(true);
+    circle->setRadius(1.f);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    GameObject* b = ball("Ball", {0, 0}, 0.2f);
+    b->getComponent<Rigidbody2D>()->setGravityScale(0.f);
+    auto* ballLog = b->addComponent<ContactLog>();
+    for (int i = 0; i < 30; ++i) {
+        circle->setRadius(1.f + 0.1f * static_cast<float>(i % 3));
+        fixedSteps(1);
+    }
+    EXPECT_EQ(ballLog->count("triggerEnter Zone"), 1);
+    EXPECT_EQ(zoneLog->count("triggerEnter Ball"), 1);
+    EXPECT_EQ(ballLog->count("triggerExit Zone"), 0);
+    EXPECT_GE(ballLog->count("triggerStay Zone"), 20);
+
+    b->transform().setPosition(Vec3{5, 0, 0});
+    fixedSteps(2);
+    EXPECT_EQ(ballLog->count("triggerExit Zone"), 1);
+}
+
+TEST_F(ContactTest, ACollidingPairMeetsOnceThoughOneColliderIsManyShapes) {
+    // A concave outline is split into triangles; the ball rests across two of them.
+    GameObject* ground = GameObject::create("Vee");
+    ground->addComponent<PolygonCollider2D>()->setPoints({{-3, -1}, {3, -1}, {3, 0}, {0, -0.5f}, {-3, 0}});
+    GameObject* b = ball("Ball", {0, 0.2f}, 0.3f);
+    auto* ballLog = b->addComponent<ContactLog>();
+    fixedSteps(60);
+    EXPECT_EQ(ballLog->count("enter Vee"), 1);
+    EXPECT_EQ(ballLog->count("exit Vee"), 0);
+    int stays = ballLog->count("stay Vee");
+    EXPECT_GT(stays, 0);
+    EXPECT_LE(stays, 60);
 }
 
 TEST_F(ContactTest, MessagesAlsoReachTheBodyObjectOfAChildCollider) {
