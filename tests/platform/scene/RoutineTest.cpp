@@ -45,6 +45,14 @@ public:
         co_await NextFrame{};
         ++steps;
     }
+    Routine nextThenEndOfFrame() {
+        for (;;) {
+            co_await NextFrame{};
+            ++steps;
+            co_await WaitForEndOfFrame{};
+            ++steps;
+        }
+    }
     Routine failing() {
         ++steps;
         co_await NextFrame{};
@@ -67,6 +75,15 @@ TEST_F(Routines, OneStepPerFrameUntilStoppedByName) {
     EXPECT_FALSE(runner->isRoutineRunning("count"));
     step(2);
     EXPECT_EQ(runner->steps, 4);
+}
+
+TEST_F(Routines, AWaitForTheNextFrameThenForItsEndResumesTwiceInThatFrame) {
+    runner->startRoutine("both", runner->nextThenEndOfFrame());
+    EXPECT_EQ(runner->steps, 0);
+    step();
+    EXPECT_EQ(runner->steps, 2);
+    step(2);
+    EXPECT_EQ(runner->steps, 6);
 }
 
 TEST_F(Routines, StopWhenTheObjectIsDeactivatedButNotWhenOnlyTheComponentIsDisabled) {
