@@ -1,6 +1,7 @@
 #include "jelly/PlayFixture.h"
 #include "platform/content/ResourceFolder.h"
 #include "world/LevelMaker.h"
+#include "world/PointManager.h"
 
 #include <gtest/gtest.h>
 
@@ -98,4 +99,20 @@ TEST_F(PlayerPrefabTest, AFullPullFromTheGroundClearsAPieceWithoutTurningTheJell
     }
     EXPECT_GT(player->transform().position().x - rest.x, 9.f);  // one level piece
     EXPECT_GT(highest - rest.y, 2.5f);
+}
+
+TEST_F(PlayerPrefabTest, AStarCountsOnceWhileItsPulsingTriggerHoldsTheJelly) {
+    // The star's idle animation scales its trigger, which rebuilds the shape every step.
+    const qv::GameObject* piece = content.loadTemplate("level/StarRow");
+    ASSERT_NE(piece, nullptr);
+    qv::instantiate(*piece, qv::Vec3{0.f, 0.f, 0.f});
+    step();
+    std::vector<qv::GameObject*> stars = qv::findGameObjectsWithTag("Point");
+    ASSERT_FALSE(stars.empty());
+    qv::GameObject* player = spawn(stars.front()->transform().position());
+    ASSERT_NE(player, nullptr);
+    player->getComponent<qv::Rigidbody2D>()->setGravityScale(0.f);
+    for (qv::Rigidbody2D* rb : player->getComponentsInChildren<qv::Rigidbody2D>()) rb->setGravityScale(0.f);
+    step(120);
+    EXPECT_EQ(PointManager::Instance()->points(), 1);
 }
