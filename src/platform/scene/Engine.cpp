@@ -95,7 +95,8 @@ void Engine::runFrame(float unscaled) {
     s.unscaledTime += unscaled;
     s.time += s.deltaTime;
 
-    // Components made since the last start pass start before their first fixed step too.
+    // Components made since the last start pass start before the fixed steps, and those made
+    // during a step before the next one: none meets fixedUpdate or a physics step unstarted.
     s.runStarts();
     s.fixedAccumulator += s.deltaTime;
     const double fixed = Time::fixedDeltaTime();
@@ -106,6 +107,7 @@ void Engine::runFrame(float unscaled) {
         runPass(s, "fixedUpdate", &Component::fixedUpdate);
         for (Subsystem* sub : subsystems_) guardSubsystem("fixedStep", [&] { sub->fixedStep(float(fixed)); });
         s.inFixedStep = false;
+        s.runStarts();
     }
 
     for (Subsystem* sub : subsystems_) guardSubsystem("pollInput", [&] { sub->pollInput(); });

@@ -126,6 +126,36 @@ TEST_F(FrameOrder, ObjectClonedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) 
     EXPECT_LT(indexOf("clone.start"), indexOf("clone.update"));
 }
 
+// Clones its template during its first fixed update.
+class FixedSpawner : public Probe {
+    QV_COMPONENT(FixedSpawner)
+public:
+    using Probe::Probe;
+    const GameObject* part = nullptr;
+    void fixedUpdate() override {
+        Probe::fixedUpdate();
+        if (part) instantiate(*part);
+        part = nullptr;
+    }
+};
+
+TEST_F(FrameOrder, ObjectClonedDuringAFixedStepStartsBeforeTheNextStep) {
+    ProbeSubsystem sub(&trace);
+    engine().addSubsystem(&sub);
+    auto tmpl = GameObject::makeDetached("T");
+    tmpl->addComponent<Probe>(&trace, "clone");
+    auto* spawner = GameObject::create("spawner")->addComponent<FixedSpawner>(&trace, "spawner");
+    step();
+    spawner->part = tmpl.get();
+    trace.clear();
+
+    engine().frame(0.04f);  // two fixed steps
+
+    const Trace fixedSteps(trace.begin(), trace.begin() + 8);
+    EXPECT_EQ(fixedSteps, (Trace{"spawner.fixedUpdate", "clone.awake", "clone.onEnable", "engine.fixedStep",
+                                 "clone.start", "spawner.fixedUpdate", "clone.fixedUpdate", "engine.fixedStep"}));
+}
+
 TEST_F(FrameOrder, DestroyedObjectIsFoundUntilTheEndOfTheFrame) {
     GameObject* victim = GameObject::create("victim");
     victim->setTag("hazard");
