@@ -1,10 +1,15 @@
 #include "ContentFixture.h"
 
+#include "platform/content/JsonFile.h"
+#include "platform/content/ObjectFileLoader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
 
 using namespace qv;
 
@@ -150,6 +155,56 @@ TEST_F(SceneFileTest, RegistryListsAClassFieldsInOrder) {
                                               "target:reference", "peer:reference", "body:reference", "spots:list",
                                               "numbers:list", "spawn:asset", "blob:asset"));
     EXPECT_TRUE(registry.fields("Nope").empty());
+}
+
+// A value of another kind than the file had, from the shapes a content file uses.
+nlohmann::json strangeValue(std::mt19937& g) {
+    using nlohmann::json;
+    const json values[] = {nullptr, -3, 2, 1e300, -2147483649LL, "x", true, json::array(), json::array({1, 2}),
+                           json::object(), json{{"ref", 1}}, json{{"ref", 9}, {"component", "Probe"}},
+                           json{{"asset", "Spawner"}}, json{{"asset", "../secret"}}};
+    return values[g() % std::size(values)];
+}
+
+// Replaces one value somewhere inside j.
+void mangle(nlohmann::json& j, std::mt19937& g) {
+    if ((!j.is_object() && !j.is_array()) || j.empty() || g() % 3 == 0) {
+        j = strangeValue(g);
+        return;
+    }
+    auto it = j.begin();
+    std::advance(it, g() % j.size());
+    mangle(*it, g);
+}
+
+TEST_F(SceneFileTest, MangledFilesNeverCrashTheLoaderNorTheFramesAfterIt) {
+    LoadReport original("scenes/Alpha.json");
+    std::optional<nlohmann::json> alpha = readJsonFile(folder.contentFile(original.file()), original);
+    ASSERT_TRUE(alpha);
+    std::mt19937 g(1);
+    for (int i = 0; i < 500; ++i) {
+        nlohmann::json doc = *alpha;
+        for (int k = 0, n = 1 + int(g() % 4); k < n; ++k) mangle(doc, g);
+        SCOPED_TRACE(doc.dump());
+        LoadReport report("mangled.json");
+        if (i % 2) {
+            std::shared_ptr<GameObject> root;
+            auto make = [&root](const std::string& name) {
+                if (root) return root->createDetachedChild(name);
+                root = GameObject::makeDetached(name);
+                return root.get();
+            };
+            ObjectFileLoader(registry, &folder, report).build(doc, make, ObjectFileLoader::Kind::Template);
+            if (root) destroy(instantiate(*root));
+        } else {
+            SceneManager::setBuilder([&](Scene& scene) {
+                auto make = [&scene](const std::string& name) { return scene.createObject(name); };
+                return ObjectFileLoader(registry, &folder, report).build(doc, make, ObjectFileLoader::Kind::Scene).has_value();
+            });
+            SceneManager::loadScene("Alpha");
+        }
+        step(2);
+    }
 }
 
 }  // namespace
