@@ -1,3 +1,4 @@
+#include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/GameManager.h"
 #include "flow/GoToSceneButton.h"
@@ -20,14 +21,6 @@
 #include <vector>
 
 namespace {
-
-RuntimeOptions realContent() {
-    RuntimeOptions o;
-    o.headless = true;
-    o.inMemorySettings = true;
-    o.seed = 11;
-    return o;
-}
 
 /// Every tag used in a template's tree.
 std::set<std::string> tagsOf(const qv::GameObject& root) {

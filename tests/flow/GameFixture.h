@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GameRegistry.h"
+#include "Runtime.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceFolder.h"
 #include "platform/content/SceneCatalog.h"
@@ -13,6 +14,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+/// The game's own content, headless, with settings kept in memory and a fixed seed.
+inline RuntimeOptions realContent() {
+    RuntimeOptions o;
+    o.headless = true;
+    o.inMemorySettings = true;
+    o.seed = 11;
+    return o;
+}
 
 /// A running engine on the small content of tests/fixtures/flow (scenes "Main" and "Game",
 /// templates "PlayerPrefab", "LevelMaker", "SceneSwitcher"), with stored settings and a local
