@@ -9,6 +9,8 @@ namespace qv::Time {
 namespace {
 
 constexpr float kFixedDeltaTime = 0.02f;
+// Above this a frame holds thousands of fixed steps (and at infinity the step loop never ends).
+constexpr float kMaxTimeScale = 100.f;
 
 Engine::State* state() {
     Engine* e = Engine::current();
@@ -41,6 +43,9 @@ void setTimeScale(float scale) {
     if (!(scale >= 0.f)) {
         Log::error("[scene] time scale " + std::to_string(scale) + " is not allowed; using 0");
         scale = 0.f;
+    } else if (scale > kMaxTimeScale) {
+        Log::error("[scene] time scale " + std::to_string(scale) + " is above 100; using 100");
+        scale = kMaxTimeScale;
     }
     s->timeScale = scale;
 }

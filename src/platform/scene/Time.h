@@ -13,7 +13,8 @@ float unscaledDeltaTime();
 /// The fixed physics interval, 0.02 s.
 float fixedDeltaTime();
 float timeScale();
-/// 0 stops fixed steps and game time.
+/// 0 stops fixed steps and game time. A negative or NaN scale is taken as 0, one above 100 as 100
+/// (both logged).
 void setTimeScale(float scale);
 int frameCount();
 }  // namespace Time

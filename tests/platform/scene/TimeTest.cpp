@@ -2,6 +2,7 @@
 #include "platform/scene/Time.h"
 #include "support/EngineFixture.h"
 
+#include <limits>
 #include <vector>
 
 using namespace qv;
@@ -60,10 +61,28 @@ TEST_F(Clock, TimeScaleScalesGameTimeAndFixedSteps) {
     }
 }
 
-TEST_F(Clock, ANegativeTimeScaleIsRefused) {
-    Time::setTimeScale(-1.f);
-    EXPECT_EQ(Time::timeScale(), 0.f);
-    EXPECT_TRUE(log().contains("[scene] time scale"));
+TEST_F(Clock, TimeScalesOutsideZeroToAHundredAreLoggedAndBroughtInside) {
+    struct Case {
+        const char* name;
+        float asked, used;
+    };
+    const Case cases[] = {{"negative", -1.f, 0.f},
+                          {"not a number", std::numeric_limits<float>::quiet_NaN(), 0.f},
+                          {"too fast", 1e6f, 100.f},
+                          {"infinite", std::numeric_limits<float>::infinity(), 100.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Capture lines;
+        Time::setTimeScale(c.asked);
+        EXPECT_EQ(Time::timeScale(), c.used);
+        EXPECT_TRUE(lines.contains("[scene] time scale"));
+    }
+    // A frame at the highest scale still ends: 1/60 s of it holds 83 whole fixed steps.
+    stepped->fixedSteps = 0;
+    step();
+    EXPECT_EQ(stepped->fixedSteps, 83);
+    Time::setTimeScale(100.f);
+    EXPECT_EQ(Time::timeScale(), 100.f);
 }
 
 TEST_F(Clock, TestFramesLastExactlyWhatTheyAreGiven) {
