@@ -1,7 +1,9 @@
 #include "flow/ButtonMapper.h"
 #include "flow/GameManager.h"
+#include "flow/SceneSwitcher.h"
 #include "GameFixture.h"
 #include "platform/content/Resources.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
@@ -181,18 +183,33 @@ TEST_F(GameManagerTest, DeathScoresTheDistanceRecordReportAndBonus) {
 }
 
 TEST_F(GameManagerTest, TheBonusAddsClampedPointsOnceAndHidesTheAmount) {
-    settings->setInt("points", 990);
-    GameManager& gm = startGame();
-    gm.SetState(States::GAMEOVER);
-    gm.SetDistance(120.f);
-    ASSERT_EQ(gm.ExtraPointCount, 25);
+    const struct {
+        const char* name;
+        int points;
+        float d;
+        int bonus;
+        int after;
+    } cases[] = {
+        {"cut at 999", 990, 120.f, 25, 999},
+        {"no bonus below 10 m still closes the offer", 40, 9.f, 0, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->deleteAll();
+        settings->setInt("points", c.points);
+        settings->save();
+        GameManager& gm = startGame();
+        gm.SetState(States::GAMEOVER);
+        gm.SetDistance(c.d);
+        ASSERT_EQ(gm.ExtraPointCount, c.bonus);
 
-    gm.BonusPoints();
-    EXPECT_TRUE(log().contains("ExtraPointCount: 25"));
-    EXPECT_EQ(PointManager::Instance()->points(), 999);
-    EXPECT_EQ(savedSettings().getInt("points"), 999);
-    EXPECT_FALSE(gm.ExtraPointsButton->getComponent<qv::Button>()->interactable);
-    EXPECT_EQ(gm.ExtraPointCountText->color, qv::Color::clear());
+        gm.BonusPoints();
+        EXPECT_TRUE(log().contains("ExtraPointCount: " + std::to_string(c.bonus)));
+        EXPECT_EQ(PointManager::Instance()->points(), c.after);
+        EXPECT_EQ(savedSettings().getInt("points", -1), c.after);
+        EXPECT_FALSE(gm.ExtraPointsButton->getComponent<qv::Button>()->interactable);
+        EXPECT_EQ(gm.ExtraPointCountText->color, qv::Color::clear());
+    }
 }
 
 TEST_F(GameManagerTest, TheRestartPortalCarriesTheDistanceAndRebuildsTheLevel) {
@@ -211,6 +228,8 @@ TEST_F(GameManagerTest, TheRestartPortalCarriesTheDistanceAndRebuildsTheLevel) {
 
     gm.SetDistance(10.f);
     EXPECT_FLOAT_EQ(settings->getFloat("distance"), 1815.f);
+
+    EXPECT_EQ(startGame().distanceStorage, 0.f);  // a reload starts the carried distance anew
 }
 
 TEST_F(GameManagerTest, ButtonsToggleThePauseAndAnUnknownTypeBindsNothing) {
@@ -233,6 +252,33 @@ TEST_F(GameManagerTest, ButtonsToggleThePauseAndAnUnknownTypeBindsNothing) {
     EXPECT_EQ(gm.State, States::PLAY);
     unpause->click();
     EXPECT_EQ(gm.State, States::PAUSE);
+}
+
+TEST_F(GameManagerTest, RestartAndExitButtonsChangeSceneFromWhereTheButtonShows) {
+    const struct {
+        ButtonMapper::ButtonTypes type;
+        const char* scene;
+    } cases[] = {{ButtonMapper::ButtonTypes::RESTART, "Game"}, {ButtonMapper::ButtonTypes::EXIT, "Main"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        qv::Handle<GameManager> gm = &startGame();
+        qv::GameObject* o = qv::GameObject::create("Button");
+        o->transform().setPosition({2.f, 1.f, 0.f});
+        auto* button = o->addComponent<qv::Button>();
+        o->addComponent<ButtonMapper>()->buttonType = c.type;
+        step(1);
+        qv::Vec3 expected = qv::Camera::main()->worldToScreenPoint({2.f, 1.f, 0.f});
+
+        button->click();
+        SceneSwitcher* switcher = SceneSwitcher::Instance();
+        EXPECT_EQ(switcher->sceneName(), c.scene);
+        qv::Vec3 cover = switcher->transform().find("Image")->position();
+        EXPECT_NEAR(cover.x, expected.x, 0.01f);
+        EXPECT_NEAR(cover.y, expected.y, 0.01f);
+        step(51);
+        EXPECT_FALSE(gm);
+        EXPECT_EQ(qv::SceneManager::activeSceneName(), c.scene);
+    }
 }
 
 }  // namespace

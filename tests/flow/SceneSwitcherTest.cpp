@@ -115,4 +115,20 @@ TEST_F(SceneSwitcherTest, AButtonStartsTheCoverWhereItShowsOnScreen) {
     EXPECT_EQ(framesUntil("Game"), 50);
 }
 
+TEST_F(SceneSwitcherTest, ASceneThatCannotLoadLeavesTheSceneRunningAtFullSpeedAndTheCoverOpens) {
+    loadScene("Main");
+    qv::Time::setTimeScale(0.f);
+    SceneSwitcher* switcher = SceneSwitcher::Instance();
+    switcher->ChangeScene("Nowhere");
+    step(49);
+    EXPECT_EQ(qv::Time::timeScale(), 0.f);
+    step(1);  // the 51st step asks for the load, which fails
+    EXPECT_EQ(qv::Time::timeScale(), 1.f);
+    step(60);
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
+    EXPECT_EQ(qv::Time::timeScale(), 1.f);
+    EXPECT_GT(switcher->percent(), 1.f);  // past the end: the cover has opened again
+    EXPECT_EQ(switcher->sceneName(), "Nowhere");
+}
+
 }  // namespace
