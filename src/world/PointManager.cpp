@@ -7,6 +7,7 @@
 #include "world/PoolManager.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 void PointManager::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "PM", PM);
@@ -60,7 +61,8 @@ bool PointManager::counterWorldPoint(qv::Vec3& out) const {
 
 void PointManager::showPoints() {
     if (!displayText) return;
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d", _points);
+    // Two digits at least, the sign in front of them: a stored -5 shows as "-05", not "-5".
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%s%02lld", _points < 0 ? "-" : "", std::llabs(static_cast<long long>(_points)));
     displayText->text = buffer;
 }

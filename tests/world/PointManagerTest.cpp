@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -48,12 +49,15 @@ private:
 };
 
 TEST_F(PointManagerTest, TheCounterShowsTheStoredPointsWithTwoDigits) {
-    const std::pair<int, const char*> cases[] = {{-1, "00"}, {7, "07"}, {123, "123"}, {1500, "1500"}};
+    // Values outside 0..999 written by other means show as stored until the next write.
+    const std::pair<std::optional<int>, const char*> cases[] = {
+        {std::nullopt, "00"}, {7, "07"}, {123, "123"}, {1500, "1500"}, {-5, "-05"}, {0, "00"},
+    };
     for (auto [stored, shown] : cases) {
         store().deleteAll();
-        if (stored >= 0) store().setInt("points", stored);  // -1: a fresh install
+        if (stored) store().setInt("points", *stored);  // none: a fresh install
         PointManager& pm = counter();
-        EXPECT_EQ(text_->text, shown) << stored;
+        EXPECT_EQ(text_->text, shown) << stored.value_or(-1);
         qv::destroy(&pm.gameObject());
         step(1);
     }
