@@ -135,6 +135,15 @@ TEST_F(PointManagerTest, TheSparkleShowsTenUnitsInFrontOfTheCameraUnderTheCounte
     EXPECT_NEAR(shown.transform().position().x, expected.x, 1e-4f);
     EXPECT_NEAR(shown.transform().position().y, expected.y, 1e-4f);
     EXPECT_NEAR(shown.transform().position().z, 0.f, 1e-4f);
+
+    // The optional follower stands at the same spot every frame, wherever the counter goes.
+    qv::GameObject* follower = qv::GameObject::create("Follower");
+    pm.PM = follower;
+    pm.transform().setPosition({40.f, 300.f, 0.f});
+    step(1);
+    qv::Vec3 under = camera->screenToWorldPoint({40.f, 300.f, 10.f});
+    EXPECT_NEAR(follower->transform().position().x, under.x, 1e-4f);
+    EXPECT_NEAR(follower->transform().position().y, under.y, 1e-4f);
 }
 
 }  // namespace
