@@ -10,6 +10,7 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 namespace {
@@ -35,6 +36,13 @@ void reportNonFinite(const Rigidbody2D& rb, const char* what) {
     Log::error(std::string("[physics] ignored a non-finite ") + what + " on \"" + rb.name() + "\"");
 }
 
+// Box2D asserts on negative damping, and a body that gains speed every step runs away.
+float checkedDrag(const Rigidbody2D& rb, float drag, const char* what) {
+    if (std::isfinite(drag) && drag >= 0.f) return drag;
+    Log::error(std::string("[physics] ") + what + " on \"" + rb.name() + "\" must be 0 or more; it is 0");
+    return 0.f;
+}
+
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() { destroyBody(false); }
@@ -57,13 +65,13 @@ void Rigidbody2D::setGravityScale(float scale) {
 }
 
 void Rigidbody2D::setDrag(float drag) {
-    drag_ = drag;
-    if (rt_.body) rt_.body->SetLinearDamping(drag);
+    drag_ = checkedDrag(*this, drag, "drag");
+    if (rt_.body) rt_.body->SetLinearDamping(drag_);
 }
 
 void Rigidbody2D::setAngularDrag(float drag) {
-    angularDrag_ = drag;
-    if (rt_.body) rt_.body->SetAngularDamping(drag);
+    angularDrag_ = checkedDrag(*this, drag, "angular drag");
+    if (rt_.body) rt_.body->SetAngularDamping(angularDrag_);
 }
 
 void Rigidbody2D::setConstraints(RigidbodyConstraints2D c) {
@@ -171,6 +179,9 @@ void Rigidbody2D::createBody() {
         Log::error("[physics] \"" + name() + "\" has a non-finite pose; it gets no body");
         return;
     }
+    // Fields read from content arrive unchecked.
+    drag_ = checkedDrag(*this, drag_, "drag");
+    angularDrag_ = checkedDrag(*this, angularDrag_, "angular drag");
     b2BodyDef def;
     def.position = toB2(p.xy());
     def.angle = degrees * mathf::kDegToRad;

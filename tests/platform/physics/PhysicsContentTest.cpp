@@ -7,6 +7,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -78,6 +79,32 @@ TEST_F(PhysicsContentTest, TemplateFieldsReachTheBodiesOfEachCloneAndNotTheTempl
     // The springs were relaxed as built, so each point stays half a metre above its centre.
     for (GameObject* clone : {a, b})
         EXPECT_NEAR(clone->transform().child(0)->position().y - clone->transform().position().y, 0.5f, 1e-4f);
+}
+
+// Box2D refuses negative damping outright (an assertion ends the program) and a body that
+// gains speed every step runs away, so a template's negative drag becomes none.
+TEST_F(PhysicsContentTest, NegativeDragFromATemplateIsReportedAndBecomesNone) {
+    write("resources/phys/Backwards.json", R"({"objects": [{"id": 1, "name": "Backwards", "components": [
+        {"type": "Rigidbody2D", "fields": {"drag": -1, "angularDrag": -2}},
+        {"type": "CircleCollider2D", "fields": {"radius": 0.3}}]}]})");
+    const GameObject* tmpl = folder.loadTemplate("phys/Backwards");
+    ASSERT_NE(tmpl, nullptr) << log().text();
+    auto* rb = instantiate(*tmpl)->getComponent<Rigidbody2D>();
+    ASSERT_NE(rb->body(), nullptr);
+    EXPECT_FLOAT_EQ(rb->body()->GetLinearDamping(), 0.f);
+    EXPECT_FLOAT_EQ(rb->body()->GetAngularDamping(), 0.f);
+    EXPECT_FLOAT_EQ(rb->drag(), 0.f);
+    EXPECT_TRUE(log().contains("[physics] drag on \"Backwards(Clone)\" must be 0 or more"));
+    EXPECT_TRUE(log().contains("[physics] angular drag on \"Backwards(Clone)\" must be 0 or more"));
+
+    rb->setDrag(-3.f);
+    rb->setAngularDrag(std::nanf(""));
+    EXPECT_FLOAT_EQ(rb->body()->GetLinearDamping(), 0.f);
+    EXPECT_FLOAT_EQ(rb->body()->GetAngularDamping(), 0.f);
+    physics.setGravity({0, 0});
+    rb->setVelocity({1, 0});
+    fixedSteps(50);
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
 }
 
 TEST_F(PhysicsContentTest, MaterialWithNegativeValuesIsReportedAndKeepsTheDefault) {
