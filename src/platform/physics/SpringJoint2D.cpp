@@ -20,6 +20,13 @@ b2Vec2 scaled(Vec2 local, const Transform& t) {
     return {local.x * s.x, local.y * s.y};
 }
 
+// A negative ratio feeds energy in on every step and the bodies fly apart.
+float checkedDampingRatio(const SpringJoint2D& spring, float ratio) {
+    if (std::isfinite(ratio) && ratio >= 0.f) return ratio;
+    Log::error("[physics] the damping ratio of the spring on \"" + spring.name() + "\" must be 0 or more; it is 0");
+    return 0.f;
+}
+
 }  // namespace
 
 SpringJoint2D::~SpringJoint2D() { leaveWorld(); }
@@ -50,7 +57,7 @@ void SpringJoint2D::setAutoConfigureDistance(bool on) {
 }
 
 void SpringJoint2D::setDampingRatio(float ratio) {
-    dampingRatio_ = ratio;
+    dampingRatio_ = checkedDampingRatio(*this, ratio);
     retune();
 }
 
@@ -155,6 +162,7 @@ void SpringJoint2D::jointGone() {
 
 void SpringJoint2D::retune() {
     if (!rt_.joint || frequency_ <= 0.f) return;
+    dampingRatio_ = checkedDampingRatio(*this, dampingRatio_);  // fields from content arrive unchecked
     auto* joint = static_cast<b2DistanceJoint*>(rt_.joint);
     float stiffness = 0.f;
     float damping = 0.f;

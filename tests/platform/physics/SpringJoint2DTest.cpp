@@ -133,3 +133,24 @@ TEST_F(SpringJoint2DTest, AnchorsFollowTheObjectsScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A negative damping ratio feeds energy in on every step: the bodies would fly apart.
+TEST_F(SpringJoint2DTest, NegativeDampingRatioIsLoggedAndDampsNothing) {
+    physics.setGravity({0, 0});
+    GameObject* anchor = ball("anchor", {0, 0});
+    anchor->getComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+    GameObject* bob = ball("bob", {1.5f, 0}, 0.1f);
+    SpringJoint2D* s = spring(bob, anchor, 1.f, 2.f, -0.8f);
+    EXPECT_FLOAT_EQ(s->dampingRatio(), 0.f);
+    EXPECT_TRUE(log().contains("[physics] the damping ratio of the spring on \"bob\" must be 0 or more"));
+    float farthest = 0.f;
+    for (int i = 0; i < 500; ++i) {
+        fixedSteps(1);
+        farthest = std::max(farthest, bob->transform().position().x);
+    }
+    EXPECT_LT(farthest, 1.6f);  // an undamped swing never passes where it started
+}
+
+}  // namespace
