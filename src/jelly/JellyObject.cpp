@@ -168,13 +168,16 @@ void JellyObject::CreateReferencePoints() {
         const float r = referencePointRadius * sx;
         const Vec2 tl{referencePointXSpacing * (r - sx / 2.f), referencePointYSpacing * (sy / 2.f - r)};
         const Vec2 br{referencePointXSpacing * (sx / 2.f - r), referencePointYSpacing * (r - sy / 2.f)};
-        // A single row or column has no spread to divide: its points share the first place.
+        // A single row or column has no spread to divide: it runs through the middle, so the
+        // points stay centred on the body as every larger grid is.
         const float xStep = columns > 1 ? (std::fabs(tl.x) + std::fabs(br.x)) / static_cast<float>(columns - 1) : 0.f;
         const float yStep = rows > 1 ? (std::fabs(tl.y) + std::fabs(br.y)) / static_cast<float>(rows - 1) : 0.f;
+        const float left = columns > 1 ? tl.x : (tl.x + br.x) / 2.f;
+        const float top = rows > 1 ? tl.y : (tl.y + br.y) / 2.f;
         int i = 0;
         for (int j = 0; j < rows; ++j)
             for (int k = 0; k < columns; ++k, ++i)
-                createPoint(i, {tl.x + xStep * static_cast<float>(k), tl.y - yStep * static_cast<float>(j), 0.f}, r);
+                createPoint(i, {left + xStep * static_cast<float>(k), top - yStep * static_cast<float>(j), 0.f}, r);
     }
     // The closing spring; a lone point would be tied to itself.
     if (RPC > 1) AttachWithSpringJoint(*referencePoints[0], *referencePoints[RPC - 1]);

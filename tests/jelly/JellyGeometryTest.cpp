@@ -396,18 +396,20 @@ TEST_F(Guards, LayoutsThePartsLeaveOpenBuildSomethingSound) {
     }
 }
 
-TEST_F(Guards, OneRowSharesTheTopAndOneColumnTheLeft) {
+TEST_F(Guards, OneRowOrColumnRunsThroughTheMiddleWithTheOtherAxisSpreadAsUsual) {
+    const float spread[] = {-0.25f, -0.083333f, 0.083333f, 0.25f};
     JellyObject* row = builtJelly([](JellyObject& j) {
         j.shapeType = JellyObject::ShapeTypes::Rectangle;
         j.referencePointRows = 1;
     });
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(pointAt(*row, i).y, 0.25f, kEps);
+    for (int i = 0; i < 4; ++i) EXPECT_THAT(pointAt(*row, i), Near(Vec3{spread[i], 0.f})) << "point " << i;
     discard(row);
     JellyObject* column = builtJelly([](JellyObject& j) {
         j.shapeType = JellyObject::ShapeTypes::Rectangle;
         j.referencePointColumns = 1;
+        j.referencePointXSpacing = 3.f;  // no spread to scale: the column stays on the centre line
     });
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(pointAt(*column, i).x, -0.25f, kEps);
+    for (int i = 0; i < 4; ++i) EXPECT_THAT(pointAt(*column, i), Near(Vec3{0.f, -spread[i]})) << "point " << i;
 }
 
 TEST_F(Guards, AVertexOnAPointBelongsToThatPointAlone) {
