@@ -75,6 +75,17 @@ RecordedContact record(b2Contact& contact, Moment moment) {
     return r;
 }
 
+// True while Box2D holds a contact between the two colliders (touching or only close).
+bool haveContact(const Collider2D& a, const Collider2D& b) {
+    for (b2Fixture* f : a.fixtures())
+        for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
+            b2Fixture* fa = e->contact->GetFixtureA();
+            b2Fixture* fb = e->contact->GetFixtureB();
+            if ((fa == f && colliderOf(fb) == &b) || (fb == f && colliderOf(fa) == &b)) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2DestructionListener {
@@ -297,7 +308,11 @@ void PhysicsWorld::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
         if (auto it = impl_->ignored.find(&a); it != impl_->ignored.end()) it->second.erase(&b);
         if (auto it = impl_->ignored.find(&b); it != impl_->ignored.end()) it->second.erase(&a);
     }
-    // Box2D asks the filter only when a pair first meets.
+    // Box2D asks the filter only when a pair first meets, so a pair it already holds must be
+    // looked at again. Refiltering queues both shapes for another broad-phase search, so a
+    // pair not yet met is left to the filter: ignoring every pair among n overlapping bodies
+    // would otherwise queue n² searches that each find n neighbours.
+    if (ignore && !haveContact(a, b)) return;
     for (b2Fixture* f : a.fixtures()) f->Refilter();
     for (b2Fixture* f : b.fixtures()) f->Refilter();
 }

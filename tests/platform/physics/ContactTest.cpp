@@ -162,6 +162,18 @@ TEST_F(ContactTest, IgnoredCollidersPassThroughEachOtherAndCanBeRestored) {
     EXPECT_EQ(logA->count("enter B"), 1);
 }
 
+TEST_F(ContactTest, APairIgnoredAsItIsMadeOverlappingNeverMeets) {
+    physics.setGravity({0, 0});
+    GameObject* a = ball("A", {0, 0});
+    GameObject* b = ball("B", {0.3f, 0});
+    auto* logA = a->addComponent<ContactLog>();
+    physics.ignoreCollision(*a->getComponent<CircleCollider2D>(), *b->getComponent<CircleCollider2D>());
+    fixedSteps(20);
+    EXPECT_TRUE(logA->entries.empty());
+    EXPECT_EQ(a->transform().position().xy(), Vec2(0, 0));
+    EXPECT_EQ(b->transform().position().xy(), Vec2(0.3f, 0));
+}
+
 TEST_F(ContactTest, IgnoringAnOverlappingPairEndsItsContact) {
     GameObject* ground = floor();
     GameObject* b = ball("Ball", {0, 0.5f});
