@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     qv::Log::info("quivvle: ran " + std::to_string(frames) + " frames");
     if (!line->screenshotFile.empty()) {
         // Drawn again from the state the last frame left: nothing has moved since.
+        if (backends.screenshotDevice) render.setDevice(*backends.screenshotDevice);
         render.requestScreenshot(line->screenshotFile);
         render.render();
         if (!render.screenshotWritten()) return usageError("cannot write the screenshot " + line->screenshotFile);

@@ -29,16 +29,23 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
 
     std::unique_ptr<qv::RenderDevice> device;
     if (options.window) device = qv::makeSdlWindowDevice();
-    else if (options.offscreen) device = qv::makeSoftwareDevice(options.width, options.height);
     else device = std::make_unique<qv::NullDevice>(options.width, options.height);
     if (!device) {
-        error = options.window ? "cannot open a window (see the log; --headless runs without one)"
-                               : "cannot make the offscreen surface (see the log)";
+        error = "cannot open a window (see the log; --headless runs without one)";
         return false;
+    }
+    std::unique_ptr<qv::RenderDevice> offscreen;
+    if (!options.window && options.offscreen) {
+        offscreen = qv::makeSoftwareDevice(options.width, options.height);
+        if (!offscreen) {
+            error = "cannot make the offscreen surface (see the log)";
+            return false;
+        }
     }
     // The render system goes before its device (owned backends are freed in hand-in order).
     out.render = &runtime.own(std::make_unique<qv::RenderSystem>(*device));
     runtime.own(std::move(device));
+    if (offscreen) out.screenshotDevice = &runtime.own(std::move(offscreen));
     out.ui->attach(*out.render);
 
     return true;

@@ -6,6 +6,7 @@ class Runtime;
 
 namespace qv {
 class InputSystem;
+class RenderDevice;
 class PhysicsWorld;
 class RenderSystem;
 class UiSystem;
@@ -14,7 +15,7 @@ class UiSystem;
 /// Which backends a run uses: a window, or none (headless) drawing offscreen or nowhere.
 struct BackendOptions {
     bool window = false;
-    /// Headless only: draw into an offscreen surface (for screenshots) instead of nowhere.
+    /// Headless only: keep an offscreen surface for screenshots (see Backends::screenshotDevice).
     bool offscreen = false;
     int width = 1280;   // pixels, headless screen size
     int height = 720;
@@ -28,6 +29,10 @@ struct Backends {
     qv::UiSystem* ui = nullptr;
     qv::PhysicsWorld* physics = nullptr;
     qv::RenderSystem* render = nullptr;
+    /// Headless with `offscreen`: the software surface. Frames are drawn into a null device of
+    /// the same size, since software drawing costs tens of milliseconds a frame; switch the
+    /// render system to this one for the frame that is to be kept.
+    qv::RenderDevice* screenshotDevice = nullptr;
 };
 
 /// Makes the input, user-interface, physics and rendering backends and hands them

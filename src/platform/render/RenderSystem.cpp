@@ -27,6 +27,11 @@ RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
     Screen::setSize(device.width(), device.height());
 }
 
+void RenderSystem::setDevice(RenderDevice& device) {
+    device_ = &device;
+    Screen::setSize(device.width(), device.height());
+}
+
 RenderSystem::~RenderSystem() {
     if (current_ == this) current_ = nullptr;
 }

@@ -23,6 +23,8 @@ public:
     /// The running render system, or null.
     static RenderSystem* current();
     RenderDevice& device() { return *device_; }
+    /// Draws from now on into another device (textures move over on first use).
+    void setDevice(RenderDevice& device);
 
     using Overlay = std::function<void(RenderDevice&)>;
     /// Adds a pass drawn after the world, lower order first (ties: registration order).
