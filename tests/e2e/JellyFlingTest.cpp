@@ -1,21 +1,16 @@
 #include "platform/render/Texture.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/QuivvleRun.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -40,11 +35,6 @@ constexpr const char* kIntoSecondPit =
 // Both deaths come before frame 360; the game-over panel has slid in by the last frame.
 constexpr int kFrames = 420;
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 /// Plays the game scene with a pointer script, headless, with a fixed seed and its own data
 /// folder (kept across the runs of one test, like a player's).
 class JellyFlingTest : public ::testing::Test {
@@ -58,36 +48,21 @@ protected:
     }
     ~JellyFlingTest() override { fs::remove_all(dir_); }
 
-    /// Runs the binary on the script; the exit code, or -1 when it did not exit normally. A
-    /// screenshot makes the run draw every frame in software, which is slow: ask for it once.
+    /// Runs the binary on the script; the exit code, or -1 when it did not exit normally.
     int play(const std::string& script, const std::string& runName, bool screenshot = false) {
         const fs::path input = dir_ / (runName + ".input");
         std::ofstream(input) << script;
         log_ = dir_ / (runName + ".log");
         screenshot_ = dir_ / (runName + ".png");
-        std::vector<std::string> args{QUIVVLE_BINARY, "--headless", "--scene", "Game", "--seed", "7",
+        std::vector<std::string> args{"--headless", "--scene", "Game", "--seed", "7",
                                       "--frames", std::to_string(kFrames), "--data-dir", data().string(),
                                       "--input", input.string(), "--log", log_.string()};
         if (screenshot) args.insert(args.end(), {"--screenshot", screenshot_.string()});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t io;
-        posix_spawn_file_actions_init(&io);
-        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&io, STDERR_FILENO, (dir_ / (runName + ".stderr")).c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&io);
-        if (spawned != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return runQuivvle(args, dir_ / (runName + ".stderr"));
     }
 
     fs::path data() const { return dir_ / "data"; }
-    std::string log() const { return readText(log_); }
+    std::string log() const { return readTextFile(log_); }
     qv::SettingsStore stored() const { return qv::SettingsStore(data()); }
 
     /// True when the last run's final frame shows the game-over panel: its light card covers
