@@ -46,8 +46,8 @@ qv::Color shade(const Canvas& flat, float x, float y) {
     c = {c.r * light, c.g * light, c.b * light, 1.f};
 
     float bounce = 0.16f * std::pow(std::max(0.f, dot(n, kBounce)), 3.f) * smoothstep(0.6f, 0.95f, r);
-    float spec = 0.85f * std::pow(std::max(0.f, dot(n, kHalf)), 60.f) + 0.18f * std::pow(std::max(0.f, dot(n, kHalf)), 8.f);
-    float white = std::min(1.f, spec + bounce);
+    float highlight = 0.85f * std::pow(std::max(0.f, dot(n, kHalf)), 60.f) + 0.18f * std::pow(std::max(0.f, dot(n, kHalf)), 8.f);
+    float white = std::min(1.f, highlight + bounce);
     return {c.r + (1.f - c.r) * white, c.g + (1.f - c.g) * white, c.b + (1.f - c.b) * white, 1.f};
 }
 }  // namespace
