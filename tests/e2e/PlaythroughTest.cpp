@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The script plays seed 1's level, whose first sticky wall stands at x 252 (slot 28); the
-// pit it dies in spans x 269–271. The restart has loaded the game again well before the end.
-constexpr int kFrames = 5400;
+// The script plays seed 1's level, whose first sticky wall stands at x 44.9–46.1 (slot 5); the
+// pit it dies in spans x 53–55. The restart has loaded the game again well before the end.
+constexpr int kFrames = 2100;
 // Only the game scene carries the leaderboard component, which signs in on every load of it.
 constexpr const char* kGameSceneLoaded = "Authenticated, checking achievements";
 constexpr const char* kStuck = "a collision must occur to stick first";
@@ -68,13 +68,13 @@ TEST_F(PlaythroughTest, AFirstGameFromTheMenuFlingsSticksScoresDiesAndRestarts) 
     const qv::SettingsStore stored(data);
     ASSERT_TRUE(stored.hasKey("distance"));
     const float distance = stored.getFloat("distance", -1.f);
-    EXPECT_GT(distance, 254.5f);
-    EXPECT_LT(distance, 272.f);
+    EXPECT_GT(distance, 47.f);
+    EXPECT_LT(distance, 56.f);
     EXPECT_EQ(stored.getFloat("maxDistance", -1.f), distance);
-    // Stars flown through on the way are kept, each once: the pieces up to the pit hold 34.
+    // Stars flown through on the way are kept, each once: the pieces up to the pit hold 6.
     const int points = stored.getInt("points", -1);
     EXPECT_GE(points, 1);
-    EXPECT_LE(points, 34);
+    EXPECT_LE(points, 6);
 }
 
 }  // namespace
