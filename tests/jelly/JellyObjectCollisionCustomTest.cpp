@@ -12,14 +12,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-qv::Collision2D touching(qv::GameObject* other) {
-    qv::Collision2D c;
-    c.gameObject = other;
-    return c;
-}
-}  // namespace
-
 /// A built player jelly (12 points) with a game manager already playing, a camera follower at
 /// rest and an empty level maker, so the reactions' calls out land somewhere.
 class JellyObjectCollisionCustomTest : public PlayFixture {

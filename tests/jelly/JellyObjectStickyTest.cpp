@@ -8,12 +8,6 @@
 namespace {
 constexpr const char* kStickLine = "a collision must occur to stick first";
 using Constraints = qv::RigidbodyConstraints2D;
-
-qv::Collision2D touching(qv::GameObject* other) {
-    qv::Collision2D c;
-    c.gameObject = other;
-    return c;
-}
 }  // namespace
 
 class JellyObjectStickyTest : public PlayFixture {

@@ -63,6 +63,13 @@ private:
     std::vector<qv::RawInput> pending_;
 };
 
+/// A contact record as a point of the jelly would receive it from `other`.
+inline qv::Collision2D touching(qv::GameObject* other) {
+    qv::Collision2D c;
+    c.gameObject = other;
+    return c;
+}
+
 /// A running engine with physics (no gravity unless a test sets it), scripted pointer input, a
 /// main camera at the origin (72 pixels per unit on the 1280 × 720 frame, so world (x, y) is
 /// screen (640 + 72x, 360 + 72y)) and stored settings in memory.
