@@ -51,6 +51,8 @@ Runtime::Runtime(RuntimeOptions options)
     leaderboard_ = std::make_unique<qv::LocalLeaderboardService>(
         dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard.json",
         qv::LocalLeaderboardService::optionsFromEnvironment());
+    // The board's set-up on the service side: the game reports hundredths of a metre.
+    leaderboard_->setBoardFormat("QV_distance", {"Best distances", 2, " m"});
     engine_->provide<qv::LeaderboardService>(leaderboard_.get());
     ready_ = scenes_.load();
     scenes_.install();

@@ -1,6 +1,7 @@
 #include "platform/services/LocalLeaderboardService.h"
 
 #include "platform/scene/Log.h"
+#include "platform/services/LeaderboardScreen.h"
 #include "platform/storage/AtomicWrite.h"
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,28 @@ void LocalLeaderboardService::showLeaderboard() {
         for (std::size_t i = 0; i < board.size() && i < 10; ++i) line += " " + std::to_string(board[i]);
         Log::info(line);
     }
+    std::string shown = formats_.empty() ? (boards_.empty() ? std::string{} : boards_.begin()->first) : formats_.begin()->first;
+    auto format = formats_.find(shown);
+    LeaderboardScreen::show(format != formats_.end() && !format->second.title.empty() ? format->second.title : "Leaderboard",
+                            formattedScores(shown, 10));
+}
+
+std::vector<std::string> LocalLeaderboardService::formattedScores(const std::string& boardId, std::size_t count) const {
+    std::vector<std::string> rows;
+    auto format = formats_.find(boardId);
+    const int decimals = format == formats_.end() ? 0 : std::clamp(format->second.decimals, 0, 9);
+    const std::string suffix = format == formats_.end() ? std::string{} : format->second.suffix;
+    std::int64_t unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    for (std::int64_t score : scores(boardId)) {
+        if (rows.size() >= count) break;
+        // Whole numbers, so a score never reads differently from what was reported.
+        std::string digits = std::to_string(std::llabs(score) % unit + unit).substr(1);
+        std::string text = (score < 0 ? "-" : "") + std::to_string(std::llabs(score) / unit) +
+                           (decimals > 0 ? "." + digits : std::string{}) + suffix;
+        rows.push_back(std::move(text));
+    }
+    return rows;
 }
 
 std::vector<std::int64_t> LocalLeaderboardService::scores(const std::string& boardId) const {

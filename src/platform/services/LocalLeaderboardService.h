@@ -15,6 +15,13 @@ namespace qv {
 /// atomically, so a crash mid-write leaves the previous board intact.
 class LocalLeaderboardService final : public LeaderboardService {
 public:
+    /// How a board's scores read on its screen (the service side of a board's set-up).
+    struct BoardFormat {
+        std::string title;
+        int decimals = 0;    // the score counts 10^-decimals of a unit
+        std::string suffix;  // unit after the number
+    };
+
     struct Options {
         bool failSignIn = false;   // sign-in answers false (tests, demonstrations)
         bool failReports = false;  // reports answer false and are not kept
@@ -29,7 +36,11 @@ public:
 
     void authenticate(Completion done) override;
     void reportScore(std::int64_t score, const std::string& boardId, Completion done) override;
+    /// Opens the board screen over the game (the formatted board, else the first one).
     void showLeaderboard() override;
+    void setBoardFormat(const std::string& boardId, BoardFormat format) { formats_[boardId] = std::move(format); }
+    /// One board's scores as its screen shows them, best first (at most `count`).
+    std::vector<std::string> formattedScores(const std::string& boardId, std::size_t count) const;
 
     /// The kept scores of a board, best first (empty for an unknown board).
     std::vector<std::int64_t> scores(const std::string& boardId) const;
@@ -44,6 +55,7 @@ private:
     Options options_;
     bool signedIn_ = false;
     std::map<std::string, std::vector<std::int64_t>> boards_;
+    std::map<std::string, BoardFormat> formats_;
 };
 
 }  // namespace qv

@@ -1,0 +1,77 @@
+#include "platform/services/LeaderboardScreen.h"
+#include "platform/services/LocalLeaderboardService.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> texts(qv::GameObject& root) {
+    std::vector<std::string> out;
+    for (qv::Text* t : root.getComponentsInChildren<qv::Text>()) out.push_back(t->text);
+    return out;
+}
+
+bool has(const std::vector<std::string>& xs, const std::string& x) {
+    return std::find(xs.begin(), xs.end(), x) != xs.end();
+}
+
+TEST(LocalLeaderboardService, ScoresReadInTheBoardsUnitBestFirst) {
+    struct Case { const char* name; int decimals; const char* suffix; std::vector<std::int64_t> reported; std::vector<std::string> rows; };
+    const Case cases[] = {
+        {"hundredths of a metre", 2, " m", {5, 26930, 912}, {"269.30 m", "9.12 m", "0.05 m"}},
+        {"behind the start", 2, " m", {-150}, {"-1.50 m"}},
+        {"whole points", 0, "", {42, 7}, {"42", "7"}},
+    };
+    for (const Case& c : cases) {
+        qv::LocalLeaderboardService board{std::filesystem::path{}};
+        board.setBoardFormat("b", {"Board", c.decimals, c.suffix});
+        for (std::int64_t s : c.reported) board.reportScore(s, "b", [](bool) {});
+        EXPECT_EQ(board.formattedScores("b", 10), c.rows) << c.name;
+    }
+}
+
+class LeaderboardScreenTest : public EngineFixture {
+protected:
+    qv::LocalLeaderboardService board{std::filesystem::path{}};
+};
+
+TEST_F(LeaderboardScreenTest, ShowsTheFormattedBoardOverTheGameAndClosesWithItsButton) {
+    board.setBoardFormat("QV_distance", {"Best distances", 2, " m"});
+    for (std::int64_t s : {5440, 26930}) board.reportScore(s, "QV_distance", [](bool) {});
+    board.showLeaderboard();
+    qv::GameObject* screen = qv::LeaderboardScreen::current();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> shown = texts(*screen);
+    EXPECT_TRUE(has(shown, "Best distances"));
+    EXPECT_TRUE(has(shown, "269.30 m"));
+    EXPECT_TRUE(has(shown, "54.40 m"));
+    EXPECT_FALSE(has(shown, qv::LeaderboardScreen::kEmptyRow));
+
+    step();
+    screen->getComponentInChildren<qv::Button>()->click();
+    EXPECT_EQ(qv::LeaderboardScreen::current(), nullptr);
+    step();
+    EXPECT_EQ(qv::find(qv::LeaderboardScreen::kObjectName), nullptr);
+}
+
+TEST_F(LeaderboardScreenTest, AnEmptyBoardSaysSoAndShowingAgainReplacesTheScreen) {
+    board.showLeaderboard();
+    board.showLeaderboard();
+    step();
+    int open = 0;
+    for (qv::GameObject* o : qv::allObjects()) open += o->name() == qv::LeaderboardScreen::kObjectName;
+    EXPECT_EQ(open, 1);
+    EXPECT_TRUE(has(texts(*qv::LeaderboardScreen::current()), qv::LeaderboardScreen::kEmptyRow));
+}
+
+}  // namespace
