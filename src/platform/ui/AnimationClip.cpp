@@ -217,7 +217,9 @@ std::shared_ptr<AnimationClip> AnimationClip::loadFile(const std::string& file, 
 std::array<float, 4> AnimationClip::sample(const Curve& curve, float seconds) {
     const auto& keys = curve.keys;
     if (keys.empty()) return {};
-    if (seconds <= keys.front().time) return keys.front().value;
+    // Written so a NaN time (an infinite speed times a paused frame) takes the first key: the
+    // search below would find no key after it and read past the end.
+    if (!(seconds > keys.front().time)) return keys.front().value;
     if (seconds >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), seconds, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <optional>
 
 namespace qv {
@@ -94,6 +95,10 @@ bool parseStates(const Json& jl, const std::string& where, AnimatorController::L
             return false;
         }
         s.speed = js.value("speed", 1.f);
+        if (!std::isfinite(s.speed)) {
+            report.error(sw + ".speed", "must be a finite number");
+            return false;
+        }
         if (auto clip = js.find("clip"); clip != js.end()) {
             if (clip->is_string()) {
                 s.clip = loadClip ? loadClip(clip->get<std::string>()) : nullptr;

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace qv;
 using Json = nlohmann::json;
@@ -214,6 +215,22 @@ TEST_F(AnimationClipTest, ALoopingStateWraps) {
     a->advance(2.5f);
     EXPECT_NEAR(o->transform().localRotation(), 90.f, 1e-3f);
     EXPECT_NEAR(a->normalizedTime(), 1.25f, 1e-5f);
+    // A NaN from code (a time worked out as 0 / 0) wraps to NaN: the state shows its first frame.
+    a->play("Spin", -1, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(o->transform().localRotation(), 0.f);
+}
+
+TEST(AnimationClipSampleTest, ATimeThatIsNotFiniteTakesAnEndKey) {
+    AnimationClip::Curve curve;
+    curve.property = AnimationClip::Property::LocalRotation;
+    curve.keys = {{0.f, {5.f}}, {1.f, {7.f}}};
+    struct Case {
+        float seconds;
+        float value;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 5.f}, {-inf, 5.f}, {inf, 7.f}, {0.5f, 6.f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(AnimationClip::sample(curve, c.seconds)[0], c.value) << c.seconds;
 }
 
 TEST(AnimatorControllerTest, BadDataIsReportedNotThrown) {
@@ -234,6 +251,8 @@ TEST(AnimatorControllerTest, BadDataIsReportedNotThrown) {
         {"bool mode on an int", R"({ "parameters": [ { "name": "StateInt", "type": "int" } ],
             "layers": [ { "states": [ { "name": "A" } ], "transitions": [ { "from": "Any", "to": "A",
             "conditions": [ { "parameter": "StateInt", "mode": "if" } ] } ] } ] })", "does not fit"},
+        {"infinite speed", R"({ "layers": [ { "states": [ { "name": "A", "speed": 1e39 } ] } ] })",
+         "must be a finite number"},
         {"a transition that never fires", R"({ "layers": [ { "states": [ { "name": "A" }, { "name": "B" } ],
             "transitions": [ { "from": "A", "to": "B" } ] } ] })", "conditions or an exit time"},
     };
