@@ -16,6 +16,9 @@ constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr int kMaxPixelSize = 512;
 // Opened sizes are few in practice; a scale animation on sizes could open many.
 constexpr std::size_t kMaxOpenFonts = 48;
+// Wider than any screen, and within what graphics devices take as one texture: a longer label
+// would be refused by the device and vanish whole, so its raster keeps the side it is aligned to.
+constexpr int kMaxRasterSide = 8192;
 
 int clampSize(int pixelSize) { return std::clamp(pixelSize, 1, kMaxPixelSize); }
 
@@ -136,10 +139,13 @@ TextImage FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, H
     TextImage image;
     auto [width, height] = measure(runs, pixelSize, lineSpacing);
     if (width <= 0 || height <= 0) return image;
-    image.width = width;
-    image.height = height;
+    image.width = std::min(width, kMaxRasterSide);
+    image.height = std::min(height, kMaxRasterSide);
+    const int cropX = align == HorizontalAlign::Left    ? 0
+                      : align == HorizontalAlign::Right ? width - image.width
+                                                        : (width - image.width) / 2;
     // White with zero alpha, so filtering at glyph edges never pulls in a dark fringe.
-    image.rgba.assign(static_cast<std::size_t>(width) * height * 4, 255);
+    image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 255);
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
 
     TTF_Font* regular = font(false, pixelSize);
@@ -155,9 +161,11 @@ TextImage FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, H
                 : align == HorizontalAlign::Right ? width - lineWidth
                                                   : (width - lineWidth) / 2;
         int top = static_cast<int>(li) * skip;
+        if (top >= image.height) break;
         for (auto& run : lines[li]) {
             TTF_Font* f = run.bold ? bold : regular;
             if (!f) continue;
+            if (x >= cropX + image.width) break;
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
             SDL_Surface* rgba = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (glyphs) SDL_FreeSurface(glyphs);
@@ -168,12 +176,12 @@ TextImage FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, H
             int y0 = top + ascent - TTF_FontAscent(f);
             for (int y = 0; y < rgba->h; ++y) {
                 int dy = y0 + y;
-                if (dy < 0 || dy >= height) continue;
+                if (dy < 0 || dy >= image.height) continue;
                 auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
                 for (int gx = 0; gx < rgba->w; ++gx) {
-                    int dx = x + gx;
-                    if (dx < 0 || dx >= width) continue;
-                    std::uint8_t& a = image.rgba[(static_cast<std::size_t>(dy) * width + dx) * 4 + 3];
+                    int dx = x + gx - cropX;
+                    if (dx < 0 || dx >= image.width) continue;
+                    std::uint8_t& a = image.rgba[(static_cast<std::size_t>(dy) * image.width + dx) * 4 + 3];
                     a = std::max(a, src[gx * 4 + 3]);
                 }
             }

@@ -41,7 +41,8 @@ public:
     /// The runs with line breaks put in at spaces so that no line is wider than maxWidth
     /// pixels (a single word wider than that keeps its own line).
     std::vector<TextRun> wrap(const std::vector<TextRun>& runs, int pixelSize, int maxWidth);
-    /// Rasterises the runs, each line aligned within the widest one.
+    /// Rasterises the runs, each line aligned within the widest one. A raster is at most 8192
+    /// pixels a side: a wider one keeps the part its alignment holds on screen, a taller one its top.
     TextImage render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align,
                      float lineSpacing = 1.f);
 

@@ -127,4 +127,32 @@ TEST_F(TextRenderTest, TheRasterIsKeptUntilTheTextOrSizeChanges) {
     EXPECT_EQ(text->raster(36), nullptr);
 }
 
+TEST(FontLibraryTest, ALabelTooWideForOneTextureKeepsTheSideItIsAlignedTo) {
+    // A mark at each end of a line far wider than any screen.
+    std::vector<TextRun> runs{{"I" + std::string(3000, ' ') + "I", false}};
+    struct Case {
+        HorizontalAlign align;
+        bool inkAtLeft;
+        bool inkAtRight;
+    };
+    const Case cases[] = {
+        {HorizontalAlign::Left, true, false},
+        {HorizontalAlign::Center, false, false},
+        {HorizontalAlign::Right, false, true},
+    };
+    ASSERT_GT(FontLibrary::shared().measure(runs, 36).first, 8192);
+    for (const Case& c : cases) {
+        TextImage image = FontLibrary::shared().render(runs, 36, c.align);
+        ASSERT_EQ(image.width, 8192);
+        auto ink = [&](int x0, int x1) {
+            int sum = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = x0; x < x1; ++x) sum += image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3];
+            return sum > 0;
+        };
+        EXPECT_EQ(ink(0, 40), c.inkAtLeft) << static_cast<int>(c.align);
+        EXPECT_EQ(ink(image.width - 40, image.width), c.inkAtRight) << static_cast<int>(c.align);
+    }
+}
+
 }  // namespace
