@@ -12,15 +12,13 @@ namespace {
 
 constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// Sizes beyond this are a layout fault (a huge scale); SDL_ttf would allocate a glyph cache for them.
-constexpr int kMaxPixelSize = 512;
 // Opened sizes are few in practice; a scale animation on sizes could open many.
 constexpr std::size_t kMaxOpenFonts = 48;
 // Wider than any screen, and within what graphics devices take as one texture: a longer label
 // would be refused by the device and vanish whole, so its raster keeps the side it is aligned to.
 constexpr int kMaxRasterSide = 8192;
 
-int clampSize(int pixelSize) { return std::clamp(pixelSize, 1, kMaxPixelSize); }
+int clampSize(int pixelSize) { return std::clamp(pixelSize, 1, FontLibrary::kMaxPixelSize); }
 
 }  // namespace
 

@@ -26,6 +26,9 @@ struct TextImage {
 /// pixel sizes asked for. One library serves the process; it needs no video device.
 class FontLibrary {
 public:
+    /// The largest face size opened; SDL_ttf would keep a glyph cache for any size asked for.
+    static constexpr int kMaxPixelSize = 512;
+
     static FontLibrary& shared();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -65,7 +66,9 @@ void Text::draw(UiPainter& painter) {
     auto* rt = rectTransform();
     Color c = drawColor();
     if (!rt || text.empty() || fontSize <= 0 || c.a <= 0.f) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * painter.canvasScale())));
+    // Past the largest face (a big title on an 8K screen) the raster is stretched, not drawn small.
+    int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * painter.canvasScale())), 1,
+                               FontLibrary::kMaxPixelSize);
     // Reference pixels per raster pixel: exact, so rounding the raster size never shifts the layout.
     float k = static_cast<float>(fontSize) / pixelSize;
     Rect r = rt->rect();

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -83,29 +86,54 @@ double ink(const std::vector<std::uint8_t>& rgba, int width, int x0, int x1) {
     return sum;
 }
 
-class TextRenderTest : public UiFixture {};
+class TextRenderTest : public UiFixture {
+protected:
+    /// A label of that text filling a canvas of that reference size, on a software frame of that size.
+    Text* makeLabel(int width, int height, Vec2 referenceResolution, const std::string& content, int fontSize) {
+        device = makeSoftwareDevice(width, height);
+        GameObject* canvas = makeCanvas();
+        canvas->getComponent<Canvas>()->referenceResolution = referenceResolution;
+        GameObject* label = makeElement("Label", canvas, {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {}, {0.f, 0.f}}, false);
+        auto* text = label->addComponent<Text>();
+        text->text = content;
+        text->fontSize = fontSize;
+        return text;
+    }
+    /// The user interface drawn over a black frame: the frame's pixels.
+    std::vector<std::uint8_t> drawFrame() {
+        UiSystem ui;
+        device->clear(Color::black());
+        ui.draw(*device);
+        return device->readPixels();
+    }
+    std::unique_ptr<SoftwareDevice> device;
+};
 
 TEST_F(TextRenderTest, BoldMarkupDrawsHeavierStrokesOnTheSoftwareBackend) {
-    auto device = makeSoftwareDevice(800, 200);
+    Text* text = makeLabel(800, 200, {800.f, 200.f}, "IIIIIIII<b>IIIIIIII</b>", 60);
     ASSERT_NE(device, nullptr);
-    GameObject* canvas = makeCanvas();
-    canvas->getComponent<Canvas>()->referenceResolution = {800.f, 200.f};
-    GameObject* label = makeElement("Label", canvas, {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {}, {0.f, 0.f}}, false);
-    auto* text = label->addComponent<Text>();
-    text->text = "IIIIIIII<b>IIIIIIII</b>";
-    text->fontSize = 60;
     text->alignment = Text::Alignment::MiddleLeft;
-
-    UiSystem ui;
-    device->clear(Color::black());
-    ui.draw(*device);
-    auto pixels = device->readPixels();
+    auto pixels = drawFrame();
 
     int regularWidth = FontLibrary::shared().runWidth({"IIIIIIII", false}, 60);
     double regularInk = ink(pixels, 800, 0, regularWidth);
     double boldInk = ink(pixels, 800, regularWidth, 800);
     EXPECT_GT(regularInk, 0.0);
     EXPECT_GT(boldInk, regularInk * 1.3);
+}
+
+TEST_F(TextRenderTest, ALabelBeyondTheLargestFaceIsDrawnAtItsFullSize) {
+    // Scale 4: a 150-pixel label needs 600 screen pixels, past the largest face.
+    Text* text = makeLabel(1920, 400, {480.f, 100.f}, "WW", 150);
+    ASSERT_NE(device, nullptr);
+    auto pixels = drawFrame();
+    int first = 1920, last = -1;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        int x = static_cast<int>((i / 4) % 1920);
+        if (pixels[i] > 128) first = std::min(first, x), last = std::max(last, x);
+    }
+    const float expected = static_cast<float>(text->raster(FontLibrary::kMaxPixelSize)->width()) * 600.f / 512.f;
+    EXPECT_NEAR(static_cast<float>(last - first + 1), expected, expected * 0.05f);
 }
 
 TEST_F(TextRenderTest, TheRasterIsKeptUntilTheTextOrSizeChanges) {
