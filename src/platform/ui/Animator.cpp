@@ -110,7 +110,10 @@ const AnimatorController::State* Animator::stateOf(int layer) const {
 void Animator::play(const std::string& stateName, int layer, float normalizedTime) {
     bind();
     if (!bound_) {
-        Log::info("[ui] Animator on \"" + gameObject().name() + "\": no controller to play \"" + stateName + "\"");
+        // Callers play every frame (a cover's transition); one line tells the content fault.
+        if (!reportedNoController_)
+            Log::info("[ui] Animator on \"" + gameObject().name() + "\": no controller to play \"" + stateName + "\"");
+        reportedNoController_ = true;
         return;
     }
     int first = layer < 0 ? 0 : layer, last = layer < 0 ? static_cast<int>(layers_.size()) - 1 : layer;

@@ -80,6 +80,7 @@ private:
     mutable const AnimatorController* bound_ = nullptr;
     mutable std::vector<float> values_;
     mutable std::vector<LayerState> layers_;
+    bool reportedNoController_ = false;
 };
 
 }  // namespace qv

@@ -135,6 +135,19 @@ TEST_F(AnimatorTest, WrongParametersAreLoggedAndChangeNothing) {
     EXPECT_TRUE(log().contains("no int parameter \"Missing\""));
 }
 
+TEST_F(AnimatorTest, WithoutAControllerPlayingIsLoggedOnceAndChangesNothing) {
+    GameObject* cover = GameObject::create("Cover");
+    auto* a = cover->addComponent<Animator>();
+    for (int frame = 0; frame < 30; ++frame) {
+        a->play("Play", -1, frame / 30.f);
+        step();
+    }
+    EXPECT_EQ(log().count("[ui] Animator on \"Cover\": no controller to play \"Play\""), 1) << log().text();
+    EXPECT_EQ(a->currentStateName(), "");
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.f);
+    EXPECT_EQ(a->layerCount(), 0);
+}
+
 TEST_F(AnimatorTest, UnscaledAnimatorsKeepMovingWhileTheGameIsPaused) {
     GameObject* other = makeCanvas("Other");
     makeElement("PausePanel", other);
