@@ -107,7 +107,9 @@ void JellyObjectPuller::processTouch(qv::Vec3 pos, int phase) {
     qv::Camera* camera = qv::Camera::main();
     if (!camera) return;
     const qv::Vec3 w = camera->screenToWorldPoint(pos);
-    const qv::Vec3 centre = transform().position();
+    // The simulated centre, not the drawn one (up to a step behind while it moves), so a pull
+    // launches the same however the frames fall between physics steps.
+    const qv::Vec3 centre = RB2D ? qv::Vec3{RB2D->position().x, RB2D->position().y, 0.f} : transform().position();
     const float dist = qv::mathf::clamp(qv::Vec3::distance({w.x, w.y, 0.f}, centre), 0.f, maxPullDistance);
     // Measured from straight up, clockwise: the finger exactly on the centre gives up, length 0.
     const float a = std::atan2(w.x - centre.x, w.y - centre.y) * 57.29578f * 0.017453292f;

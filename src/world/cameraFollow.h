@@ -6,7 +6,9 @@
 
 /// On the game camera: eases towards the player's jelly until it is close, then rests until
 /// a landing wakes it (State is written directly to MOVE). Runs on physics steps, so the
-/// camera stands still while the game is paused.
+/// camera stands still while the game is paused. Between steps the camera is drawn on the line
+/// between its last two stepped places, as the jelly's bodies are, so easing does not judder
+/// when frames and physics steps fall out of step.
 class cameraFollow : public SceneSingleton<cameraFollow> {
     QV_COMPONENT(cameraFollow)
 public:
@@ -27,12 +29,19 @@ public:
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;
     void fixedUpdate() override;
+    void lateUpdate() override;
 
     void SetState(States NextState);
+    /// Where the last physics step left the camera (the drawn place trails it by up to a step).
+    qv::Vec3 steppedPosition() const { return lastStep; }
 
 private:
     void Idle() {}
     void Move();
 
     StateTable<cameraFollow, States> fms;
+    qv::Vec3 previousStep;
+    qv::Vec3 lastStep;
+    qv::Vec3 drawn;
+    bool drawnShown = false;
 };

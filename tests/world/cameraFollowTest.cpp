@@ -52,14 +52,30 @@ TEST_F(cameraFollowTest, EasesNinetyPercentOfTheGapPerStepThenRests) {
         physicsSteps(1);
         ++steps;
         gap *= 0.9f;
-        ASSERT_NEAR(qv::Vec3::distance(goal, follow->transform().position()), gap, 1e-3f) << "step " << steps;
+        ASSERT_NEAR(qv::Vec3::distance(goal, follow->steppedPosition()), gap, 1e-3f) << "step " << steps;
         ASSERT_LT(steps, 100);
     }
-    EXPECT_LT(qv::Vec3::distance(goal, follow->transform().position()), 0.1f);
+    EXPECT_LT(qv::Vec3::distance(goal, follow->steppedPosition()), 0.1f);
     EXPECT_GE(gap / 0.9f, 0.1f);  // it stopped at the first step below 0.1, not later
-    qv::Vec3 rest = follow->transform().position();
+    qv::Vec3 rest = follow->steppedPosition();
     physicsSteps(5);
-    EXPECT_EQ(follow->transform().position(), rest);
+    EXPECT_EQ(follow->steppedPosition(), rest);
+}
+
+TEST_F(cameraFollowTest, IsDrawnBetweenItsLastTwoSteppedPlacesByTheFramesShareOfAStep) {
+    spawnPlayer({10.f, 0.f, 0.f});
+    engine().frame(0.02f);
+    const qv::Vec3 before = follow->steppedPosition();
+    engine().frame(0.015f);  // three quarters of a step: nothing stepped yet
+    EXPECT_EQ(follow->steppedPosition(), before);
+    engine().frame(0.015f);  // one step, and half of the next one
+    const qv::Vec3 after = follow->steppedPosition();
+    ASSERT_GT(after.x, before.x);
+    EXPECT_NEAR(follow->transform().position().x, before.x + 0.5f * (after.x - before.x), 1e-4f);
+    // A move by code stands.
+    follow->transform().setPosition({-3.f, 0.f, 0.f});
+    engine().frame(0.01f);
+    EXPECT_EQ(follow->transform().position(), (qv::Vec3{-3.f, 0.f, 0.f}));
 }
 
 TEST_F(cameraFollowTest, ALockedAxisKeepsItsCoordinateAndDoesNotCount) {

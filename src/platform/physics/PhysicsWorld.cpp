@@ -147,12 +147,18 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
         begunThisStep.clear();
     }
 
-    void writePoses() {
+    // Parents before children: a parent's pose moves its children's transforms.
+    template <class Write>
+    void inDepthOrder(Write write) {
         std::vector<std::pair<int, Rigidbody2D*>> order;
         order.reserve(bodies.size());
         for (Rigidbody2D* rb : bodies) order.emplace_back(depthOf(rb->transform()), rb);
         std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-        for (auto& [depth, rb] : order) rb->syncToTransform();
+        for (auto& entry : order) write(*entry.second);
+    }
+
+    void writePoses() {
+        inDepthOrder([](Rigidbody2D& rb) { rb.syncToTransform(); });
     }
 
     // Sends one side of a contact: `self` is the receiver's collider.
@@ -281,8 +287,27 @@ void PhysicsWorld::syncTransforms() {
     for (Collider2D* c : colliders) c->syncFromTransform();
 }
 
+void PhysicsWorld::beginFixedSteps() {
+    // Asked of every body before any is written back: a parent put back moves its children's
+    // transforms, which must not read as moved by code. A body code has moved keeps the move,
+    // and the next step teleports it there.
+    std::vector<Rigidbody2D*> shown;
+    for (Rigidbody2D* rb : impl_->bodies)
+        if (rb->showsDrawnPose()) shown.push_back(rb);
+    if (shown.empty()) return;
+    std::unordered_set<Rigidbody2D*> restore(shown.begin(), shown.end());
+    impl_->inDepthOrder([&restore](Rigidbody2D& rb) {
+        if (restore.count(&rb)) rb.restoreSimulatedPose();
+    });
+}
+
+void PhysicsWorld::endFixedSteps(float fraction) {
+    impl_->inDepthOrder([fraction](Rigidbody2D& rb) { rb.writeDrawnPose(fraction); });
+}
+
 void PhysicsWorld::fixedStep(float seconds) {
     syncTransforms();
+    for (Rigidbody2D* rb : impl_->bodies) rb->recordStepStart();
     impl_->stepping = true;
     impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
     impl_->stepping = false;

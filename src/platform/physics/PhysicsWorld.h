@@ -41,7 +41,10 @@ public:
     Vec2 gravity() const;
     void setGravity(Vec2 g);
 
+    void beginFixedSteps() override;
     void fixedStep(float seconds) override;
+    /// Draws interpolated bodies between their last two steps (physics keeps its own poses).
+    void endFixedSteps(float fraction) override;
     void sceneUnloading() override;
 
     /// Turns contacts between two colliders off (or back on); it lasts while both exist.

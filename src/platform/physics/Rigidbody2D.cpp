@@ -195,6 +195,7 @@ void Rigidbody2D::createBody() {
     rt_.world = world;
     rt_.body = world->world().CreateBody(&def);
     recordWrittenPose();
+    recordStepStart();
     applyType();
     world->addBody(this);
     // Built colliders below that were static, or on a farther body, now belong here; those
@@ -297,6 +298,7 @@ void Rigidbody2D::syncFromTransform() {
     rt_.body->SetTransform(toB2(p.xy()), degrees * mathf::kDegToRad);
     rt_.body->SetAwake(true);
     recordWrittenPose();
+    recordStepStart();  // a teleport is drawn where it lands, not blended from where it left
     // The locked axis is pinned where the body now is.
     if (rt_.axisLock) applyAxisLock();
 }
@@ -308,6 +310,37 @@ void Rigidbody2D::syncToTransform() {
     t.setPosition({p.x, p.y, t.position().z});
     t.setRotation(rt_.body->GetAngle() * mathf::kRadToDeg);
     recordWrittenPose();
+    rt_.drawnPoseShown = false;
 }
+
+void Rigidbody2D::recordStepStart() {
+    if (!rt_.body) return;
+    rt_.stepStart = fromB2(rt_.body->GetPosition());
+    rt_.stepStartAngle = rt_.body->GetAngle();
+}
+
+void Rigidbody2D::writeDrawnPose(float fraction) {
+    if (interpolation_ == RigidbodyInterpolation2D::None || !rt_.body || rt_.body->GetType() == b2_staticBody ||
+        !rt_.body->IsEnabled())
+        return;
+    const Vec2 now = fromB2(rt_.body->GetPosition());
+    const float angle = rt_.body->GetAngle();
+    // Interpolate draws between the last two steps; Extrapolate carries the last step on.
+    const float t = interpolation_ == RigidbodyInterpolation2D::Interpolate ? fraction - 1.f : fraction;
+    const Vec2 p = now + (now - rt_.stepStart) * t;
+    const float a = angle + (angle - rt_.stepStartAngle) * t;
+    Transform& tr = transform();
+    tr.setPosition({p.x, p.y, tr.position().z});
+    tr.setRotation(a * mathf::kRadToDeg);
+    recordWrittenPose();
+    rt_.drawnPoseShown = true;
+}
+
+bool Rigidbody2D::showsDrawnPose() const {
+    return rt_.drawnPoseShown && transform().position() == rt_.writtenPosition &&
+           transform().rotation() == rt_.writtenRotation;
+}
+
+void Rigidbody2D::restoreSimulatedPose() { syncToTransform(); }
 
 }  // namespace qv

@@ -33,7 +33,9 @@ constexpr bool operator&(RigidbodyConstraints2D a, RigidbodyConstraints2D b) {
     return (static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b)) != 0;
 }
 
-/// Stored for the renderer; the drawn pose is the simulated one.
+/// How the drawn pose (the transform between physics steps) follows the simulated one: None
+/// shows the last step's pose, Interpolate blends the last two steps' poses by the frame's
+/// place between them (one step behind, smooth), Extrapolate runs the last step's motion on.
 enum class RigidbodyInterpolation2D { None, Interpolate, Extrapolate };
 /// Continuous keeps a fast body from tunnelling through other moving bodies.
 enum class CollisionDetectionMode2D { Discrete, Continuous };
@@ -114,6 +116,14 @@ public:
     void syncFromTransform();
     /// Writes the simulated pose into the transform.
     void syncToTransform();
+    /// Keeps the pose the body starts a physics step from, to blend drawn poses from.
+    void recordStepStart();
+    /// Writes the drawn pose for a frame `fraction` of a step past the last one (see the mode).
+    void writeDrawnPose(float fraction);
+    /// True while the transform shows the drawn pose as written (code has not moved it since).
+    bool showsDrawnPose() const;
+    /// Puts the simulated pose back into the transform.
+    void restoreSimulatedPose();
     /// Drops every Box2D pointer without touching Box2D (the world is going away).
     void forgetWorld() { rt_ = {}; }
 
@@ -126,6 +136,9 @@ private:
         std::vector<Collider2D*> colliders;
         Vec3 writtenPosition;
         float writtenRotation = 0.f;
+        Vec2 stepStart;  // the simulated pose before the last step (radians)
+        float stepStartAngle = 0.f;
+        bool drawnPoseShown = false;
         Runtime() = default;
         Runtime(const Runtime&) {}  // a copied component starts unbuilt
         Runtime& operator=(Runtime&&) = default;  // resetting with `rt_ = {}`

@@ -100,6 +100,7 @@ void Engine::runFrame(float unscaled) {
     s.runStarts();
     s.fixedAccumulator += s.deltaTime;
     const double fixed = Time::fixedDeltaTime();
+    for (Subsystem* sub : subsystems_) guardSubsystem("beginFixedSteps", [&] { sub->beginFixedSteps(); });
     while (s.timeScale > 0.f && s.fixedAccumulator + kFixedEpsilon >= fixed) {
         s.fixedAccumulator -= fixed;
         s.fixedTime += fixed;
@@ -109,6 +110,8 @@ void Engine::runFrame(float unscaled) {
         s.inFixedStep = false;
         s.runStarts();
     }
+    for (Subsystem* sub : subsystems_)
+        guardSubsystem("endFixedSteps", [&] { sub->endFixedSteps(Time::fixedStepFraction()); });
 
     for (Subsystem* sub : subsystems_) guardSubsystem("pollInput", [&] { sub->pollInput(); });
 

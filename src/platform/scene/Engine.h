@@ -14,8 +14,14 @@ class Scene;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    /// Once a frame, before its fixed steps (and before their fixedUpdate pass), whether or not
+    /// a step runs: drawn poses go back to the simulated ones here.
+    virtual void beginFixedSteps() {}
     /// One physics step of the fixed interval, after every component's fixedUpdate.
     virtual void fixedStep(float /*seconds*/) {}
+    /// Once a frame, after its fixed steps; `fraction` is how far this frame lies between the
+    /// last step and the next one (0 to 1).
+    virtual void endFixedSteps(float /*fraction*/) {}
     /// Platform events into input state, then user-interface pointer events.
     virtual void pollInput() {}
     /// Draws the frame (world, then user interface).

@@ -3,6 +3,7 @@
 #include "platform/scene/EngineState.h"
 #include "platform/scene/Log.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qv::Time {
@@ -35,6 +36,12 @@ float deltaTime() {
 
 float unscaledDeltaTime() { return state() ? state()->unscaledDeltaTime : 0.f; }
 float fixedDeltaTime() { return kFixedDeltaTime; }
+
+float fixedStepFraction() {
+    Engine::State* s = state();
+    if (!s) return 0.f;
+    return std::clamp(static_cast<float>(s->fixedAccumulator / kFixedDeltaTime), 0.f, 1.f);
+}
 float timeScale() { return state() ? state()->timeScale : 1.f; }
 
 void setTimeScale(float scale) {

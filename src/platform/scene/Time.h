@@ -12,6 +12,9 @@ float deltaTime();
 float unscaledDeltaTime();
 /// The fixed physics interval, 0.02 s.
 float fixedDeltaTime();
+/// How far the frame lies between the last fixed step and the next one, 0 to 1: the blend of
+/// interpolated poses.
+float fixedStepFraction();
 float timeScale();
 /// 0 stops fixed steps and game time. A negative or NaN scale is taken as 0, one above 100 as 100
 /// (both logged).

@@ -156,6 +156,76 @@ TEST_F(Rigidbody2DTest, TransformMovedByCodeTeleportsItsBodyAlsoThroughItsParent
     EXPECT_NEAR(childBody->position().x, parentBody->position().x - 2.f, 1e-4f);
 }
 
+TEST_F(Rigidbody2DTest, DrawnPoseBlendsTheLastTwoStepsByTheFramesShareOfAStep) {
+    physics.setGravity({0, 0});
+    struct Case { const char* name; RigidbodyInterpolation2D mode; float behind; };
+    // Where the drawn pose sits half a step past the last one, in steps of motion from it.
+    const Case cases[] = {{"none", RigidbodyInterpolation2D::None, 0.f},
+                          {"interpolate", RigidbodyInterpolation2D::Interpolate, -0.5f},
+                          {"extrapolate", RigidbodyInterpolation2D::Extrapolate, 0.5f}};
+    std::vector<Rigidbody2D*> bodies;
+    for (int i = 0; i < 3; ++i) {
+        auto* rb = ball(cases[i].name, {0, 3.f * i})->getComponent<Rigidbody2D>();
+        rb->setInterpolation(cases[i].mode);
+        bodies.push_back(rb);
+    }
+    fixedSteps(1);
+    for (Rigidbody2D* rb : bodies) rb->setVelocity({5, 0});  // 0.1 a step
+    engine().frame(0.03f);  // one step and half of the next
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(bodies[i]->position().x, 0.1f, 1e-5f);
+        EXPECT_NEAR(bodies[i]->transform().position().x, 0.1f + 0.1f * cases[i].behind, 1e-5f);
+    }
+}
+
+TEST_F(Rigidbody2DTest, InterpolationLeavesThePhysicsAsItIsAndNoFrameRepeatsAPoseInFlight) {
+    // Twins, one blended and one not, thrown alike under gravity: their simulated paths must
+    // match exactly while only the drawn poses differ. 60 Hz frames on 50 Hz steps, in normal
+    // time and in a quarter-speed slow motion, with a landing on the floor in between.
+    GameObject* floor = ball("floor", {0, -40}, 1.f, false);
+    floor->addComponent<BoxCollider2D>()->setSize({400, 2});
+    auto* plain = ball("plain", {0, 0})->getComponent<Rigidbody2D>();
+    auto* blended = ball("blended", {0, 0})->getComponent<Rigidbody2D>();
+    physics.ignoreCollision(*plain->gameObject().getComponent<CircleCollider2D>(),
+                            *blended->gameObject().getComponent<CircleCollider2D>());
+    blended->setInterpolation(RigidbodyInterpolation2D::Interpolate);
+    fixedSteps(1);
+    for (Rigidbody2D* rb : {plain, blended}) rb->setVelocity({3, 12});
+    for (float scale : {1.f, 0.25f}) {
+        Time::setTimeScale(scale);
+        Vec2 lastDrawn = blended->transform().position().xy();
+        for (int f = 0; f < 240; ++f) {
+            engine().frame(1.f / 60.f);
+            ASSERT_EQ(blended->position().x, plain->position().x) << "frame " << f;
+            ASSERT_EQ(blended->position().y, plain->position().y) << "frame " << f;
+            const Vec2 drawn = blended->transform().position().xy();
+            ASSERT_NE(drawn, lastDrawn) << "scale " << scale << ", frame " << f << " repeats the last pose";
+            lastDrawn = drawn;
+        }
+    }
+}
+
+TEST_F(Rigidbody2DTest, AnInterpolatedBodyMovedByCodeIsDrawnWhereItWasPutWithoutABlend) {
+    GameObject* parent = ball("parent", {0, 0});
+    GameObject* child = ball("child", {1, 0});
+    child->transform().setParent(&parent->transform());
+    for (GameObject* o : {parent, child}) o->getComponent<Rigidbody2D>()->setInterpolation(RigidbodyInterpolation2D::Interpolate);
+    for (int f = 0; f < 20; ++f) engine().frame(1.f / 60.f);
+    // Drawn poses of parent and child put back exactly: the child is not taken as moved.
+    const Vec2 childBefore = child->getComponent<Rigidbody2D>()->position();
+    engine().frame(1.f / 60.f);
+    EXPECT_NEAR(child->getComponent<Rigidbody2D>()->position().x, childBefore.x, 1e-6f);
+
+    parent->transform().setPosition(Vec3{20, 30, 0});
+    engine().frame(0.03f);
+    EXPECT_NEAR(parent->getComponent<Rigidbody2D>()->position().x, 20.f, 1e-4f);
+    EXPECT_NEAR(child->getComponent<Rigidbody2D>()->position().x, 21.f, 1e-4f);
+    // The first step after a teleport blends from the new place, not across the jump.
+    EXPECT_NEAR(parent->transform().position().x, 20.f, 1e-4f);
+    EXPECT_GT(parent->transform().position().y, 29.f);
+}
+
 TEST_F(Rigidbody2DTest, NonFiniteInputsAreRefusedAndLogged) {
     auto* rb = ball("body", {0, 0})->getComponent<Rigidbody2D>();
     float nan = std::nanf("");
