@@ -8,9 +8,9 @@
 #include "platform/content/ComponentRegistry.h"
 
 void registerFlowComponents(qv::ComponentRegistry& registry) {
-    registry.add<GameManager>();
+    registry.add<GameManager>().bindable("RestartScene", &GameManager::RestartScene);
     registry.add<ButtonMapper>();
-    registry.add<SceneSwitcher>();
+    registry.add<SceneSwitcher>().bindable("ResetScene", &SceneSwitcher::ResetScene);
     registry.add<GoToSceneButton>();
     registry.add<DistanceLabel>();
 }

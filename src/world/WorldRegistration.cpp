@@ -16,5 +16,5 @@ void registerWorldComponents(qv::ComponentRegistry& registry) {
     registry.add<point>();
     registry.add<PoolManager>();
     registry.add<RecycleAfter>();
-    registry.add<displayEffect>();
+    registry.add<displayEffect>().bindable("SpawnEffect", &displayEffect::SpawnEffect);
 }

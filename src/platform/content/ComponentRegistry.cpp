@@ -26,4 +26,11 @@ std::vector<FieldInfo> ComponentRegistry::fields(const std::string& className) c
     return lister.fields();
 }
 
+const BindableMethod* ComponentRegistry::bindable(const std::string& className, const std::string& method) const {
+    auto cls = methods_.find(className);
+    if (cls == methods_.end()) return nullptr;
+    auto it = cls->second.find(method);
+    return it == cls->second.end() ? nullptr : &it->second;
+}
+
 }  // namespace qv

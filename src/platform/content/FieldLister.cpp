@@ -16,6 +16,7 @@ const char* fieldKindName(FieldKind kind) {
         case FieldKind::Asset: return "asset";
         case FieldKind::List: return "list";
         case FieldKind::Record: return "record";
+        case FieldKind::Bindings: return "bindings";
     }
     return "field";
 }

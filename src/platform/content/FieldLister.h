@@ -7,7 +7,7 @@
 
 namespace qv {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, Reference, Asset, List, Record };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, Reference, Asset, List, Record, Bindings };
 
 /// The name used for a kind in content errors ("number", "reference", ...).
 const char* fieldKindName(FieldKind kind);
@@ -37,6 +37,7 @@ public:
     void asset(const char* name, AssetRefBase&) override { add(name, FieldKind::Asset); }
     void list(const char* name, ListAccess&) override { add(name, FieldKind::List); }
     void record(const char* name, RecordAccess&) override { add(name, FieldKind::Record); }
+    void bindings(const char* name, std::vector<Binding>&, BindingArg) override { add(name, FieldKind::Bindings); }
 
 private:
     void add(const char* name, FieldKind kind) {

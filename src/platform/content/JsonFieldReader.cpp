@@ -234,4 +234,42 @@ void JsonFieldReader::record(const char* name, RecordAccess& rec) {
     read(*j, entry, [&rec](FieldVisitor& v) { rec.visitFields(v); });
 }
 
+void JsonFieldReader::bindings(const char* name, std::vector<Binding>& calls, BindingArg eventValue) {
+    std::string entry;
+    const json* j = take(name, entry);
+    if (!j) return;
+    if (!j->is_array()) {
+        wrongType(entry, "a list of bindings", *j);
+        return;
+    }
+    calls.clear();
+    calls.reserve(j->size());  // the pending entries point into the list
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        const json& b = (*j)[i];
+        std::string at = entry + "[" + std::to_string(i) + "]";
+        auto text = [&b](const char* key) {
+            auto it = b.find(key);
+            return it != b.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        auto target = b.is_object() ? b.find("target") : b.end();
+        bool ok = b.is_object() && onlyKeys(b, {"target", "component", "method", "argument"}) && !text("component").empty() &&
+                  !text("method").empty();
+        if (ok && target != b.end()) {
+            auto id = target->is_object() ? target->find("ref") : target->end();
+            ok = target->is_object() && id != target->end() && (id->is_number_integer() || id->is_string()) &&
+                 onlyKeys(*target, {"ref"});
+        }
+        if (!ok) {
+            wrongType(at, "{\"target\": {\"ref\": id}, \"component\": \"Class\", \"method\": \"Name\"(, \"argument\": value)}", b);
+            continue;
+        }
+        Binding& call = calls.emplace_back();
+        call.component = text("component");
+        call.method = text("method");
+        auto argument = b.find("argument");
+        bindings_.push_back({&call, target == b.end() ? json() : target->at("ref"),
+                             argument == b.end() ? json() : *argument, eventValue, at});
+    }
+}
+
 }  // namespace qv

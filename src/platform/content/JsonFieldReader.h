@@ -26,6 +26,14 @@ public:
         std::string entry;
     };
 
+    struct PendingBinding {
+        Binding* binding;
+        nlohmann::json target;    // the "ref" id, null when the entry has none
+        nlohmann::json argument;  // the fixed argument, null when the entry has none
+        BindingArg eventValue;
+        std::string entry;
+    };
+
     /// resources resolves {"asset": ...} values; null reports them as unavailable.
     JsonFieldReader(LoadReport& report, ResourceFolder* resources) : report_(report), resources_(resources) {}
 
@@ -35,6 +43,8 @@ public:
               std::initializer_list<const char*> handledElsewhere = {});
     /// The references seen since the last call.
     std::vector<PendingReference> takeReferences() { return std::move(references_); }
+    /// The bindings seen since the last call, checked once every object exists.
+    std::vector<PendingBinding> takeBindings() { return std::move(bindings_); }
 
     void value(const char* name, bool& v) override;
     void value(const char* name, int& v) override;
@@ -48,6 +58,7 @@ public:
     void asset(const char* name, AssetRefBase& ref) override;
     void list(const char* name, ListAccess& list) override;
     void record(const char* name, RecordAccess& rec) override;
+    void bindings(const char* name, std::vector<Binding>& calls, BindingArg eventValue) override;
 
 private:
     struct Frame {
@@ -67,6 +78,7 @@ private:
     ResourceFolder* resources_;
     std::vector<Frame> frames_;
     std::vector<PendingReference> references_;
+    std::vector<PendingBinding> bindings_;
 };
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/GameObject.h"
 
+#include <climits>
+
 namespace qv {
 
 using nlohmann::json;
@@ -42,6 +44,7 @@ struct ObjectFileLoader::Entry {
 std::optional<std::vector<GameObject*>> ObjectFileLoader::build(const json& doc, const MakeObject& make, Kind kind) {
     ids_.clear();
     pending_.clear();
+    pendingBindings_.clear();
     auto objects = doc.is_object() ? doc.find("objects") : doc.end();
     if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {
         report_.fileError("expected {\"objects\": [...]}");
@@ -55,6 +58,7 @@ std::optional<std::vector<GameObject*>> ObjectFileLoader::build(const json& doc,
     linkParents(entries, kind);
     addComponents(entries);
     resolveReferences();
+    resolveBindings();
 
     std::vector<GameObject*> built;
     for (const Entry& e : entries) built.push_back(e.object);
@@ -155,11 +159,13 @@ void ObjectFileLoader::addComponents(std::vector<Entry>& entries) {
                 reader.read(*fields, entry + ".fields", [raw](FieldVisitor& v) { raw->visitFields(v); });
             }
             std::vector<JsonFieldReader::PendingReference> refs = reader.takeReferences();
+            std::vector<JsonFieldReader::PendingBinding> bindings = reader.takeBindings();
             Component* added = e.object->addComponentInstance(std::move(component));
             // Refused components are gone, and so are the handles their references pointed into.
             if (!added) continue;
             added->setEnabled(enabled);
             for (auto& r : refs) pending_.push_back(std::move(r));
+            for (auto& b : bindings) pendingBindings_.push_back(std::move(b));
         }
     }
 }
@@ -197,6 +203,73 @@ void ObjectFileLoader::resolveReferences() {
         if (!fitted) report_.error(r.entry, "object " + r.target.dump() + " has nothing that fits this field");
     }
     pending_.clear();
+}
+
+namespace {
+/// The fixed argument as the method's parameter kind, or nothing when it does not fit.
+std::optional<BindingValue> argumentAs(BindingArg kind, const json& j) {
+    switch (kind) {
+    case BindingArg::Bool:
+        if (j.is_boolean()) return BindingValue(j.get<bool>());
+        break;
+    case BindingArg::Int:
+        if (j.is_number_integer() && j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX)
+            return BindingValue(static_cast<int>(j.get<std::int64_t>()));
+        break;
+    case BindingArg::Float:
+        if (j.is_number()) return BindingValue(j.get<float>());
+        break;
+    case BindingArg::Text:
+        if (j.is_string()) return BindingValue(j.get<std::string>());
+        break;
+    case BindingArg::None: break;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+void ObjectFileLoader::resolveBindings() {
+    for (const JsonFieldReader::PendingBinding& p : pendingBindings_) {
+        Binding& b = *p.binding;
+        std::string call = b.component + "." + b.method;
+        GameObject* target = p.target.is_null() ? nullptr : findId(p.target);
+        if (!target) {
+            report_.error(p.entry, p.target.is_null() ? "binding " + call + " names no target"
+                                                      : "binding " + call + ": no object with id " + p.target.dump());
+            continue;
+        }
+        Component* receiver = nullptr;
+        for (const auto& c : target->components())
+            if (b.component == c->typeName()) {
+                receiver = c.get();
+                break;
+            }
+        if (!receiver) {
+            report_.error(p.entry, "binding " + call + ": object " + p.target.dump() + " has no " + b.component);
+            continue;
+        }
+        const BindableMethod* method = registry_.bindable(b.component, b.method);
+        if (!method) {
+            report_.error(p.entry, "binding " + call + ": " + b.component + " has no bindable method " + b.method);
+            continue;
+        }
+        if (!p.argument.is_null()) {
+            b.argument = argumentAs(method->arg, p.argument);
+            if (!b.argument) {
+                report_.error(p.entry, "binding " + call + " takes " + bindingArgName(method->arg) + ", got " +
+                                           describeJson(p.argument));
+                continue;
+            }
+        } else if (method->arg != BindingArg::None && method->arg != p.eventValue) {
+            report_.error(p.entry, "binding " + call + " takes " + bindingArgName(method->arg) + " and the event passes " +
+                                       bindingArgName(p.eventValue) + ": give it an \"argument\"");
+            continue;
+        }
+        b.target = target;
+        b.receiver = receiver;
+        b.resolved = *method;
+    }
+    pendingBindings_.clear();
 }
 
 }  // namespace qv

@@ -48,6 +48,7 @@ private:
     void linkParents(std::vector<Entry>& entries, Kind kind);
     void addComponents(std::vector<Entry>& entries);
     void resolveReferences();
+    void resolveBindings();
     GameObject* findId(const nlohmann::json& id) const;
 
     const ComponentRegistry& registry_;
@@ -55,6 +56,7 @@ private:
     LoadReport& report_;
     std::map<std::string, GameObject*> ids_;  // by the id's JSON text
     std::vector<JsonFieldReader::PendingReference> pending_;
+    std::vector<JsonFieldReader::PendingBinding> pendingBindings_;
 };
 
 }  // namespace qv

@@ -50,6 +50,7 @@ public:
         for (std::size_t i = 0; i < list.size(); ++i) list.visitElement(*this, i);
     }
     void record(const char*, RecordAccess& rec) override { rec.visitFields(*this); }
+    void bindings(const char*, std::vector<Binding>&, BindingArg) override {}
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/AssetRef.h"
+#include "platform/scene/Binding.h"
 #include "platform/scene/Handle.h"
 
 #include <cstddef>
@@ -55,6 +56,8 @@ public:
     virtual void asset(const char* name, AssetRefBase& ref) = 0;
     virtual void list(const char* name, ListAccess& list) = 0;
     virtual void record(const char* name, RecordAccess& rec) = 0;
+    /// The calls content binds to an event that carries a value of kind eventValue.
+    virtual void bindings(const char* name, std::vector<Binding>& calls, BindingArg eventValue) = 0;
 };
 
 template <class T>
@@ -72,6 +75,11 @@ template <class T>
 void field(FieldVisitor& v, const char* n, Handle<T>& x) { v.reference(n, x); }
 template <class T>
 void field(FieldVisitor& v, const char* n, AssetRef<T>& x) { v.asset(n, x); }
+
+/// An event's bindings: eventValue is what the event passes to a method that takes a value.
+inline void field(FieldVisitor& v, const char* n, std::vector<Binding>& calls, BindingArg eventValue) {
+    v.bindings(n, calls, eventValue);
+}
 
 /// An enumeration field: names lists the enumerators in value order.
 template <class E>

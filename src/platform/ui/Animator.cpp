@@ -5,6 +5,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -39,6 +40,13 @@ void Animator::visitFields(FieldVisitor& v) {
     field(v, "controller", controller);
     field(v, "updateMode", updateMode, {"Normal", "UnscaledTime"});
     field(v, "speed", speed);
+    field(v, "events", events);
+}
+
+void Animator::Event::visitFields(FieldVisitor& v) {
+    field(v, "state", state);
+    field(v, "time", time);
+    field(v, "calls", calls, BindingArg::None);
 }
 
 void Animator::bind() const {
@@ -158,8 +166,10 @@ void Animator::advance(float seconds) {
     bind();
     if (!bound_) return;
     for (int l = 0; l < static_cast<int>(layers_.size()); ++l) {
+        float from = layers_[l].time;
         layers_[l].time += seconds * speed * stateOf(l)->speed;
         applyState(l);
+        fireEvents(l, from, layers_[l].time);
         followTransitions(l);
     }
 }
@@ -195,6 +205,25 @@ void Animator::followTransitions(int l) {
         ls.time = t.offset * layer.states[t.to].length();
         applyState(l);
         return;
+    }
+}
+
+void Animator::fireEvents(int l, float from, float to) {
+    if (events.empty() || !(to > from)) return;
+    const auto* s = stateOf(l);
+    const std::string name = s->name;
+    float length = s->length();
+    bool loops = s->clip && s->clip->loop && length > 0.f;
+    for (const Event& e : events) {
+        if (e.state != name) continue;
+        if (!loops) {
+            if (from <= e.time && e.time < to) invokeAll(e.calls);
+            continue;
+        }
+        // Each pass of a looping clip holds the event once; a long frame may span several.
+        float pass = std::max(0.f, std::ceil((from - e.time) / length));
+        for (int guard = 0; guard < 64 && e.time + pass * length < to; ++guard, pass += 1.f)
+            if (e.time + pass * length >= from) invokeAll(e.calls);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/AssetRef.h"
+#include "platform/scene/Binding.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/AnimatorController.h"
 
@@ -14,6 +15,12 @@ namespace qv {
 /// time of each layer, follows the transitions whose conditions hold, and applies the current
 /// state's clip to the object and its descendants each frame update.
 ///
+/// Events ("events" in content) call bindings when a state's time passes a point of its clip:
+///     {"state": "Open", "time": 0.25, "calls": [{"target": {"ref": 7}, "component": "displayEffect",
+///                                               "method": "SpawnEffect"}]}
+/// An event fires when the state's time goes from before its time to at or past it, so an
+/// event at 0 fires on the first update of the state; a looping clip fires it on every pass.
+///
 /// Time: each update advances by the frame's scaled delta (Normal) or its real delta
 /// (UnscaledTime, for panels that must animate while the game is paused), times speed and the
 /// state's own speed. A looping clip wraps; a clip that does not loop rests on its last frame.
@@ -23,10 +30,17 @@ class Animator final : public Component {
     QV_COMPONENT(Animator)
 public:
     enum class UpdateMode { Normal, UnscaledTime };
+    struct Event {
+        std::string state;
+        float time = 0.f;  // seconds into the state's clip
+        std::vector<Binding> calls;
+        void visitFields(FieldVisitor& v);
+    };
 
     AssetRef<AnimatorController> controller;
     UpdateMode updateMode = UpdateMode::Normal;
     float speed = 1.f;
+    std::vector<Event> events;
 
     void visitFields(FieldVisitor& v) override;
     void awake() override { bind(); }
@@ -76,6 +90,8 @@ private:
     bool holds(const AnimatorController::Transition& t) const;
     void applyState(int layer);
     void followTransitions(int layer);
+    /// Fires the events of the layer's state whose time lies in [from, to) of the state's time.
+    void fireEvents(int layer, float from, float to);
 
     mutable const AnimatorController* bound_ = nullptr;
     mutable std::vector<float> values_;

@@ -1,11 +1,20 @@
 #include "platform/ui/Button.h"
 
+#include "platform/scene/Fields.h"
+
 namespace qv {
+
+void Button::visitFields(FieldVisitor& v) {
+    Selectable::visitFields(v);
+    field(v, "onClick", clickBindings, BindingArg::None);
+}
 
 void Button::onPointerClick(const UiPointerEvent&) { click(); }
 
 void Button::click() {
-    if (isInteractable()) onClick.invoke();
+    if (!isInteractable()) return;
+    invokeAll(clickBindings);
+    onClick.invoke();
 }
 
 }  // namespace qv

@@ -17,6 +17,7 @@ void Slider::visitFields(FieldVisitor& v) {
     field(v, "value", value_);
     field(v, "fillRect", fillRect);
     field(v, "handleRect", handleRect);
+    field(v, "onValueChanged", valueBindings, BindingArg::Float);
 }
 
 float Slider::constrain(float v) const {
@@ -28,7 +29,10 @@ float Slider::constrain(float v) const {
 void Slider::setValue(float v) {
     float before = value_;
     setValueWithoutNotify(v);
-    if (value_ != before) onValueChanged.invoke(value_);
+    if (value_ == before) return;
+    BindingValue value = value_;
+    invokeAll(valueBindings, &value);
+    onValueChanged.invoke(value_);
 }
 
 void Slider::setValueWithoutNotify(float v) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/Binding.h"
 #include "platform/scene/Handle.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -19,6 +20,8 @@ public:
     Handle<RectTransform> fillRect;
     Handle<RectTransform> handleRect;
     UiEvent<float> onValueChanged;
+    /// Set in content ("onValueChanged"); they run before the listeners.
+    std::vector<Binding> valueBindings;
 
     void visitFields(FieldVisitor& v) override;
     void start() override { showValue(); }

@@ -9,6 +9,7 @@ void Toggle::visitFields(FieldVisitor& v) {
     Selectable::visitFields(v);
     field(v, "isOn", isOn_);
     field(v, "graphic", graphic);
+    field(v, "onValueChanged", valueBindings, BindingArg::Bool);
 }
 
 void Toggle::awake() {
@@ -19,6 +20,8 @@ void Toggle::awake() {
 void Toggle::setIsOn(bool on) {
     if (on == isOn_) return;
     setIsOnWithoutNotify(on);
+    BindingValue value = on;
+    invokeAll(valueBindings, &value);
     onValueChanged.invoke(on);
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "platform/scene/Binding.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
 namespace qv {
 
 /// An on/off switch: a click flips it. Its graphic (a check mark, a knob) is shown while on.
-/// onValueChanged runs with the new state whenever the state changes through setIsOn, so
+/// The bindings set in content ("onValueChanged") and then onValueChanged run with the new state whenever the state changes through setIsOn, so
 /// code that sets the initial state before subscribing hears nothing of it.
 class Toggle final : public Selectable {
     QV_COMPONENT(Toggle)
 public:
     Handle<Graphic> graphic;
     UiEvent<bool> onValueChanged;
+    std::vector<Binding> valueBindings;
 
     void visitFields(FieldVisitor& v) override;
     void awake() override;
