@@ -294,6 +294,7 @@ void JellyObject::CreateMesh() {
 void JellyObject::MapVerticesToReferencePoints() {
     offsets.assign(static_cast<size_t>(vertexCount) * RPC, Vec3{});
     weights.assign(static_cast<size_t>(vertexCount) * RPC, 0.f);
+    if (RPC == 0) return;  // nothing to map to, and no element to point at in the empty tables
     for (int i = 0; i < vertexCount; ++i) {
         Vec3* o = &offsets[static_cast<size_t>(i) * RPC];
         float* w = &weights[static_cast<size_t>(i) * RPC];

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ TEST(LocalLeaderboardService, ScoresReadInTheBoardsUnitBestFirst) {
     const Case cases[] = {
         {"hundredths of a metre", 2, " m", {5, 26930, 912}, {"269.30 m", "9.12 m", "0.05 m"}},
         {"behind the start", 2, " m", {-150}, {"-1.50 m"}},
+        {"the lowest score there is", 2, " m", {INT64_MIN}, {"-92233720368547758.08 m"}},
         {"whole points", 0, "", {42, 7}, {"42", "7"}},
     };
     for (const Case& c : cases) {

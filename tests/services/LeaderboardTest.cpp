@@ -65,6 +65,18 @@ TEST(LocalLeaderboardService, ADamagedFileIsKeptAsideAndTheBoardStartsEmpty) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LocalLeaderboardService, StoredScoresOfZeroOrLessAreDroppedOnLoad) {
+    auto dir = freshFolder("lowest");
+    std::ofstream(dir / "leaderboard.json") << "{\"QV_distance\": [-9223372036854775808, -150, 0, 4200]}";
+    qv::Log::Capture log;
+    qv::LocalLeaderboardService board(dir / "leaderboard.json");
+    board.setBoardFormat("QV_distance", {"Best distances", 2, " m"});
+    EXPECT_EQ(board.scores("QV_distance"), (std::vector<std::int64_t>{4200}));
+    EXPECT_EQ(board.formattedScores("QV_distance", 10), (std::vector<std::string>{"42.00 m"}));
+    EXPECT_TRUE(log.contains("[leaderboard] dropped the stored score -9223372036854775808 on QV_distance"));
+    std::filesystem::remove_all(dir);
+}
+
 class iOSGameCenterTest : public EngineFixture {
 protected:
     void useBoard(qv::LocalLeaderboardService::Options options) {

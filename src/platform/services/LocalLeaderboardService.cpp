@@ -66,13 +66,15 @@ std::vector<std::string> LocalLeaderboardService::formattedScores(const std::str
     auto format = formats_.find(boardId);
     const int decimals = format == formats_.end() ? 0 : std::clamp(format->second.decimals, 0, 9);
     const std::string suffix = format == formats_.end() ? std::string{} : format->second.suffix;
-    std::int64_t unit = 1;
+    std::uint64_t unit = 1;
     for (int i = 0; i < decimals; ++i) unit *= 10;
     for (std::int64_t score : scores(boardId)) {
         if (rows.size() >= count) break;
-        // Whole numbers, so a score never reads differently from what was reported.
-        std::string digits = std::to_string(std::llabs(score) % unit + unit).substr(1);
-        std::string text = (score < 0 ? "-" : "") + std::to_string(std::llabs(score) / unit) +
+        // Whole numbers, so a score never reads differently from what was reported. The size is
+        // taken unsigned: the lowest 64-bit score has no positive twin.
+        const std::uint64_t size = score < 0 ? 0 - static_cast<std::uint64_t>(score) : static_cast<std::uint64_t>(score);
+        std::string digits = std::to_string(size % unit + unit).substr(1);
+        std::string text = (score < 0 ? "-" : "") + std::to_string(size / unit) +
                            (decimals > 0 ? "." + digits : std::string{}) + suffix;
         rows.push_back(std::move(text));
     }
@@ -98,8 +100,14 @@ void LocalLeaderboardService::load() {
     for (auto& [id, list] : j.items()) {
         if (!list.is_array()) continue;
         auto& board = boards_[id];
-        for (auto& s : list)
-            if (s.is_number_integer()) board.push_back(s.get<std::int64_t>());
+        for (auto& s : list) {
+            // Only scores above 0 are ever reported; anything else was not written by a report.
+            if (s.is_number_integer() && s.get<std::int64_t>() > 0) {
+                board.push_back(s.get<std::int64_t>());
+            } else {
+                Log::error("[leaderboard] dropped the stored score " + s.dump() + " on " + id);
+            }
+        }
         std::sort(board.begin(), board.end(), std::greater<>());
         if (board.size() > kMaxScoresPerBoard) board.resize(kMaxScoresPerBoard);
     }
