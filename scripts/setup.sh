@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
+  libvorbis-dev
 )
 
 missing=()

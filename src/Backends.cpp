@@ -1,6 +1,7 @@
 #include "Backends.h"
 
 #include "Runtime.h"
+#include "platform/audio/MixerAudioDevice.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
@@ -47,6 +48,10 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
     runtime.own(std::move(device));
     if (offscreen) out.screenshotDevice = &runtime.own(std::move(offscreen));
     out.ui->attach(*out.render);
+
+    // Headless runs mix through SDL's dummy driver: clips still decode and mix, nobody hears them.
+    if (std::unique_ptr<qv::AudioDevice> audio = qv::MixerAudioDevice::open(options.window ? nullptr : "dummy"))
+        out.audio = &runtime.own(std::move(audio));
 
     return true;
 }

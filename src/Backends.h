@@ -5,6 +5,7 @@
 class Runtime;
 
 namespace qv {
+class AudioDevice;
 class InputSystem;
 class RenderDevice;
 class PhysicsWorld;
@@ -29,13 +30,15 @@ struct Backends {
     qv::UiSystem* ui = nullptr;
     qv::PhysicsWorld* physics = nullptr;
     qv::RenderSystem* render = nullptr;
+    /// Null when no sound device could open (logged): the game runs silent.
+    qv::AudioDevice* audio = nullptr;
     /// Headless with `offscreen`: the software surface. Frames are drawn into a null device of
     /// the same size, since software drawing costs tens of milliseconds a frame; switch the
     /// render system to this one for the frame that is to be kept.
     qv::RenderDevice* screenshotDevice = nullptr;
 };
 
-/// Makes the input, user-interface, physics and rendering backends and hands them
+/// Makes the input, user-interface, physics, rendering and sound backends and hands them
 /// to the runtime in frame order (input before the user interface reads it). The app, the
 /// scene tests and the benchmarks share this, so they all run the same game. Returns false
 /// with a one-line reason when a backend cannot start (no window, unreadable script).

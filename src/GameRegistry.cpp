@@ -9,4 +9,5 @@ void registerAllComponents(qv::ComponentRegistry& registry) {
     registerJellyComponents(registry);
     registerWorldComponents(registry);
     registerServicesComponents(registry);
+    registerSoundComponents(registry);
 }

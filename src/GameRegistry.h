@@ -13,3 +13,4 @@ void registerFlowComponents(qv::ComponentRegistry& registry);
 void registerJellyComponents(qv::ComponentRegistry& registry);
 void registerWorldComponents(qv::ComponentRegistry& registry);
 void registerServicesComponents(qv::ComponentRegistry& registry);
+void registerSoundComponents(qv::ComponentRegistry& registry);

@@ -40,8 +40,9 @@ void logMissingSingletonTemplate(const SingletonPolicy& policy);
 ///
 /// _instance is a weak handle: it outlives the scene, but reads as absent once the instance's
 /// object is destroyed, so the first access in the next scene finds or makes that scene's own.
-template <class T>
-class SceneSingleton : public qv::Component {
+/// A singleton that shares a base class with others names it as Base (a component class).
+template <class T, class Base = qv::Component>
+class SceneSingleton : public Base {
 public:
     /// The scene's instance: the registered one while it lives, else the first active one in
     /// the loaded scenes, else one made by the class's fallback. Null only when no engine runs.
@@ -57,7 +58,7 @@ public:
     void singletonAwake() {
         T* self = static_cast<T*>(this);
         if (T* live = _instance.get(); live && live != self) {
-            qv::destroy(&gameObject());
+            qv::destroy(&this->gameObject());
             return;
         }
         _instance = self;

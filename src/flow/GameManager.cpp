@@ -48,6 +48,7 @@ void GameManager::awake() {
     dictionary.add(States::PLAY, &GameManager::Play);
     dictionary.add(States::PAUSE, &GameManager::Pause);
     dictionary.add(States::GAMEOVER, &GameManager::GameOver);
+    MM = MusicManager::Instance();
 }
 
 void GameManager::update() { dictionary.run(*this, State); }
@@ -58,15 +59,23 @@ void GameManager::SetState(States NextState) {
     switch (NextState) {
         case States::PLAY:
             startRoutine("restoreTimeScale", restoreTimeScale());
+            fadeMusic(0.5f);
             break;
         case States::PAUSE:
             stopRoutine("restoreTimeScale");
             qv::Time::setTimeScale(0.f);
+            fadeMusic(0.1f);
             break;
         case States::GAMEOVER:
+            fadeMusic(0.f);
+            break;
         case States::BEGIN:
             break;
     }
+}
+
+void GameManager::fadeMusic(float level) {
+    if (MusicManager* music = MM.get()) music->FadeVolume(level);
 }
 
 // A paused game eases back in: 0.01 per frame, then exactly 1.

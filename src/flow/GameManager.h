@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/MusicManager.h"
 #include "core/SceneSingleton.h"
 #include "core/StateTable.h"
 #include "platform/math/Vec3.h"
@@ -60,8 +61,10 @@ public:
 
 private:
     qv::Routine restoreTimeScale();
+    void fadeMusic(float level);
 
     StateTable<GameManager, States> dictionary;
     qv::Handle<qv::Animator> UICanvasAnim;
+    qv::Handle<MusicManager> MM;
     qv::Handle<qv::GameObject> playerGameObject;
 };

@@ -1,5 +1,6 @@
 #include "flow/SceneSwitcher.h"
 
+#include "audio/MusicManager.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
@@ -29,6 +30,7 @@ void SceneSwitcher::ChangeScene(const std::string& sceneName, qv::Vec3 imagePos,
     playPercent = fadeIn ? 0.f : 0.5f;
     stopRoutine("PlayingAnimation");
     startRoutine("PlayingAnimation", PlayingAnimation());
+    MusicManager::Instance()->FadeVolume(0.f);
 }
 
 void SceneSwitcher::ChangeScene(const std::string& sceneName) {

@@ -1,5 +1,6 @@
 #include "jelly/JellyObjectCollision_Custom.h"
 
+#include "audio/SoundManager.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObject.h"
 #include "jelly/JellyObjectPuller.h"
@@ -8,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Animator.h"
 #include "world/PointManager.h"
@@ -17,6 +19,10 @@ namespace {
 const qv::Vec3 kStartPosition{0.f, 6.f, 0.f};
 // The points display refreshes once the collectible's removal has played.
 constexpr float kPointsDisplayDelaySeconds = 2.f;
+// At most one thud in this much game time, however many points land.
+constexpr float kThudIntervalSeconds = 0.5f;
+// The player selection screen drops its jellies at start: no thuds for its first 3 s.
+constexpr float kCustomizeQuietSeconds = 2.5f;
 
 qv::MinMaxFloat between(const JellyObjectCollision_Custom::MMRange& r) { return {r.Min, r.Max}; }
 }  // namespace
@@ -36,6 +42,8 @@ void JellyObjectCollision_Custom::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "hazardParticlesSpeed", hazardParticlesSpeed);
     qv::field(v, "hazardParticlesSize", hazardParticlesSize);
     qv::field(v, "hazardEmit", hazardEmit);
+    qv::field(v, "hitGroundSound", hitGroundSound);
+    qv::field(v, "deathSound", deathSound);
 }
 
 void JellyObjectCollision_Custom::awake() { defineCall("MoveCamera", &JellyObjectCollision_Custom::MoveCamera); }
@@ -43,6 +51,7 @@ void JellyObjectCollision_Custom::awake() { defineCall("MoveCamera", &JellyObjec
 void JellyObjectCollision_Custom::start() {
     RB2D = gameObject().getComponent<qv::Rigidbody2D>();
     PS = gameObject().getComponent<qv::ParticleSystem>();
+    if (qv::SceneManager::activeSceneName() == "Customize") hitGroundSoundTm = qv::Time::time() + kCustomizeQuietSeconds;
     if (!UseJellyColorForParticles || !PS) return;
     auto* renderer = gameObject().getComponent<qv::MeshRenderer>();
     if (renderer && renderer->sharedMaterial()) PS->main.startColor = renderer->sharedMaterial()->getColor("_Color");
@@ -61,16 +70,21 @@ void JellyObjectCollision_Custom::onCollisionEnter2D(const qv::Collision2D& coll
     if (!other) return;
     const float speed = RB2D ? RB2D->velocity().magnitude() : 0.f;
     if (other->compareTag("Ground") && !deathOccured) landed(speed);
-    if (other->compareTag("hazard") && !deathOccured) died();
+    if (other->compareTag("hazard") && !deathOccured) died(speed);
     if (other->compareTag("RestartPortal")) restarted();
 }
 
 void JellyObjectCollision_Custom::landed(float speed) {
     invoke("MoveCamera", 0.f);
-    if (!PS) return;
-    PS->main.startSpeed = speed / groundParticlesSpeedDenominator;
-    PS->main.startSize = between(groundParticlesSize);
-    if (emitCollisionParticles) PS->emit(static_cast<int>(speed / groundParticlesEmitDenominator));
+    if (PS) {
+        PS->main.startSpeed = speed / groundParticlesSpeedDenominator;
+        PS->main.startSize = between(groundParticlesSize);
+        if (emitCollisionParticles) PS->emit(static_cast<int>(speed / groundParticlesEmitDenominator));
+    }
+    if (qv::Time::time() - hitGroundSoundTm >= kThudIntervalSeconds) {
+        SoundManager::Instance()->playSound(hitGroundSound.shared(), speed * 0.125f);
+        hitGroundSoundTm = qv::Time::time();
+    }
 }
 
 void JellyObjectCollision_Custom::burst() {
@@ -80,13 +94,14 @@ void JellyObjectCollision_Custom::burst() {
     PS->emit(hazardEmit);
 }
 
-void JellyObjectCollision_Custom::died() {
+void JellyObjectCollision_Custom::died(float speed) {
     burst();
     if (auto* renderer = gameObject().getComponent<qv::MeshRenderer>()) renderer->setEnabled(false);
     if (auto* puller = gameObject().getComponent<JellyObjectPuller>()) puller->setEnabled(false);
     deathOccured = true;
     GameManager::Instance()->SetState(GameManager::States::GAMEOVER);
     GameManager::Instance()->SetDistance(transform().position().x);
+    SoundManager::Instance()->playSound(deathSound.shared(), speed * 0.25f);
 }
 
 void JellyObjectCollision_Custom::restarted() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -47,6 +49,18 @@ private:
     bool deathOccured = false;
 
 public:
+    /// The landing thud, at a volume scale of the landing speed × 0.125.
+    qv::AssetRef<qv::AudioClip> hitGroundSound;
+
+private:
+    /// Game time of the last thud.
+    float hitGroundSoundTm = 0.f;
+
+public:
+    /// Played at death, at a volume scale of the speed × 0.25.
+    qv::AssetRef<qv::AudioClip> deathSound;
+
+public:
     bool isOnGround() const { return _isOnGround; }
     /// Leaving the ground (a change to false) records the time.
     void isOnGround(bool value);
@@ -70,7 +84,7 @@ public:
 
 private:
     void landed(float speed);
-    void died();
+    void died(float speed);
     void restarted();
     /// The burst of the hazard and the portal: its speed and size ranges, then hazardEmit particles.
     void burst();

@@ -1,0 +1,65 @@
+#include "audio/ToggleTint.h"
+
+#include "platform/math/Mathf.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+
+void ToggleTint::visitFields(qv::FieldVisitor& v) {
+    qv::field(v, "thisImage", thisImage);
+    qv::field(v, "OnIcon", OnIcon);
+    qv::field(v, "OffIcon", OffIcon);
+    qv::field(v, "OnColor", OnColor);
+    qv::field(v, "OffColor", OffColor);
+    qv::field(v, "ColorSpeed", ColorSpeed);
+    qv::field(v, "ColorPct", ColorPct);
+}
+
+void ToggleTint::listen() {
+    if (qv::Toggle* toggle = thisToggle.get())
+        toggle->onValueChanged.addListener([this](bool isOn) { OnValueChanged(isOn); });
+}
+
+void ToggleTint::showState(bool isOn) {
+    if (isOn) {
+        stopRoutine("ChangeToOffColor");
+        startRoutine("ChangeToOnColor", ChangeToOnColor());
+        showIcon(OnIcon);
+    } else {
+        stopRoutine("ChangeToOnColor");
+        startRoutine("ChangeToOffColor", ChangeToOffColor());
+        showIcon(OffIcon);
+    }
+}
+
+void ToggleTint::showColorPct() {
+    applyTint();
+    showIcon(ColorPct > 0.f ? OnIcon : OffIcon);
+}
+
+void ToggleTint::applyTint() {
+    if (qv::Image* image = thisImage.get()) image->color = qv::mathf::lerp(OffColor, OnColor, ColorPct);
+}
+
+void ToggleTint::showIcon(const qv::AssetRef<qv::Sprite>& icon) {
+    if (qv::Image* image = thisImage.get()) image->sprite = icon;
+}
+
+qv::Routine ToggleTint::ChangeToOnColor() {
+    while (ColorPct < 1.f) {
+        ColorPct += ColorSpeed;
+        applyTint();
+        co_await qv::NextFrame{};
+    }
+    ColorPct = 1.f;
+    applyTint();
+}
+
+qv::Routine ToggleTint::ChangeToOffColor() {
+    while (ColorPct > 0.f) {
+        ColorPct -= ColorSpeed;
+        applyTint();
+        co_await qv::NextFrame{};
+    }
+    ColorPct = 0.f;
+    applyTint();
+}
