@@ -1,0 +1,116 @@
+#include "platform/audio/MixerAudioDevice.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/GameObject.h"
+#include "support/EngineFixture.h"
+#include "support/TestClips.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class MixerAudioDeviceTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        EngineFixture::TearDown();  // the players go before their device
+        device.reset();
+    }
+    bool openDummy() {
+        device = qv::MixerAudioDevice::open("dummy");
+        if (device) engine().provide<qv::AudioDevice>(device.get());
+        return device != nullptr;
+    }
+    /// Waits (real time: the dummy driver mixes at the sound card's pace) for a sample above
+    /// `level` to be mixed; the loudest one seen.
+    int loudestWithin(int level, std::chrono::milliseconds limit) {
+        int loudest = 0;
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (loudest <= level && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            loudest = std::max(loudest, device->takeMixedPeak());
+        }
+        return loudest;
+    }
+    static void sendWindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    static void sendAppEvent(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<qv::MixerAudioDevice> device;
+};
+
+TEST_F(MixerAudioDeviceTest, AOneShotDecodesAndMixesThroughTheDummyDriver) {
+    ASSERT_TRUE(openDummy());
+    auto* source = qv::GameObject::create("Speaker")->addComponent<qv::AudioSource>();
+    auto tone = toneClip("audio/tone", 1.f);
+    source->playOneShot(tone, 1.f);
+    ASSERT_EQ(source->oneShots().size(), 1u);
+    EXPECT_TRUE(device->voiceSounding(source->oneShots()[0].voice));
+    EXPECT_GT(loudestWithin(2000, std::chrono::seconds(5)), 2000);
+}
+
+TEST_F(MixerAudioDeviceTest, ADeviceThatCannotOpenIsLoggedOnceAndThePlayersStillAnswer) {
+    EXPECT_EQ(qv::MixerAudioDevice::open("no-such-driver"), nullptr);
+    EXPECT_TRUE(log().contains("[audio] cannot open the sound device ("));
+    EXPECT_TRUE(log().contains("the game runs silent"));
+
+    auto* source = qv::GameObject::create("Speaker")->addComponent<qv::AudioSource>();
+    source->loop = true;
+    source->setClip(toneClip("audio/tune", 1.f));
+    source->play();
+    source->playOneShot(toneClip("audio/click", 0.2f), 0.5f);
+    step(10);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->oneShots().size(), 1u);
+}
+
+TEST_F(MixerAudioDeviceTest, MinimisingOrBackgroundingPausesEverythingUntilTheWindowComesBack) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    ASSERT_TRUE(openDummy());
+    struct Case {
+        const char* name;
+        void (*away)();
+        void (*back)();
+    };
+    const Case cases[] = {
+        {"minimised", [] { sendWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [] { sendWindowEvent(SDL_WINDOWEVENT_RESTORED); }},
+        {"hidden", [] { sendWindowEvent(SDL_WINDOWEVENT_HIDDEN); }, [] { sendWindowEvent(SDL_WINDOWEVENT_SHOWN); }},
+        {"background", [] { sendAppEvent(SDL_APP_WILLENTERBACKGROUND); },
+         [] { sendAppEvent(SDL_APP_DIDENTERFOREGROUND); }},
+    };
+    auto* source = qv::GameObject::create("Speaker")->addComponent<qv::AudioSource>();
+    source->loop = true;
+    source->setClip(toneClip("audio/tune", 1.f));
+    source->play();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.away();
+        EXPECT_TRUE(device->paused());
+        EXPECT_TRUE(Mix_PausedMusic());
+        source->playOneShot(toneClip("audio/click", 1.f));
+        EXPECT_TRUE(Mix_Paused(source->oneShots().back().voice.channel));  // a new sound waits too
+        device->takeMixedPeak();
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        EXPECT_EQ(device->takeMixedPeak(), 0);
+        c.back();
+        EXPECT_FALSE(device->paused());
+        EXPECT_FALSE(Mix_PausedMusic());
+        EXPECT_GT(loudestWithin(2000, std::chrono::seconds(5)), 2000);
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+}  // namespace
