@@ -10,6 +10,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlWindowDevice.h"
 #include "platform/render/SoftwareDevice.h"
+#include "platform/services/LocalAdsService.h"
 #include "platform/ui/UiSystem.h"
 
 #include <memory>
@@ -27,6 +28,9 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
     if (options.window) out.input->addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
     out.ui = &runtime.own(std::make_unique<qv::UiSystem>());
     out.physics = &runtime.own(std::make_unique<qv::PhysicsWorld>());
+    // Ads deliver their events in the input pass, after the user interface's clicks.
+    runtime.provide<qv::AdsService>(
+        &runtime.own(std::make_unique<qv::LocalAdsService>(qv::LocalAdsService::optionsFromEnvironment())));
 
     std::unique_ptr<qv::RenderDevice> device;
     if (options.window) device = qv::makeSdlWindowDevice();

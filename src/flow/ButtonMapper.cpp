@@ -36,7 +36,9 @@ void ButtonMapper::start() {
             });
             break;
         case ButtonTypes::SHOWAD:
-            // The rewarded video is requested once the ads controller is part of the game.
+            button->onClick.addListener([manager] {
+                if (manager) manager->showAd();
+            });
             break;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "services/AdmobManager.h"
 #include "services/iOSGameCenter.h"
 #include "world/LevelMaker.h"
 #include "world/PointManager.h"
@@ -131,6 +132,15 @@ void GameManager::RestartScene(qv::Vec3 V3) {
 }
 
 void GameManager::ExitGame(qv::Vec3 V3) { SceneSwitcher::Instance()->GoToMainMenu(toScreenPoint(V3)); }
+
+void GameManager::showAd() {
+    // The answer is not needed: without a loaded video nothing happens.
+    if (auto* ads = qv::findObjectOfType<AdmobManager>()) {
+        ads->ShowRewardBasedVideo();
+    } else {
+        qv::Log::error("[flow] no AdmobManager in the scene for the bonus video");
+    }
+}
 
 void GameManager::SetDistance(float d) {
     float total = distanceStorage + d;

@@ -50,6 +50,8 @@ public:
     void RestartScene();
     void RestartScene(qv::Vec3 V3);
     void ExitGame(qv::Vec3 V3);
+    /// Asks the scene's ads controller for the rewarded video that grants the bonus.
+    void showAd();
 
     /// Scores a death at world x d: stores the distance and record, reports a new record,
     /// fills the distance line and offers the bonus.

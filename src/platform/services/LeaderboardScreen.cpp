@@ -2,8 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
+#include "platform/services/OverlayParts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -14,60 +13,25 @@ namespace qv {
 
 namespace {
 
+using OverlayParts::element;
+using OverlayParts::label;
+
 constexpr Color kDim{0.f, 0.f, 0.f, 0.55f};
 constexpr Color kCard = Color::bytes(251, 245, 234);
 constexpr Color kInk = Color::bytes(58, 42, 90);
 constexpr Color kTitle = Color::bytes(214, 51, 64);
 constexpr Color kButton = Color::bytes(72, 184, 96);
 constexpr int kMaxRows = 10;
-// Above every canvas the game's scenes use.
-constexpr int kSortingOrder = 1000;
-
-GameObject* element(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* o = GameObject::create(name);
-    o->transform().setParent(&parent.transform(), false);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return o;
-}
-
-Text* label(GameObject& parent, const std::string& text, Vec2 position, Vec2 size, int fontSize, Color color,
-            Text::FontStyle style = Text::FontStyle::Normal) {
-    GameObject* o = element("Text", parent, {0.5f, 0.5f}, position, size);
-    auto* t = o->addComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->fontStyle = style;
-    t->raycastTarget = false;
-    return t;
-}
-
 }  // namespace
 
-GameObject* LeaderboardScreen::current() {
-    for (GameObject* o : allObjects())
-        if (o->name() == kObjectName && !o->destroyScheduled()) return o;
-    return nullptr;
-}
+GameObject* LeaderboardScreen::current() { return OverlayParts::findOpen(kObjectName); }
 
 GameObject* LeaderboardScreen::show(const std::string& title, const std::vector<std::string>& rows) {
     if (GameObject* open = current()) destroy(open);
 
-    GameObject* root = GameObject::create(kObjectName);
-    root->addComponent<RectTransform>();
-    root->addComponent<Canvas>()->sortingOrder = kSortingOrder;
-
+    GameObject* root = OverlayParts::root(kObjectName);
     // The dimmed backdrop takes every press, so nothing under the screen reacts to it.
-    GameObject* dim = GameObject::create("Dim");
-    dim->transform().setParent(&root->transform(), false);
-    auto* dimRect = dim->addComponent<RectTransform>();
-    dimRect->anchorMin = {0.f, 0.f};
-    dimRect->anchorMax = {1.f, 1.f};
-    dimRect->sizeDelta = {0.f, 0.f};
-    dim->addComponent<Image>()->color = kDim;
+    OverlayParts::stretched("Dim", *root)->addComponent<Image>()->color = kDim;
 
     const int shown = rows.empty() ? 1 : std::min<int>(static_cast<int>(rows.size()), kMaxRows);
     const float rowHeight = 56.f;
@@ -91,13 +55,8 @@ GameObject* LeaderboardScreen::show(const std::string& title, const std::vector<
         }
     }
 
-    GameObject* close = element("Close", *card, {0.5f, 0.5f}, {0.f, -top + 80.f}, {360.f, 100.f});
-    auto* closeImage = close->addComponent<Image>();
-    closeImage->color = kButton;
-    closeImage->shape = Image::Shape::RoundedRect;
-    label(*close, "Close", {0.f, 0.f}, {340.f, 90.f}, 48, Color::white(), Text::FontStyle::Bold);
     Handle<GameObject> target = root;
-    close->addComponent<Button>()->onClick.addListener([target] {
+    OverlayParts::button(*card, "Close", "Close", {0.5f, 0.5f}, {0.f, -top + 80.f}, {360.f, 100.f}, kButton, [target] {
         if (GameObject* o = target.get()) destroy(o);
     });
     return root;
