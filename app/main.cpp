@@ -4,10 +4,12 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/DataFolderLock.h"
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,13 +34,22 @@ int main(int argc, char** argv) {
         std::fputs(commandLineUsage().c_str(), stdout);
         return 0;
     }
-    if (!line->logFile.empty() && !qv::Log::openFile(line->logFile))
-        return usageError("cannot write the log file " + line->logFile);
-
     // A folder asked for by name must hold the settings; running on with them in memory would
     // look like success while nothing is kept.
     if (!line->runtime.dataDir.empty() && qv::DataFolder::prepare(line->runtime.dataDir, error).empty())
         return usageError("cannot use the data folder " + line->runtime.dataDir + ": " + error);
+
+    // One game per data folder, held until the end of main: the last of two games to quit
+    // would otherwise write its progress over the other's. Taken before anything is written.
+    std::optional<qv::DataFolderLock> lock;
+    if (std::filesystem::path folder = qv::DataFolder::resolve(line->runtime.dataDir); !folder.empty()) {
+        lock.emplace(folder);
+        if (!lock->held()) return usageError(lock->whyNot());
+        line->runtime.dataDir = folder.string();
+    }
+
+    if (!line->logFile.empty() && !qv::Log::openFile(line->logFile))
+        return usageError("cannot write the log file " + line->logFile);
 
     std::string content = Runtime::contentRoot(line->runtime);
     std::error_code ec;

@@ -7,11 +7,15 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Notice.h"
 
 #include <cstdlib>
 #include <random>
 
 namespace {
+
+// What the player is told when progress did not reach the disk (the reason is in the log).
+constexpr const char* kSaveFailedNotice = "Progress could not be saved";
 
 qv::Engine::Options engineOptions(const RuntimeOptions& options) {
     qv::Engine::Options o;
@@ -48,6 +52,7 @@ Runtime::Runtime(RuntimeOptions options)
     registerAllComponents(qv::ComponentRegistry::global());
     resources_.makeCurrent();
     qv::Settings::install(settings_.get());
+    settings_->setSaveFailedHandler([] { qv::Notice::show(kSaveFailedNotice); });
     leaderboard_ = std::make_unique<qv::LocalLeaderboardService>(
         dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard.json",
         qv::LocalLeaderboardService::optionsFromEnvironment());

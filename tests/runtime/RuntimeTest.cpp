@@ -8,6 +8,9 @@
 #include "platform/scene/Time.h"
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/Notice.h"
+#include "platform/ui/Text.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,39 @@ TEST(RuntimeTest, SceneObjectsGoBeforeTheBackendsAndTheSettings) {
         runtime.run(1);
     }
     EXPECT_EQ(events(), (std::vector<std::string>{"destroyed with the backend there", "gone: first", "gone: second"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RuntimeTest, AFailedSaveShowsTheNoticeOnceAcrossSceneChanges) {
+    TempFolder data;
+    RuntimeOptions options = headlessOptions();
+    options.inMemorySettings = false;
+    options.dataDir = data.path().string();
+    Runtime runtime(options);
+    ASSERT_TRUE(runtime.startScene("Beta"));
+    ASSERT_EQ(qv::Notice::current(), nullptr);
+
+    std::filesystem::create_directories(data / qv::SettingsStore::fileName / "in-the-way");
+    EXPECT_FALSE(runtime.settings().save());
+    qv::GameObject* notice = qv::Notice::current();
+    ASSERT_NE(notice, nullptr);
+    qv::Text* text = notice->getComponentInChildren<qv::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Progress could not be saved");
+
+    // It stays through a scene change and goes by itself; later failed saves do not bring it back.
+    qv::SceneManager::loadScene("Alpha");
+    runtime.run(2);
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "Alpha");
+    EXPECT_NE(qv::Notice::current(), nullptr);
+    runtime.run(static_cast<int>(qv::Notice::kSeconds * 60.f) + 2);
+    EXPECT_EQ(qv::Notice::current(), nullptr);
+    EXPECT_FALSE(runtime.settings().save());
+    EXPECT_EQ(qv::Notice::current(), nullptr);
+    std::filesystem::remove_all(data / qv::SettingsStore::fileName);
 }
 
 }  // namespace

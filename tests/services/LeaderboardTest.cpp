@@ -54,17 +54,6 @@ TEST(LocalLeaderboardService, TheFailureSettingsAnswerFalseAndKeepNothing) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(LocalLeaderboardService, ADamagedFileIsKeptAsideAndTheBoardStartsEmpty) {
-    qv::Log::Capture log;
-    auto dir = freshFolder("damaged");
-    std::ofstream(dir / "leaderboard.json") << "{not json";
-    qv::LocalLeaderboardService board(dir / "leaderboard.json");
-    EXPECT_TRUE(board.scores("QV_distance").empty());
-    EXPECT_TRUE(std::filesystem::exists(dir / "leaderboard.json.damaged"));
-    EXPECT_TRUE(log.contains("damaged board file"));
-    std::filesystem::remove_all(dir);
-}
-
 TEST(LocalLeaderboardService, StoredScoresOfZeroOrLessAreDroppedOnLoad) {
     auto dir = freshFolder("lowest");
     std::ofstream(dir / "leaderboard.json") << "{\"QV_distance\": [-9223372036854775808, -150, 0, 4200]}";

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-int runQuivvle(const std::vector<std::string>& args, const std::filesystem::path& stderrFile) {
+pid_t startQuivvle(const std::vector<std::string>& args, const std::filesystem::path& stderrFile) {
     std::vector<std::string> line{QUIVVLE_BINARY};
     line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -23,10 +23,17 @@ int runQuivvle(const std::vector<std::string>& args, const std::filesystem::path
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&io);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+}
+
+int waitForQuivvle(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runQuivvle(const std::vector<std::string>& args, const std::filesystem::path& stderrFile) {
+    return waitForQuivvle(startQuivvle(args, stderrFile));
 }
 
 std::string readTextFile(const std::filesystem::path& file) {

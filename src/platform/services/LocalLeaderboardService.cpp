@@ -2,15 +2,12 @@
 
 #include "platform/scene/Log.h"
 #include "platform/services/LeaderboardScreen.h"
-#include "platform/storage/AtomicWrite.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <system_error>
 
 namespace qv {
 
@@ -28,8 +25,8 @@ LocalLeaderboardService::Options LocalLeaderboardService::optionsFromEnvironment
     return o;
 }
 
-LocalLeaderboardService::LocalLeaderboardService(std::filesystem::path file, Options options)
-    : file_(std::move(file)), options_(options) {
+LocalLeaderboardService::LocalLeaderboardService(const std::filesystem::path& file, Options options)
+    : file_(file.empty() ? StoredFile() : StoredFile(file, "leaderboard")), options_(options) {
     load();
 }
 
@@ -87,17 +84,9 @@ std::vector<std::int64_t> LocalLeaderboardService::scores(const std::string& boa
 }
 
 void LocalLeaderboardService::load() {
-    std::error_code ec;
-    if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        // Keep the damaged board for inspection instead of overwriting it with the next report.
-        Log::error("[leaderboard] damaged board file " + file_.string() + ", starting empty");
-        std::filesystem::rename(file_, file_.string() + ".damaged", ec);
-        return;
-    }
-    for (auto& [id, list] : j.items()) {
+    std::optional<nlohmann::json> doc = file_.load();
+    if (!doc) return;
+    for (auto& [id, list] : doc->items()) {
         if (!list.is_array()) continue;
         auto& board = boards_[id];
         for (auto& s : list) {
@@ -113,11 +102,11 @@ void LocalLeaderboardService::load() {
     }
 }
 
-bool LocalLeaderboardService::save() const {
+bool LocalLeaderboardService::save() {
+    if (file_.path().empty()) return true;  // no data folder: the board lives in memory
     nlohmann::json j = nlohmann::json::object();
     for (auto& [id, board] : boards_) j[id] = board;
-    if (file_.empty()) return true;  // no data folder: the board lives in memory
-    return writeFileAtomically(file_, j.dump(2) + "\n");
+    return file_.save(std::move(j));
 }
 
 }  // namespace qv

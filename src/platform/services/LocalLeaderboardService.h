@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/LeaderboardService.h"
+#include "platform/storage/StoredFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +12,8 @@
 namespace qv {
 
 /// The desktop leaderboard: sign-in succeeds and every accepted report is kept in one JSON
-/// file ({"QV_distance": [91250, 4200]}), each board best first. The file is replaced
-/// atomically, so a crash mid-write leaves the previous board intact.
+/// file ({"QV_distance": [91250, 4200], "checksum": "..."}), each board best first. The file is
+/// a StoredFile: saved atomically with a backup, and a damaged copy is kept aside for the backup.
 class LocalLeaderboardService final : public LeaderboardService {
 public:
     /// How a board's scores read on its screen (the service side of a board's set-up).
@@ -30,9 +31,10 @@ public:
     /// QUIVVLE_LEADERBOARD_FAIL holding "signin", "report" or "all" turns the failures on.
     static Options optionsFromEnvironment();
 
-    LocalLeaderboardService(std::filesystem::path file, Options options);
-    explicit LocalLeaderboardService(std::filesystem::path file)
-        : LocalLeaderboardService(std::move(file), Options{}) {}
+    /// An empty path keeps the board in memory.
+    LocalLeaderboardService(const std::filesystem::path& file, Options options);
+    explicit LocalLeaderboardService(const std::filesystem::path& file)
+        : LocalLeaderboardService(file, Options{}) {}
 
     void authenticate(Completion done) override;
     void reportScore(std::int64_t score, const std::string& boardId, Completion done) override;
@@ -49,9 +51,9 @@ public:
 
 private:
     void load();
-    bool save() const;
+    bool save();
 
-    std::filesystem::path file_;
+    StoredFile file_;
     Options options_;
     bool signedIn_ = false;
     std::map<std::string, std::vector<std::int64_t>> boards_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace qv {
@@ -42,7 +43,8 @@ bool syncFolder(const std::filesystem::path& folder) {
 void keepPrevious(const std::filesystem::path& path, const std::filesystem::path& keepAs) {
     std::filesystem::path link = keepAs;
     link += ".tmp";
-    ::unlink(link.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(link, ec);
     if (::link(path.c_str(), link.c_str()) != 0) {
         if (errno != ENOENT) fail(keepAs, "link to the previous file", errno);
         return;
@@ -59,7 +61,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
                          const AtomicWriteOptions& options) {
     std::filesystem::path temp = path;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever a crash or a stranger left there (a file, a link, a folder) would block this save
+    // and every later one, or send the bytes elsewhere.
+    std::error_code ec;
+    std::filesystem::remove_all(temp, ec);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail(path, "create temporary file", errno);
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int error = errno;

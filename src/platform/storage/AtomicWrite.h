@@ -16,8 +16,9 @@ struct AtomicWriteOptions {
 
 /// Writes bytes to path so that a crash or power cut leaves either the old file or the new one,
 /// never a mix: a temporary file beside it ("<path>.tmp") is written and synced, renamed over the
-/// old one, and the folder is synced. Returns false, logged with the path and the reason, when a
-/// step fails; the old file then stays as it was.
+/// old one, and the folder is synced. Anything already at the temporary path is removed first.
+/// Returns false, logged with the path and the reason, when a step fails; the old file then
+/// stays as it was.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          const AtomicWriteOptions& options = {});
 

@@ -1,16 +1,12 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/scene/Log.h"
-#include "platform/storage/AtomicWrite.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace qv {
 
@@ -50,10 +46,9 @@ std::string parseEntry(const std::string& key, const json& entry, Values& out) {
 }
 
 template <class Values>
-std::string parseFile(const std::string& bytes, Values& out) {
-    json doc = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return "not JSON";
-    if (!doc.is_object()) return "not a JSON object";
+std::string parseDocument(const json& doc, Values& out) {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "version" && it.key() != "values") return "unknown member " + quoted(it.key());
     auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != formatVersion)
         return "no known version";
@@ -64,61 +59,17 @@ std::string parseFile(const std::string& bytes, Values& out) {
     return {};
 }
 
-void keepAside(const std::filesystem::path& path, const std::string& problem) {
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        std::filesystem::path aside = path;
-        aside += ".damaged-" + std::to_string(n);
-        if (std::filesystem::exists(aside, ec)) continue;
-        std::filesystem::rename(path, aside, ec);
-        if (ec) {
-            Log::error("[storage] " + path.string() + " is damaged (" + problem + ") and could not be moved aside: " +
-                       ec.message());
-        } else {
-            Log::error("[storage] " + path.string() + " is damaged (" + problem + "); kept as " + aside.string());
-        }
-        return;
-    }
-}
-
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path folder) {
+SettingsStore::SettingsStore(const std::filesystem::path& folder) {
     if (folder.empty()) return;
-    file_ = folder / fileName;
-    backup_ = file_;
-    backup_ += ".bak";
-    load();
-}
-
-void SettingsStore::load() {
-    bool foundAny = false;
-    for (const std::filesystem::path* path : {&file_, &backup_}) {
-        std::error_code ec;
-        if (!std::filesystem::exists(*path, ec)) continue;
-        foundAny = true;
-        if (auto values = readGoodFile(*path)) {
-            values_ = std::move(*values);
-            if (path == &backup_) Log::info("[storage] using the backup " + backup_.string());
-            return;
-        }
-    }
-    if (foundAny) Log::error("[storage] no good copy of the settings is left; starting with none");
-}
-
-std::optional<SettingsStore::Values> SettingsStore::readGoodFile(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("[storage] cannot read " + path.string());
-        return std::nullopt;
-    }
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    Values values;
-    if (std::string problem = parseFile(bytes, values); !problem.empty()) {
-        keepAside(path, problem);
-        return std::nullopt;
-    }
-    return values;
+    file_ = StoredFile(folder / fileName, "settings");
+    Values loaded;
+    auto parse = [&](const json& doc) {
+        loaded.clear();
+        return parseDocument(doc, loaded);
+    };
+    if (file_.load(parse)) values_ = std::move(loaded);
 }
 
 bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -153,22 +104,19 @@ void SettingsStore::setString(const std::string& key, std::string value) { value
 void SettingsStore::deleteKey(const std::string& key) { values_.erase(key); }
 void SettingsStore::deleteAll() { values_.clear(); }
 
-std::string SettingsStore::serialize() const {
+bool SettingsStore::save() {
     json values = json::object();
     for (const auto& [key, value] : values_) {
         json entry = json::object();
         std::visit([&](const auto& x) { entry[kindNames[value.index()]] = x; }, value);
         values[key] = std::move(entry);
     }
-    json doc = {{"version", formatVersion}, {"values", std::move(values)}};
-    // Text that is not UTF-8 would make dump throw; replacing the bad bytes keeps every other value savable.
-    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-}
-
-bool SettingsStore::save() {
-    if (file_.empty()) return false;
-    // The file being replaced becomes the backup, so a main file damaged later still has a good twin.
-    return writeFileAtomically(file_, serialize(), {.keepPreviousAs = backup_, .beforeReplace = beforeReplace_});
+    const bool saved = file_.save({{"version", formatVersion}, {"values", std::move(values)}});
+    if (file_.path().empty()) return saved;  // a store kept in memory has nothing to tell
+    if (!saved) Log::error("[storage] the settings were not saved; the next save tries again");
+    if (!saved && !failing_ && saveFailed_) saveFailed_();
+    failing_ = !saved;
+    return saved;
 }
 
 }  // namespace qv

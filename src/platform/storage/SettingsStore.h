@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/storage/StoredFile.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <variant>
 
@@ -15,12 +16,12 @@ namespace qv {
 /// "settings.json" in the data folder; the value's type is kept beside it:
 ///
 ///     {"version": 1, "values": {"points": {"int": 5}, "cameraX": {"float": 2.5},
-///                               "PlayerName": {"text": "..."}}}
+///                               "PlayerName": {"text": "..."}}, "checksum": "..."}
 ///
-/// Progress must survive a crash or a power cut: every save replaces the file atomically, and
-/// the version it replaces is kept as "settings.json.bak". A damaged file found on load (not
-/// JSON, another shape, a value of the wrong type) is moved aside to "settings.json.damaged-<n>",
-/// logged, and the backup is used instead.
+/// Progress must survive a crash, a power cut or a damaged disk: the file is a StoredFile
+/// (atomic saves, a backup "settings.json.bak", a checksum). A copy that is damaged (unreadable,
+/// not JSON, another shape, a value of the wrong type, a checksum that does not match) is moved
+/// aside to "settings.json.damaged-<n>", logged, and the backup is used instead.
 class SettingsStore {
 public:
     static constexpr const char* fileName = "settings.json";
@@ -28,7 +29,7 @@ public:
     /// A store with no file: values live in memory and save() returns false.
     SettingsStore() = default;
     /// Loads the store kept in that folder (none yet: an empty store).
-    explicit SettingsStore(std::filesystem::path folder);
+    explicit SettingsStore(const std::filesystem::path& folder);
 
     bool hasKey(const std::string& key) const;
     /// The stored value, or whenAbsent when the key does not exist or holds another type.
@@ -43,29 +44,29 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    /// Writes every value to disk. False (logged) when it could not; the old file then stays.
+    /// Writes every value to disk. False (logged) when it could not; the old file then stays,
+    /// and the next save writes everything again.
     bool save();
+    /// Called when a save fails while the one before it did not (or it is the first of the
+    /// run), so the player is told once for a run of failures rather than at every save point.
+    void setSaveFailedHandler(std::function<void()> handler) { saveFailed_ = std::move(handler); }
 
     /// The settings file, or an empty path for a store with no file.
-    const std::filesystem::path& filePath() const { return file_; }
+    const std::filesystem::path& filePath() const { return file_.path(); }
     /// Test use: runs after the new file is on disk and before it replaces the old one.
-    void setBeforeReplaceHook(std::function<void()> hook) { beforeReplace_ = std::move(hook); }
+    void setBeforeReplaceHook(std::function<void()> hook) { file_.setBeforeReplaceHook(std::move(hook)); }
 
 private:
     using Value = std::variant<int, float, std::string>;
     using Values = std::map<std::string, Value>;
 
-    void load();
-    /// The values of a file in good order; otherwise the file is moved aside and logged.
-    std::optional<Values> readGoodFile(const std::filesystem::path& path) const;
     template <class T>
     T get(const std::string& key, const T& whenAbsent) const;
-    std::string serialize() const;
 
-    std::filesystem::path file_;
-    std::filesystem::path backup_;
+    StoredFile file_;
     Values values_;
-    std::function<void()> beforeReplace_;
+    std::function<void()> saveFailed_;
+    bool failing_ = false;
 };
 
 }  // namespace qv

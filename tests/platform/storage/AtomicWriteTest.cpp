@@ -1,9 +1,11 @@
 #include "platform/storage/AtomicWrite.h"
 
 #include "platform/scene/Log.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -38,6 +40,31 @@ TEST(AtomicWrite, AFailedRenameKeepsTheOldFile) {
     EXPECT_FALSE(qv::writeFileAtomically(path, "bytes"));
     EXPECT_TRUE(std::filesystem::is_directory(path / "in-the-way"));
     EXPECT_FALSE(std::filesystem::exists(folder / "target.tmp"));
+}
+
+TEST(AtomicWrite, WhateverStandsAtTheTemporaryPathIsClearedFirst) {
+    TempFolder folder;
+    const auto path = folder / "settings.json";
+    const auto temp = folder / "settings.json.tmp";
+    const auto outside = folder / "outside";
+    writeFile(outside, "not yours");
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"a folder with files in it", [&] { std::filesystem::create_directories(temp / "a" / "b"); }},
+        {"a link to another file", [&] { std::filesystem::create_symlink(outside, temp); }},
+        {"a file left by a crash", [&] { writeFile(temp, "half a save"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        ASSERT_TRUE(qv::writeFileAtomically(path, c.name));
+        EXPECT_EQ(readFile(path), c.name);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_EQ(readFile(outside), "not yours");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/storage/DataFolder.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

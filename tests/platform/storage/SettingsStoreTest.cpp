@@ -1,7 +1,7 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/scene/Log.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +215,40 @@ TEST_F(DamagedSettingsTest, WithBothCopiesDamagedTheStoreStartsEmptyAndKeepsBoth
     EXPECT_EQ(readFile(sibling(".damaged-1")), "damaged main");
     EXPECT_EQ(readFile(sibling(".bak.damaged-1")), "damaged backup");
     EXPECT_TRUE(log.contains("[storage] no good copy of the settings is left"));
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveIsToldOnceAndTheNextSavePointWritesEverything) {
+    SettingsStore store(folder.path());
+    int told = 0;
+    store.setSaveFailedHandler([&] { ++told; });
+    store.setInt("points", 5);
+    ASSERT_TRUE(store.save());
+
+    // A folder with something in it cannot be renamed over: every save fails while it stands.
+    std::filesystem::remove(file());
+    std::filesystem::create_directories(file() / "in-the-way");
+    qv::Log::Capture log;
+    store.setInt("points", 9);
+    EXPECT_FALSE(store.save());
+    store.setFloat("maxDistance", 42.f);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(log.contains("[storage] could not write " + file().string()));
+    EXPECT_TRUE(log.contains("[storage] the settings were not saved; the next save tries again"));
+
+    std::filesystem::remove_all(file());
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(reopen().getInt("points"), 9);
+    EXPECT_EQ(reopen().getFloat("maxDistance"), 42.f);
+    EXPECT_EQ(told, 1);
+
+    // A new failure after a good save is news again.
+    std::filesystem::create_directories(folder / "blocked");
+    std::filesystem::remove(file());
+    std::filesystem::rename(folder / "blocked", file());
+    std::filesystem::create_directories(file() / "in-the-way");
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(told, 2);
 }
 
 // The writer dies (SIGKILL) after the new file is on disk and before it replaces the old one.

@@ -6,7 +6,7 @@
 #include "platform/content/ResourceFolder.h"
 #include "platform/content/Resources.h"
 #include "platform/scene/Time.h"
-#include "platform/storage/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AnimatorController.h"

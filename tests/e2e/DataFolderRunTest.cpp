@@ -1,0 +1,109 @@
+#include "platform/storage/DataFolderLock.h"
+#include "platform/storage/SettingsStore.h"
+#include "support/QuivvleRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Waits (a few seconds at most) until someone holds the folder's lock.
+bool waitUntilLocked(const fs::path& folder) {
+    for (int i = 0; i < 500; ++i) {
+        if (!qv::DataFolderLock(folder).held()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+class DataFolderRunTest : public ::testing::Test {
+protected:
+    DataFolderRunTest() { fs::create_directories(data()); }
+    fs::path data() const { return dir / "data"; }
+    std::vector<std::string> headless(const std::string& logName) const {
+        return {"--headless", "--scene", "Main", "--data-dir", data().string(), "--log", (dir / logName).string()};
+    }
+    TempFolder dir;
+};
+
+TEST_F(DataFolderRunTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstPlaysOn) {
+    {
+        qv::SettingsStore store(data());
+        store.setInt("points", 12);
+        ASSERT_TRUE(store.save());
+    }
+    const std::string before = readTextFile(data() / qv::SettingsStore::fileName);
+    pid_t first = startQuivvle(headless("first.log"), dir / "first.err");  // runs until told to stop
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(waitUntilLocked(data()));
+
+    std::vector<std::string> second = headless("second.log");
+    second.insert(second.end(), {"--frames", "30"});
+    EXPECT_EQ(runQuivvle(second, dir / "second.err"), 2);
+    EXPECT_EQ(readTextFile(dir / "second.err"),
+              "quivvle: another game is running on the data folder " + data().string() + "\n");
+    EXPECT_FALSE(fs::exists(dir / "second.log")) << "the second game started";
+    EXPECT_EQ(readTextFile(data() / qv::SettingsStore::fileName), before);
+
+    kill(first, SIGTERM);
+    EXPECT_EQ(waitForQuivvle(first), 0) << readTextFile(dir / "first.err");
+    EXPECT_NE(readTextFile(dir / "first.log").find("quivvle: ran "), std::string::npos);
+    EXPECT_EQ(qv::SettingsStore(data()).getInt("points"), 12);
+}
+
+TEST_F(DataFolderRunTest, ALockLeftByAKilledGameDoesNotKeepTheNextOneOut) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        qv::DataFolderLock lock(data());
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(data() / qv::DataFolderLock::fileName));
+
+    std::vector<std::string> args = headless("run.log");
+    args.insert(args.end(), {"--frames", "30"});
+    EXPECT_EQ(runQuivvle(args, dir / "stderr"), 0) << readTextFile(dir / "stderr");
+}
+
+// A game whose stored files are damaged starts on their backups and keeps going.
+TEST_F(DataFolderRunTest, AGameStartsOnTheBackupsOfDamagedFiles) {
+    {
+        qv::SettingsStore store(data());
+        store.setInt("points", 12);
+        ASSERT_TRUE(store.save());
+        store.setInt("points", 30);
+        ASSERT_TRUE(store.save());
+    }
+    fs::remove(data() / qv::SettingsStore::fileName);
+    fs::create_directories(data() / qv::SettingsStore::fileName / "inside");
+    fs::create_symlink("/proc/self/mem", data() / "leaderboard.json");
+
+    std::vector<std::string> args = headless("run.log");
+    args.insert(args.end(), {"--frames", "60"});
+    ASSERT_EQ(runQuivvle(args, dir / "stderr"), 0) << readTextFile(dir / "stderr");
+    const std::string log = readTextFile(dir / "run.log");
+    EXPECT_NE(log.find("quivvle: ran 60 frames"), std::string::npos) << log;
+    EXPECT_NE(log.find("[storage] using the backup"), std::string::npos) << log;
+    // Saved at exit from the backup's values, beside the damaged copies kept for a look.
+    EXPECT_EQ(qv::SettingsStore(data()).getInt("points"), 12);
+    EXPECT_TRUE(fs::is_directory(data() / "settings.json.damaged-1"));
+    EXPECT_TRUE(fs::is_symlink(data() / "leaderboard.json.damaged-1"));
+}
+
+}  // namespace
