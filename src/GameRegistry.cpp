@@ -8,6 +8,7 @@ void registerAllComponents(qv::ComponentRegistry& registry) {
     registerFlowComponents(registry);
     registerJellyComponents(registry);
     registerWorldComponents(registry);
+    registerSelectionComponents(registry);
     registerServicesComponents(registry);
     registerSoundComponents(registry);
 }

@@ -12,5 +12,6 @@ void registerCoreComponents(qv::ComponentRegistry& registry);
 void registerFlowComponents(qv::ComponentRegistry& registry);
 void registerJellyComponents(qv::ComponentRegistry& registry);
 void registerWorldComponents(qv::ComponentRegistry& registry);
+void registerSelectionComponents(qv::ComponentRegistry& registry);
 void registerServicesComponents(qv::ComponentRegistry& registry);
 void registerSoundComponents(qv::ComponentRegistry& registry);

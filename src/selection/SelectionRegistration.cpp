@@ -1,0 +1,12 @@
+#include "GameRegistry.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "selection/ArrangePlayers.h"
+#include "selection/PlayerDataManager.h"
+#include "selection/TouchArea.h"
+
+void registerSelectionComponents(qv::ComponentRegistry& registry) {
+    registry.add<ArrangePlayers>();
+    registry.add<PlayerDataManager>();
+    registry.add<TouchArea>().bindable("BuyAction", &TouchArea::BuyAction).bindable("SelectAction", &TouchArea::SelectAction);
+}

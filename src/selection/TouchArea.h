@@ -1,0 +1,68 @@
+#pragma once
+
+#include "jelly/JellyObject.h"
+#include "platform/math/Vec3.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Text.h"
+
+#include <vector>
+
+/// The selection screen's full-screen touch region. Dragging scrolls the camera along the
+/// row of players (the row follows the finger); letting go picks the jelly nearest to the
+/// camera, which the camera then eases to, gives it a push down and shows what the player
+/// needs: a select button, a buy button with the price, or the record it waits for.
+class TouchArea final : public qv::Component, public qv::PointerHandler {
+    QV_COMPONENT(TouchArea)
+public:
+    bool Dragging = false;
+    /// Easing rate towards the picked jelly, per second.
+    float speed = 1.f;
+    qv::Handle<qv::Button> BuyButton;
+    qv::Handle<qv::Button> SelectButton;
+    qv::Handle<qv::Button> DistanceLock;
+    qv::Handle<qv::Text> BuyButtonText;
+    qv::Handle<qv::Text> DistanceLockText;
+    /// Shows the picked player's country; optional.
+    qv::Handle<qv::Text> PlayerNameText;
+
+    void visitFields(qv::FieldVisitor& v) override;
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+
+    void onDrag(const qv::UiPointerEvent& e) override;
+    void onPointerUp(const qv::UiPointerEvent& e) override;
+
+    /// The pick: the jelly nearest to the camera becomes the selected player.
+    void AfterPointUp();
+    /// The buy button's action: through the ad step to the purchase.
+    void BuyAction();
+    void showAd();
+    /// The purchase itself; refused (logged) when the points do not cover the price.
+    void BuyAction_2();
+    /// Stores the picked player as the game's and starts the game.
+    void SelectAction();
+
+    qv::GameObject* selected() const { return SelectedJellyObject.get(); }
+    qv::Vec3 cameraTarget() const { return newCameraPos; }
+
+private:
+    qv::Routine pickAtEndOfFirstFrame();
+    void showButtons();
+    void hideButtons();
+
+    qv::Handle<qv::Camera> MainCamera;
+    std::vector<qv::Handle<JellyObject>> JellyObjects;
+    qv::Vec3 newCameraPos{0.f, 0.f, -10.f};
+    qv::Handle<qv::GameObject> SelectedJellyObject;
+    qv::Handle<qv::Rigidbody2D> selectedBody;
+    qv::Vec3 dataPos{-1000.f, -1000.f, -1000.f};
+    bool reportedNoJelly = false;
+};
