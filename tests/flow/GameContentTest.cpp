@@ -47,12 +47,14 @@ TEST(GameContentTest, TheMenuComesFirstAndItsPlayButtonLeadsToTheGame) {
     EXPECT_EQ(runtime.scenes().names().front(), "Main");
     ASSERT_TRUE(runtime.startScene("Main"));
     runtime.run(2);
-    auto buttons = qv::findObjectsOfType<GoToSceneButton>();
-    ASSERT_EQ(buttons.size(), 1u);
-    EXPECT_EQ(buttons[0]->SceneName, "Game");
+    GoToSceneButton* play = nullptr;
+    for (GoToSceneButton* b : qv::findObjectsOfType<GoToSceneButton>())
+        if (b->SceneName == "Game") play = b;
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->name(), "PlayButton");
     EXPECT_EQ(contentErrors(log), 0) << log.text();
 
-    buttons[0]->gameObject().getComponent<qv::Button>()->click();
+    play->gameObject().getComponent<qv::Button>()->click();
     runtime.run(60);  // the cover loads the game half-way through
     EXPECT_EQ(qv::SceneManager::activeSceneName(), "Game");
     EXPECT_EQ(GameManager::Instance()->State, GameManager::States::PLAY);

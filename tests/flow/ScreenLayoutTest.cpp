@@ -146,4 +146,25 @@ TEST(ScreenLayoutTest, EveryPanelOfTheGameFitsEveryScreenWithTheLongestNumbers) 
     EXPECT_EQ(qv::find("DistanceLine")->getComponent<qv::Text>()->text, "8888.8m / <b>8888.8m </b>");
 }
 
+TEST(ScreenLayoutTest, ThePlayersScreenFitsEveryScreenInEachOfItsOffers) {
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Customize"));
+    runtime.run(2);
+    // One offer shows at a time, in the same place; the longest name and numbers of the catalogue.
+    for (const char* offer : {"SelectButton", "BuyButton", "DistanceLock"}) {
+        for (const char* button : {"SelectButton", "BuyButton", "DistanceLock"}) {
+            qv::GameObject* o = nullptr;
+            for (qv::GameObject* candidate : qv::allObjects())
+                if (candidate->name() == button) o = candidate;
+            ASSERT_NE(o, nullptr) << button;
+            o->setActive(std::string(button) == offer);
+        }
+        setText("PlayerName", "Czech Republic");
+        setText("Count", "999");
+        if (std::string(offer) == "BuyButton") setText("Price", "-999");
+        if (std::string(offer) == "DistanceLock") setText("Needed", ">410m");
+        expectReadableOnEveryScreen(offer);
+    }
+}
+
 }  // namespace
