@@ -4,7 +4,7 @@
 #include "Runtime.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/SettingsStore.h"
-#include "platform/storage/TempFolder.h"
+#include "support/TempFolder.h"
 #include "selection/PlayerDataManager.h"
 #include "selection/TouchArea.h"
 
