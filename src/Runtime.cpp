@@ -58,7 +58,10 @@ Runtime::Runtime(RuntimeOptions options)
         qv::LocalLeaderboardService::optionsFromEnvironment());
     // The board's set-up on the service side: the game reports hundredths of a metre.
     leaderboard_->setBoardFormat("QV_distance", {"Best distances", 2, " m"});
-    engine_->provide<qv::LeaderboardService>(leaderboard_.get());
+    // Reports the board turns down wait in the data folder for the next sign-in.
+    reports_ = std::make_unique<qv::QueuedLeaderboardService>(
+        *leaderboard_, dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard-waiting.json");
+    engine_->provide<qv::LeaderboardService>(reports_.get());
     ready_ = scenes_.load();
     scenes_.install();
 }

@@ -4,6 +4,7 @@
 #include "platform/content/SceneCatalog.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/LocalLeaderboardService.h"
+#include "platform/services/QueuedLeaderboardService.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <cstdint>
@@ -92,5 +93,6 @@ private:
     std::unique_ptr<qv::SettingsStore> settings_;
     // The board file sits beside the settings; with settings in memory, the board is too.
     std::unique_ptr<qv::LocalLeaderboardService> leaderboard_;
+    std::unique_ptr<qv::QueuedLeaderboardService> reports_;
     bool ready_ = false;
 };

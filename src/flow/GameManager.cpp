@@ -9,6 +9,8 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Time.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "services/AdmobManager.h"
@@ -17,6 +19,7 @@
 #include "world/PointManager.h"
 #include "world/ScreenPoints.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -145,13 +148,20 @@ void GameManager::showAd() {
 void GameManager::SetDistance(float d) {
     float total = distanceStorage + d;
     writeSetting(SettingsKeys::distance, total);
+    // A game that ends behind the start reached nothing: it counts as 0 for the record, and a
+    // record stored below 0 by an older build is raised to 0.
+    const float reached = std::max(total, 0.f);
     // The first game ever has no record yet: its own total is the record, and not a new one.
-    float record = readSetting(SettingsKeys::maxDistance, total);
-    if (total > record) {
-        record = total;
-        iOSGameCenter::Instance()->ReportScore(static_cast<std::int64_t>(total * 100.f), kLeaderboardId);
+    float record = std::max(readSetting(SettingsKeys::maxDistance, reached), 0.f);
+    if (reached > record) {
+        record = reached;
+        const auto score = static_cast<std::int64_t>(reached * 100.f);
+        if (score > 0) iOSGameCenter::Instance()->ReportScore(score, kLeaderboardId);
     }
     writeSetting(SettingsKeys::maxDistance, record);
+    // The record must not wait for the next scene change: a game sent to the background and
+    // ended by the system, or killed, would lose it while the leaderboard already holds it.
+    qv::Settings::store().save();
     if (distanceText) distanceText->text = formatMetres(total) + "m / <b>" + formatMetres(record) + "m </b>";
 
     const BonusStep* step = nullptr;

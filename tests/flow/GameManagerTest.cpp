@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -147,6 +151,11 @@ const DeathCase kDeaths[] = {
     {"just below 250", true, 900.f, 0, 249.9f, 900.f, -1, "249.9m / <b>900.0m </b>", 25, "+25", true},
     {"single digits keep two", true, 80.f, 0, 7.3f, 80.f, -1, "07.3m / <b>80.0m </b>", 0, "+00", false},
     {"at 25 and at 50", true, 900.f, 25.f, 25.f, 900.f, -1, "50.0m / <b>900.0m </b>", 10, "+10", true},
+    {"first game behind the start", false, 0, 0, -3.f, 0.f, -1, "-03.0m / <b>00.0m </b>", 0, "+00", false},
+    {"behind the start under a record", true, 4.f, 0, -3.f, 4.f, -1, "-03.0m / <b>04.0m </b>", 0, "+00", false},
+    {"a stored record below 0", true, -5.f, 0, -2.f, 0.f, -1, "-02.0m / <b>00.0m </b>", 0, "+00", false},
+    {"past a stored record below 0", true, -5.f, 0, 3.f, 3.f, 300, "03.0m / <b>03.0m </b>", 0, "+00", false},
+    {"a new record under a hundredth", true, 0.f, 0, 0.004f, 0.004f, -1, "00.0m / <b>00.0m </b>", 0, "+00", false},
 };
 
 TEST_F(GameManagerTest, DeathScoresTheDistanceRecordReportAndBonus) {
@@ -180,6 +189,26 @@ TEST_F(GameManagerTest, DeathScoresTheDistanceRecordReportAndBonus) {
         EXPECT_TRUE(button->interactable || !c.offered);
         EXPECT_EQ(button->interactable, c.offered);
     }
+}
+
+// The child dies at once after the game over, before any scene change or exit could save.
+TEST_F(GameManagerTest, TheRecordIsOnDiskAsSoonAsTheGameIsOver) {
+    settings->setFloat("maxDistance", 40.f);
+    settings->save();
+    GameManager& gm = startGame();
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        gm.SetState(States::GAMEOVER);
+        gm.SetDistance(42.5f);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_FLOAT_EQ(savedSettings().getFloat("maxDistance", -1.f), 42.5f);
+    EXPECT_FLOAT_EQ(savedSettings().getFloat("distance", -1.f), 42.5f);
 }
 
 TEST_F(GameManagerTest, TheBonusAddsClampedPointsOnceAndHidesTheAmount) {

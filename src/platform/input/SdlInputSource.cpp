@@ -3,6 +3,8 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
 
 #include <SDL.h>
 
@@ -63,6 +65,14 @@ void SdlInputSource::poll(int frame, InputState& into) {
         case SDL_QUIT:
             quit_ = true;
             if (Engine* engine = Engine::current()) engine->requestQuit();
+            continue;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_TERMINATING:
+            // A phone may end an app in the background without another word.
+            Settings::store().save();
+            continue;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Settings::store().save();
             continue;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/services/LeaderboardService.h"
+#include "platform/storage/StoredFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+/// Stands in front of a leaderboard service so that no report is lost: a report the service
+/// turns down is kept in a file of the data folder ({"reports": [{"board": "QV_distance",
+/// "score": 91250}]}, a StoredFile) and sent again at the next successful sign-in, in the
+/// order it was first made and once each; one turned down again waits for the sign-in after.
+class QueuedLeaderboardService final : public LeaderboardService {
+public:
+    struct Report {
+        std::string board;
+        std::int64_t score = 0;
+        bool operator==(const Report&) const = default;
+    };
+
+    /// An empty path keeps the waiting reports in memory only.
+    QueuedLeaderboardService(LeaderboardService& service, const std::filesystem::path& file);
+
+    void authenticate(Completion done) override;
+    void reportScore(std::int64_t score, const std::string& boardId, Completion done) override;
+    void showLeaderboard() override { service_.showLeaderboard(); }
+
+    /// The reports waiting for the next sign-in, oldest first.
+    const std::vector<Report>& waiting() const { return waiting_; }
+
+private:
+    void send(Report report, Completion done);
+    void keep(Report report);
+    void save();
+
+    LeaderboardService& service_;
+    StoredFile file_;
+    std::vector<Report> waiting_;
+};
+
+}  // namespace qv

@@ -1,0 +1,46 @@
+#include "platform/input/InputState.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
+#include "support/TempFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Leaving the game (focus lost, sent to the background, ended by the system) saves at once.
+TEST(SdlInputSourceTest, LeavingTheGameSavesTheSettings) {
+    struct Case {
+        const char* name;
+        Uint32 type;
+        Uint8 windowEvent;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {"to the background", SDL_APP_WILLENTERBACKGROUND, 0, true},
+        {"ended by the system", SDL_APP_TERMINATING, 0, true},
+        {"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+    };
+    qv::SdlInputSource source;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        qv::SettingsStore store(folder.path());
+        qv::Settings::install(&store);
+        store.setFloat("maxDistance", 42.f);
+
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        qv::InputState state;
+        source.poll(0, state);
+        qv::Settings::install(nullptr);
+
+        EXPECT_EQ(qv::SettingsStore(folder.path()).hasKey("maxDistance"), c.saves);
+    }
+}
+
+}  // namespace
