@@ -95,6 +95,8 @@ public:
     /// The normalised weight of point j for vertex i.
     float weight(int i, int j) const { return weights[static_cast<size_t>(i) * RPC + j]; }
     const std::vector<qv::Vec3>& followerOffsets() const { return childOffsets; }
+    /// Each point's place in the jelly's frame as built.
+    const std::vector<qv::Vec3>& restPointPositions() const { return restPoints; }
 
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;

@@ -5,6 +5,7 @@
 #include "jelly/JellyObjectCollision_Custom.h"
 #include "jelly/JellyObjectPuller.h"
 #include "jelly/JellyObjectSticky.h"
+#include "jelly/JellyPressure.h"
 #include "jelly/TouchOnUI.h"
 #include "platform/content/ComponentRegistry.h"
 
@@ -16,4 +17,5 @@ void registerJellyComponents(qv::ComponentRegistry& registry) {
     registry.add<JellyObjectSticky>();
     registry.add<JellyObjectCollision_Custom>();
     registry.add<JellyObjectCollision>();
+    registry.add<JellyPressure>();
 }

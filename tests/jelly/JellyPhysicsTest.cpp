@@ -1,4 +1,5 @@
 #include "JellyFixture.h"
+#include "RingShape.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -11,6 +12,10 @@
 using namespace qv;
 
 namespace {
+
+using ring_shape::aspect;
+using ring_shape::crossesItself;
+using ring_shape::signedArea;
 
 // The full strength of a slingshot launch: the largest force the puller ever applies.
 constexpr float kFullLaunch = 5000.f;
@@ -28,38 +33,6 @@ std::vector<Vec2> ring(const JellyObject& jelly) {
     std::vector<Vec2> out;
     for (const auto& p : jelly.points()) out.push_back(p->transform().position().xy());
     return out;
-}
-
-// Shoelace area; the points run clockwise, so a healthy ring has a negative area.
-float signedArea(const std::vector<Vec2>& pts) {
-    float a = 0.f;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) a += pts[j].x * pts[i].y - pts[i].x * pts[j].y;
-    return a * 0.5f;
-}
-
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-// True when two edges of the closed ring cross (a twist that the area alone can hide).
-bool crossesItself(const std::vector<Vec2>& pts) {
-    const size_t n = pts.size();
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
-            Vec2 a = pts[i], b = pts[(i + 1) % n], c = pts[j], d = pts[(j + 1) % n];
-            if (cross(a, b, c) * cross(a, b, d) < 0.f && cross(c, d, a) * cross(c, d, b) < 0.f) return true;
-        }
-    }
-    return false;
-}
-
-// Width over height of the ring's bounding box: 1 at rest, away from 1 when squashed or stretched.
-float aspect(const std::vector<Vec2>& pts) {
-    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
-    for (Vec2 p : pts) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    return (x1 - x0) / std::max(y1 - y0, 1e-6f);
 }
 
 void launch(JellyObject& jelly, Vec2 direction) {

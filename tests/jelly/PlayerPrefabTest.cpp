@@ -1,5 +1,4 @@
-#include "jelly/PlayFixture.h"
-#include "platform/content/ResourceFolder.h"
+#include "jelly/PlayerPrefabFixture.h"
 #include "world/LevelMaker.h"
 #include "world/PointManager.h"
 
@@ -16,21 +15,7 @@ void collectTags(const qv::GameObject& o, std::set<std::string>& into) {
 }
 }  // namespace
 
-/// The player template of the game's own content, cloned into a physics scene with gravity.
-class PlayerPrefabTest : public PlayFixture {
-protected:
-    PlayerPrefabTest() {
-        content.makeCurrent();
-        physics.setGravity({0.f, -9.81f});
-    }
-
-    qv::GameObject* spawn(qv::Vec3 at) {
-        const qv::GameObject* prefab = content.loadTemplate("PlayerPrefab");
-        return prefab ? qv::instantiate(*prefab, at) : nullptr;
-    }
-
-    qv::ResourceFolder content{QUIVVLE_CONTENT_DIR};
-};
+class PlayerPrefabTest : public PlayerPrefabFixture {};
 
 TEST_F(PlayerPrefabTest, CarriesTheWholeJellyAndItsPullLine) {
     qv::GameObject* player = spawn({});

@@ -14,6 +14,12 @@ namespace {
 
 // Large but finite: Box2D's own default (FLT_MAX) turns into an infinite bias in its solver.
 constexpr float kUnlimitedLength = 1.0e6f;
+// How far out along its axis each half of a zero-length spring is anchored (metres). Its pull
+// strays from its axis by offset / reach and its length by offset² / (2 × reach): at 50 m a
+// stretch of half a metre is off by 1 % in direction and 2.5 mm in length.
+constexpr float kAxisReach = 50.f;
+
+bool cannotTurn(const b2Body& body) { return body.IsFixedRotation() || body.GetType() == b2_staticBody; }
 
 b2Vec2 scaled(Vec2 local, const Transform& t) {
     Vec3 s = t.lossyScale();
@@ -144,31 +150,54 @@ bool SpringJoint2D::tryCreate() {
     }
     def.collideConnected = enableCollision_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    rt_.joint = rt_.world->world().CreateJoint(&def);
+    if (frequency_ > 0.f && distance_ < b2_linearSlop && (cannotTurn(*def.bodyA) || cannotTurn(*def.bodyB)))
+        createAxisPair(def);
+    else
+        rt_.joint = rt_.world->world().CreateJoint(&def);
     retune();
     return true;
 }
 
+void SpringJoint2D::createAxisPair(b2DistanceJointDef def) {
+    // The far anchors go on the end that cannot turn, so its axes stay put and the long lever
+    // never twists anything.
+    const bool farOnA = cannotTurn(*def.bodyA);
+    b2Vec2& far = farOnA ? def.localAnchorA : def.localAnchorB;
+    const b2Vec2 at = far;
+    def.length = kAxisReach;
+    def.minLength = 0.f;
+    def.maxLength = kUnlimitedLength;
+    far = at + b2Vec2(kAxisReach, 0.f);
+    rt_.joint = rt_.world->world().CreateJoint(&def);
+    far = at + b2Vec2(0.f, kAxisReach);
+    rt_.axisJoint = rt_.world->world().CreateJoint(&def);
+}
+
 void SpringJoint2D::destroyJoint() {
-    if (!rt_.joint) return;
-    rt_.world->world().DestroyJoint(rt_.joint);
-    rt_.joint = nullptr;
+    for (b2Joint** j : {&rt_.joint, &rt_.axisJoint}) {
+        if (*j) rt_.world->world().DestroyJoint(*j);
+        *j = nullptr;
+    }
 }
 
 void SpringJoint2D::jointGone() {
-    rt_.joint = nullptr;
-    if (rt_.world) rt_.world->jointPending(this);
+    // Both halves of an axis pair join the same two bodies, so they go together.
+    const bool had = rt_.joint || rt_.axisJoint;
+    rt_.joint = rt_.axisJoint = nullptr;
+    if (had && rt_.world) rt_.world->jointPending(this);
 }
 
 void SpringJoint2D::retune() {
     if (!rt_.joint || frequency_ <= 0.f) return;
     dampingRatio_ = checkedDampingRatio(*this, dampingRatio_);  // fields from content arrive unchecked
-    auto* joint = static_cast<b2DistanceJoint*>(rt_.joint);
     float stiffness = 0.f;
     float damping = 0.f;
-    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint->GetBodyA(), joint->GetBodyB());
-    joint->SetStiffness(stiffness);
-    joint->SetDamping(damping);
+    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, rt_.joint->GetBodyA(), rt_.joint->GetBodyB());
+    for (b2Joint* j : {rt_.joint, rt_.axisJoint}) {
+        if (!j) continue;
+        static_cast<b2DistanceJoint*>(j)->SetStiffness(stiffness);
+        static_cast<b2DistanceJoint*>(j)->SetDamping(damping);
+    }
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "platform/scene/Handle.h"
 
 class b2Joint;
+struct b2DistanceJointDef;
 
 namespace qv {
 
@@ -13,7 +14,15 @@ class Rigidbody2D;
 
 /// A spring from the Rigidbody2D on this object to a connected body (or to a fixed world point
 /// when none is set). Anchors are in each object's local frame, scale included; the rest
-/// distance is in world units and may be 0 (Box2D holds it at 5 mm at least).
+/// distance is in world units and may be 0.
+///
+/// Box2D's distance joint cannot rest at 0: it holds anchors 5 mm apart at least and drops the
+/// spring below that, so a zero-length spring never settles. A zero-length spring with one end
+/// on a body that cannot turn (rotation frozen, or the world) is therefore two springs along
+/// that body's x and y axes whose far anchors sit kAxisReach out along them: each stretches by
+/// the anchors' offset along its axis, so together they pull the anchors all the way together
+/// with Box2D's own implicit spring, and are relaxed exactly there. Between two bodies that
+/// both turn, a zero-length spring keeps Box2D's 5 mm.
 ///
 /// Stiffness and damping follow from frequency and damping ratio with the bodies' masses, and
 /// are retuned whenever either body's mass changes (a frozen or kinematic body counts as
@@ -51,6 +60,8 @@ public:
 
     /// True once the Box2D joint exists.
     bool isConnected() const { return rt_.joint != nullptr; }
+    /// True while the spring is the pair of axis springs that can rest at length 0.
+    bool restsAtZero() const { return rt_.axisJoint != nullptr; }
 
     void visitFields(FieldVisitor& v) override;
     void onEnable() override;
@@ -71,6 +82,7 @@ private:
     struct Runtime {
         PhysicsWorld* world = nullptr;
         b2Joint* joint = nullptr;
+        b2Joint* axisJoint = nullptr;  // the y-axis half of a zero-length spring
         bool wantsBody = false;  // a connected body was set: never fall back to the world
         bool reported = false;
         Runtime() = default;
@@ -80,6 +92,7 @@ private:
 
     void configChanged();
     void leaveWorld();
+    void createAxisPair(b2DistanceJointDef def);
 
     Handle<Rigidbody2D> connectedBody_;
     Vec2 anchor_;

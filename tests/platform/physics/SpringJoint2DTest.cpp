@@ -1,4 +1,5 @@
 #include "platform/physics/SpringJoint2D.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsFixture.h"
 
@@ -34,6 +35,51 @@ TEST_F(SpringJoint2DTest, ZeroLengthSpringAtRestStaysAtRest) {
     EXPECT_NEAR(point->transform().position().y, 0.25f, 1e-4f);
     EXPECT_NEAR(point->transform().position().x, 0.f, 1e-4f);
     EXPECT_NEAR(centre->getComponent<Rigidbody2D>()->velocity().magnitude(), 0.f, 1e-4f);
+}
+
+TEST_F(SpringJoint2DTest, ZeroLengthSpringPullsCloseAnchorsAllTheWayTogetherAndLetsThemSleep) {
+    // Closer than Box2D's 5 mm floor, at it, and well past it, in two directions.
+    struct Case { const char* name; Vec2 offset; };
+    const Case cases[] = {{"3 mm", {0.003f, 0.f}}, {"5 mm", {0.f, 0.005f}}, {"4 cm", {0.03f, -0.0265f}}};
+    physics.setGravity({0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* centre = ball("centre", {0, 0});
+        GameObject* point = ball("point", c.offset, 0.1f);
+        point->getComponent<Rigidbody2D>()->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+        SpringJoint2D* s = spring(point, centre, 0.f, 8.f, 0.7f);  // anchors: both body centres
+        ASSERT_TRUE(s->isConnected());
+        EXPECT_TRUE(s->restsAtZero());
+        fixedSteps(150);
+        const Vec2 gap = point->getComponent<Rigidbody2D>()->position() - centre->getComponent<Rigidbody2D>()->position();
+        EXPECT_LT(gap.magnitude(), 1e-4f);
+        EXPECT_FALSE(point->getComponent<Rigidbody2D>()->isAwake());
+        EXPECT_FALSE(centre->getComponent<Rigidbody2D>()->isAwake());
+        destroy(centre);
+        destroy(point);
+        fixedSteps(1);
+    }
+}
+
+TEST_F(SpringJoint2DTest, ZeroLengthSpringPullsAlikeInEveryDirection) {
+    // Its two axis halves must add up to one pull along the stretch, not a pull bent towards an axis.
+    physics.setGravity({0, 0});
+    GameObject* anchor = ball("anchor", {0, 0});
+    anchor->getComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Static);
+    for (float degrees : {0.f, 30.f, 45.f, 135.f, 250.f}) {
+        SCOPED_TRACE(degrees);
+        const Vec2 from{0.5f * std::cos(degrees * mathf::kDegToRad), 0.5f * std::sin(degrees * mathf::kDegToRad)};
+        GameObject* mass = ball("mass", from, 0.1f);
+        mass->getComponent<Rigidbody2D>()->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+        spring(mass, anchor, 0.f, 1.f);
+        fixedSteps(3);
+        const Vec2 at = mass->getComponent<Rigidbody2D>()->position();
+        // Still on the line through the anchor, and pulled towards it.
+        EXPECT_NEAR(at.x * from.y - at.y * from.x, 0.f, 2e-4f);
+        EXPECT_LT(at.magnitude(), 0.5f);
+        destroy(mass);
+        fixedSteps(1);
+    }
 }
 
 TEST_F(SpringJoint2DTest, SpringPullsTowardsItsRestDistanceAtItsFrequency) {
