@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-/// What every kind of generated art gets: where the resource folder is, and its own fixed
+/// What every kind of generated art and sound gets: where the resource folder is, and its own fixed
 /// seed (so adding a kind never changes the pictures of another).
 struct ArtContext {
     std::filesystem::path resources;
@@ -23,3 +23,7 @@ bool generatePortal(const ArtContext& context);
 bool generateBackgrounds(const ArtContext& context);
 /// The gold star collectible and the counter's sparkle, under world/.
 bool generateSparkles(const ArtContext& context);
+/// The landing thud, the death splat, the point chime and the button click, under audio/.
+bool generateSounds(const ArtContext& context);
+/// The menu's and the game's music loops, under audio/.
+bool generateMusic(const ArtContext& context);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-// Writes the game's generated art into the resource folder. Same code, same pictures: every
-// kind draws from a fixed seed.
+// Writes the game's generated art and sound into the resource folder. Same code, same results:
+// every kind draws from a fixed seed.
 //
 //     quivvle_contentgen [--out RESOURCES_DIR] [--only KIND]
 namespace {
@@ -20,6 +20,8 @@ const Kind kKinds[] = {
     {"portal", generatePortal},
     {"backgrounds", generateBackgrounds},
     {"sparkles", generateSparkles},
+    {"sounds", generateSounds},
+    {"music", generateMusic},
 };
 
 std::uint32_t seedFor(const char* name) {
