@@ -1,16 +1,21 @@
 #include "jelly/JellyObjectCollision_Custom.h"
 
+#include "audio/SoundManager.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObjectCollision.h"
 #include "jelly/PlayFixture.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Animator.h"
 #include "world/LevelMaker.h"
 #include "world/PointManager.h"
 #include "world/cameraFollow.h"
+#include "support/TestClips.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 /// A built player jelly (12 points) with a game manager already playing, a camera follower at
 /// rest and an empty level maker, so the reactions' calls out land somewhere.
@@ -186,4 +191,83 @@ TEST_F(JellyObjectCollisionCustomTest, ThePointsContactsReachTheJellyOncePerPoin
     EXPECT_GE(landings, 2);  // a ball lands on more than one of its points
     EXPECT_LE(landings, 12);
     EXPECT_EQ(follower->State, cameraFollow::States::MOVE);
+}
+
+class JellySoundsTest : public JellyObjectCollisionCustomTest {
+protected:
+    JellySoundsTest() {
+        sounds = qv::GameObject::create("SoundManager")->addComponent<SoundManager>();
+        arm(joc());
+        ground = makeBlock("Ground", "Ground", {0.f, -5.f}, {10.f, 1.f});
+    }
+    void arm(JellyObjectCollision_Custom& reactions) {
+        reactions.hitGroundSound = qv::AssetRef<qv::AudioClip>(thud);
+        reactions.deathSound = qv::AssetRef<qv::AudioClip>(splat);
+    }
+    /// The scales of the one-shots of that clip still sounding on the effects channel.
+    std::vector<float> playing(const std::shared_ptr<qv::AudioClip>& clip) {
+        std::vector<float> scales;
+        for (const auto& shot : sounds->player()->oneShots())
+            if (shot.clip == clip) scales.push_back(shot.volumeScale);
+        return scales;
+    }
+    void runUntil(float gameSeconds) {
+        while (qv::Time::time() < gameSeconds) step(1);
+    }
+
+    std::shared_ptr<qv::AudioClip> thud = toneClip("audio/thud", 5.f);
+    std::shared_ptr<qv::AudioClip> splat = toneClip("audio/splat", 5.f);
+    SoundManager* sounds = nullptr;
+    qv::GameObject* ground = nullptr;
+};
+
+TEST_F(JellySoundsTest, LandingsThudAtMostOnceInHalfASecondScaledByTheSpeed) {
+    body().setVelocity({6.f, -8.f});  // speed 10
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_TRUE(playing(thud).empty());  // within 0.5 s of the start
+
+    runUntil(0.5f);
+    body().setVelocity({6.f, -8.f});
+    for (int point = 0; point < 4; ++point) joc().onCollisionEnter2D(touching(ground));  // one landing, four points
+    EXPECT_EQ(playing(thud), std::vector<float>{1.25f});
+    EXPECT_EQ(log().count("playSound: thud"), 1);
+
+    const float thudAt = qv::Time::time();
+    runUntil(thudAt + 0.45f);
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_EQ(playing(thud).size(), 1u);
+    runUntil(thudAt + 0.5f);
+    body().setVelocity({0.f, -2.f});
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_EQ(playing(thud), (std::vector<float>{1.25f, 0.25f}));
+}
+
+TEST_F(JellySoundsTest, DeathSplatsAtAQuarterOfTheSpeedOnceAndSilencesLaterLandings) {
+    runUntil(1.f);
+    qv::GameObject* spike = makeBlock("Spike", "hazard", {3.f, -5.f}, {1.f, 1.f});
+    body().setVelocity({0.f, -8.f});
+    joc().onCollisionEnter2D(touching(spike));
+    joc().onCollisionEnter2D(touching(spike));
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_EQ(playing(splat), std::vector<float>{2.f});
+    EXPECT_TRUE(playing(thud).empty());
+    EXPECT_EQ(log().count("playSound: splat"), 1);
+}
+
+TEST_F(JellySoundsTest, TheSelectionSceneKeepsLandingsSilentForItsFirstThreeSeconds) {
+    runUntil(2.f);
+    qv::SceneManager::loadEmpty("Customize");
+    sounds = qv::GameObject::create("SoundManager")->addComponent<SoundManager>();
+    ground = makeBlock("Ground", "Ground", {0.f, -5.f}, {10.f, 1.f});
+    JellyObject* figure = makePlayer(12, {}, [this](qv::GameObject& o) { arm(*o.getComponent<JellyObjectCollision_Custom>()); });
+    step(1);
+    const float shown = qv::Time::time();
+    auto& reactions = part<JellyObjectCollision_Custom>(figure);
+    runUntil(shown + 2.9f);
+    reactions.onCollisionEnter2D(touching(ground));
+    EXPECT_TRUE(playing(thud).empty());
+    runUntil(shown + 3.f);
+    part<qv::Rigidbody2D>(figure).setVelocity({0.f, -4.f});
+    reactions.onCollisionEnter2D(touching(ground));
+    EXPECT_EQ(playing(thud), std::vector<float>{0.5f});
 }

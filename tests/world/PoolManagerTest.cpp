@@ -1,9 +1,11 @@
 #include "world/PoolManager.h"
+#include "audio/SoundManager.h"
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "support/EngineFixture.h"
+#include "support/TestClips.h"
 #include "world/RecycleAfter.h"
 #include "world/displayEffect.h"
 
@@ -115,20 +117,26 @@ TEST_F(PoolManagerTest, WithoutAManagerTheFirstAccessMakesOne) {
     EXPECT_EQ(made->Spawn("Sparkle2"), nullptr);
 }
 
-TEST_F(PoolManagerTest, AnEffectIsPlacedAtItsSpotOrSkippedWithoutAPool) {
+TEST_F(PoolManagerTest, AnEffectIsPlacedAtItsSpotWithItsSoundOrOnlySoundsWithoutAPool) {
     make(1);
+    auto* sounds = qv::GameObject::create("SoundManager")->addComponent<SoundManager>();
     qv::GameObject* spot = qv::GameObject::create("Spot");
     spot->transform().setPosition({3.f, 4.f, 0.f});
     auto* effect = spot->addComponent<displayEffect>();
     effect->EffectName = "Sparkle2";
+    effect->SoundEffect = qv::AssetRef<qv::AudioClip>(toneClip("audio/chime", 5.f));
     effect->SpawnEffect();
     qv::GameObject& sparkle = qv::find("Sparkle2 Pool")->transform().child(0)->gameObject();
     ASSERT_TRUE(sparkle.activeSelf());
     EXPECT_EQ(sparkle.transform().position(), qv::Vec3(3.f, 4.f, 0.f));
+    ASSERT_EQ(sounds->player()->oneShots().size(), 1u);
+    EXPECT_EQ(sounds->player()->oneShots()[0].volumeScale, 1.f);
+    EXPECT_EQ(log().count("playSound: chime"), 1);
 
     effect->EffectName = "Missing";
     effect->SpawnEffect();
     EXPECT_TRUE(log().contains("no pool by that name"));
+    EXPECT_EQ(log().count("playSound: chime"), 2);
 }
 
 }  // namespace
