@@ -53,6 +53,7 @@ Runtime::Runtime(RuntimeOptions options)
     resources_.makeCurrent();
     qv::Settings::install(settings_.get());
     settings_->setSaveFailedHandler([] { qv::Notice::show(kSaveFailedNotice); });
+    qv::DataFolder::setCurrent(dataFolder_);
     leaderboard_ = std::make_unique<qv::LocalLeaderboardService>(
         dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard.json",
         qv::LocalLeaderboardService::optionsFromEnvironment());
@@ -62,6 +63,7 @@ Runtime::Runtime(RuntimeOptions options)
     reports_ = std::make_unique<qv::QueuedLeaderboardService>(
         *leaderboard_, dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard-waiting.json");
     engine_->provide<qv::LeaderboardService>(reports_.get());
+    engine_->provide<qv::ShareService>(&share_);
     ready_ = scenes_.load();
     scenes_.install();
 }
@@ -72,6 +74,7 @@ Runtime::~Runtime() {
     // Writes made since the last explicit save reach the disk when the game ends.
     if (!dataFolder_.empty()) settings_->save();
     qv::Settings::install(nullptr);
+    qv::DataFolder::setCurrent({});
     for (std::shared_ptr<void>& backend : owned_) backend.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/services/LocalLeaderboardService.h"
 #include "platform/services/QueuedLeaderboardService.h"
+#include "platform/services/LocalShareService.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <cstdint>
@@ -94,5 +95,6 @@ private:
     // The board file sits beside the settings; with settings in memory, the board is too.
     std::unique_ptr<qv::LocalLeaderboardService> leaderboard_;
     std::unique_ptr<qv::QueuedLeaderboardService> reports_;
+    qv::LocalShareService share_;
     bool ready_ = false;
 };

@@ -27,3 +27,7 @@ bool generateSparkles(const ArtContext& context);
 bool generateSounds(const ArtContext& context);
 /// The menu's and the game's music loops, under audio/.
 bool generateMusic(const ArtContext& context);
+/// The picture the share button shares: title, jelly and tagline on a card, under share/ (needs the flags).
+bool generateShareCard(const ArtContext& context);
+/// The share button's icon, under share/.
+bool generateShareIcon(const ArtContext& context);

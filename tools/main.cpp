@@ -22,6 +22,8 @@ const Kind kKinds[] = {
     {"sparkles", generateSparkles},
     {"sounds", generateSounds},
     {"music", generateMusic},
+    {"sharecard", generateShareCard},
+    {"shareicon", generateShareIcon},
 };
 
 std::uint32_t seedFor(const char* name) {

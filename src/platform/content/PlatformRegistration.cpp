@@ -8,6 +8,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registerUiComponents(registry);
     registerInputComponents(registry);
     registerAudioComponents(registry);
+    registerServiceComponents(registry);
 }
 
 }  // namespace qv

@@ -12,4 +12,5 @@ void registerRenderComponents(ComponentRegistry& registry);
 void registerUiComponents(ComponentRegistry& registry);
 void registerInputComponents(ComponentRegistry& registry);
 void registerAudioComponents(ComponentRegistry& registry);
+void registerServiceComponents(ComponentRegistry& registry);
 }  // namespace qv

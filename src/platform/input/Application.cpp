@@ -12,6 +12,8 @@ constexpr RuntimePlatform builtFor() {
     return RuntimePlatform::Android;
 #elif defined(__APPLE__) && defined(QUIVVLE_IOS)
     return RuntimePlatform::IPhonePlayer;
+#elif defined(__EMSCRIPTEN__)
+    return RuntimePlatform::WebGLPlayer;
 #else
     return RuntimePlatform::Desktop;
 #endif

@@ -2,8 +2,8 @@
 
 namespace qv {
 
-/// The platform the game runs on; it picks touch or mouse input.
-enum class RuntimePlatform { Desktop, Android, IPhonePlayer };
+/// The platform the game runs on; it picks touch or mouse input. WebGLPlayer: in a browser.
+enum class RuntimePlatform { Desktop, Android, IPhonePlayer, WebGLPlayer };
 
 namespace Application {
 /// The build's platform (Desktop here) unless a test overrode it.

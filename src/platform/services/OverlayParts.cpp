@@ -49,12 +49,12 @@ Text* label(GameObject& parent, const std::string& text, Vec2 position, Vec2 siz
 }
 
 GameObject* button(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 position,
-                   Vec2 size, Color color, std::function<void()> onClick) {
+                   Vec2 size, Color color, std::function<void()> onClick, int fontSize) {
     GameObject* o = element(name, parent, anchor, position, size);
     auto* image = o->addComponent<Image>();
     image->color = color;
     image->shape = Image::Shape::RoundedRect;
-    label(*o, caption, {0.f, 0.f}, {size.x - 20.f, size.y - 10.f}, static_cast<int>(size.y * 0.48f), Color::white(),
+    label(*o, caption, {0.f, 0.f}, {size.x - 20.f, size.y - 10.f}, fontSize > 0 ? fontSize : static_cast<int>(size.y * 0.48f), Color::white(),
           Text::FontStyle::Bold);
     o->addComponent<Button>()->onClick.addListener(std::move(onClick));
     return o;

@@ -28,9 +28,10 @@ GameObject* stretched(const std::string& name, GameObject& parent);
 /// A label that lets the pointer through.
 Text* label(GameObject& parent, const std::string& text, Vec2 position, Vec2 size, int fontSize, Color color,
             Text::FontStyle style = Text::FontStyle::Normal);
-/// A rounded button with a bold white caption; `onClick` runs on a click.
+/// A rounded button with a bold white caption (`fontSize` 0: half the button's height);
+/// `onClick` runs on a click.
 GameObject* button(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 position,
-                   Vec2 size, Color color, std::function<void()> onClick);
+                   Vec2 size, Color color, std::function<void()> onClick, int fontSize = 0);
 /// The first object of that name in the running scene that is not on its way out, or null.
 GameObject* findOpen(const std::string& name);
 }  // namespace OverlayParts

@@ -11,6 +11,11 @@ namespace qv::DataFolder {
 
 namespace {
 
+std::filesystem::path& currentFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 std::filesystem::path platformFolder() {
     char* pref = SDL_GetPrefPath("Quivvle", "Quivvle");
     if (!pref) {
@@ -50,5 +55,8 @@ std::filesystem::path resolve(const std::string& commandLineFolder) {
     if (usable.empty()) Log::error("[storage] cannot use data folder " + folder.string() + ": " + whyNot);
     return usable;
 }
+
+const std::filesystem::path& current() { return currentFolder(); }
+void setCurrent(std::filesystem::path folder) { currentFolder() = std::move(folder); }
 
 }  // namespace qv::DataFolder

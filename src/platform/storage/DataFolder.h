@@ -18,6 +18,11 @@ std::filesystem::path prepare(const std::filesystem::path& folder, std::string& 
 /// the platform's per-user folder for the app. Created when missing. An empty path, logged,
 /// when no folder can be had: the caller then keeps its data in memory.
 std::filesystem::path resolve(const std::string& commandLineFolder = {});
+
+/// The running game's data folder (its persistent data path); empty while the game keeps its
+/// data in memory. Set by whoever puts the game together.
+const std::filesystem::path& current();
+void setCurrent(std::filesystem::path folder);
 }  // namespace DataFolder
 
 }  // namespace qv

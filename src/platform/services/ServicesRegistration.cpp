@@ -1,0 +1,10 @@
+#include "platform/content/PlatformRegistration.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/services/NativeShare.h"
+
+namespace qv {
+
+void registerServiceComponents(ComponentRegistry& registry) { registry.add<NativeShare>(); }
+
+}  // namespace qv

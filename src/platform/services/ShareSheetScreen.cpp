@@ -1,0 +1,72 @@
+#include "platform/services/ShareSheetScreen.h"
+
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/OverlayParts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace qv::ShareSheetScreen {
+
+namespace {
+constexpr Color kDim{0.f, 0.f, 0.f, 0.55f};
+constexpr Color kCard = Color::bytes(251, 245, 234);
+constexpr Color kInk = Color::bytes(58, 42, 90);
+constexpr Color kMuted = Color::bytes(138, 122, 168);
+constexpr Color kTitle = Color::bytes(91, 44, 158);
+constexpr Color kAction = Color::bytes(72, 150, 220);
+constexpr Color kClose = Color::bytes(72, 184, 96);
+constexpr float kPicture = 520.f;
+}  // namespace
+
+GameObject* current() { return OverlayParts::findOpen(kObjectName); }
+
+GameObject* show(const Content& content, Actions actions) {
+    if (GameObject* open = current()) destroy(open);
+    GameObject* root = OverlayParts::root(kObjectName);
+    // The dimmed backdrop takes every press, so nothing under the sheet reacts to it.
+    OverlayParts::stretched("Dim", *root)->addComponent<Image>()->color = kDim;
+
+    GameObject* card = OverlayParts::element("Card", *root, {0.5f, 0.5f}, {0.f, 0.f}, {1300.f, 760.f});
+    auto* cardImage = card->addComponent<Image>();
+    cardImage->color = kCard;
+    cardImage->shape = Image::Shape::RoundedRect;
+    cardImage->cornerRadius = 40.f;
+    cardImage->gloss = false;
+
+    // The picture as the receiving app gets it; a file that is missing shows as an empty frame.
+    GameObject* frame = OverlayParts::element("Picture", *card, {0.5f, 0.5f}, {-340.f, 40.f}, {kPicture, kPicture});
+    auto* picture = frame->addComponent<Image>();
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    std::error_code ec;
+    if (std::filesystem::exists(content.imagePath, ec)) {
+        if (std::shared_ptr<Texture> texture = Texture::loadPng(content.imagePath)) picture->setSprite(Sprite::fromTexture(texture));
+    } else {
+        picture->color = kMuted;
+    }
+
+    OverlayParts::label(*card, content.subject, {300.f, 270.f}, {600.f, 90.f}, 64, kTitle, Text::FontStyle::Bold);
+    Text* text = OverlayParts::label(*card, content.text, {300.f, 150.f}, {600.f, 110.f}, 48, kInk);
+    text->wrap = true;
+    // The link is not shown: the phones' sheets leave it out of what they hand on.
+    Text* path = OverlayParts::label(*card, content.imagePath, {300.f, 0.f}, {600.f, 160.f}, 26, kMuted);
+    path->wrap = true;
+
+    OverlayParts::button(*card, "Copy", "Copy", {0.5f, 0.5f}, {150.f, -200.f}, {280.f, 100.f}, kAction, std::move(actions.copy),
+                         40);
+    OverlayParts::button(*card, "OpenFolder", "Open folder", {0.5f, 0.5f}, {450.f, -200.f}, {280.f, 100.f}, kAction,
+                         std::move(actions.openFolder), 40);
+    Handle<GameObject> target = root;
+    OverlayParts::button(*card, "Close", "Close", {0.5f, 0.5f}, {300.f, -310.f}, {580.f, 90.f}, kClose, [target] {
+        if (GameObject* o = target.get()) destroy(o);
+    });
+    return root;
+}
+
+}  // namespace qv::ShareSheetScreen

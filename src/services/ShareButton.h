@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/render/Texture.h"
+#include "platform/scene/AssetRef.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/storage/AtomicWrite.h"
+
+#include <string>
+
+/// Behind the share button: before its first frame it makes sure the shared picture exists in
+/// the data folder (written once, never rewritten), and a press hands the picture and the
+/// game's invitation to the share sheet on the same object.
+class ShareButton : public qv::Component {
+    QV_COMPONENT(ShareButton)
+public:
+    static constexpr const char* kFileName = "/ShareImage.png";
+    static constexpr const char* kShareText = "Check out Quivvle";
+    static constexpr const char* kSubject = "#Quivvle";
+
+    std::string AndroidURL;
+    std::string iOSURL = "https://apps.apple.com/app/quivvle";
+    /// The picture to share; its pixels are read by the program.
+    qv::AssetRef<qv::Texture> tex;
+
+    void visitFields(qv::FieldVisitor& v) override;
+    void awake() override;
+    void start() override;
+    void OnPress();
+
+    /// The shared file: the data folder followed by kFileName.
+    static std::string path();
+    /// Test use: how the picture is written (to watch or interrupt the write).
+    static void setWriteOptions(qv::AtomicWriteOptions options);
+};

@@ -1,0 +1,169 @@
+#include "platform/input/Application.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/LocalShareService.h"
+#include "platform/services/NativeShare.h"
+#include "platform/services/ShareSheetScreen.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/ui/Button.h"
+#include "services/ShareButton.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ShareCall {
+    std::string text, imagePath, link, subject;
+};
+
+class RecordingShareService final : public qv::ShareService {
+public:
+    void share(const std::string& text, const std::string& imagePath, const std::string& link,
+               const std::string& subject) override {
+        calls.push_back({text, imagePath, link, subject});
+    }
+    std::vector<ShareCall> calls;
+};
+
+/// A 3 × 2 picture with a distinct colour in every pixel.
+std::shared_ptr<qv::Texture> picture() {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 6; ++i) rgba.insert(rgba.end(), {std::uint8_t(40 * i), std::uint8_t(200 - 30 * i), 90, 255});
+    return std::make_shared<qv::Texture>("card", 3, 2, rgba);
+}
+
+class ShareButtonTest : public EngineFixture {
+protected:
+    ShareButtonTest()
+        : dir_(fs::temp_directory_path() /
+               ("quivvle-share-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        qv::DataFolder::setCurrent(dir_);
+        engine().provide<qv::ShareService>(&sheet_);
+    }
+    ~ShareButtonTest() override {
+        qv::DataFolder::setCurrent({});
+        ShareButton::setWriteOptions({});
+        qv::Application::clearPlatformOverride();
+        fs::remove_all(dir_);
+    }
+
+    /// A scene start with one share button: a new scene, the button, its first frame.
+    ShareButton& launch() {
+        qv::SceneManager::loadEmpty("Menu");
+        qv::GameObject* o = qv::GameObject::create("ShareButton");
+        o->addComponent<qv::Button>();
+        o->addComponent<qv::NativeShare>();
+        auto* share = o->addComponent<ShareButton>();
+        share->tex = qv::AssetRef<qv::Texture>(picture(), "card");
+        step(1);
+        return *share;
+    }
+    fs::path file() const { return dir_ / "ShareImage.png"; }
+
+    fs::path dir_;
+    RecordingShareService sheet_;
+};
+
+TEST_F(ShareButtonTest, TheFirstStartWritesThePictureAsAPngAndLogsItsPath) {
+    launch();
+    EXPECT_EQ(ShareButton::path(), dir_.string() + "/ShareImage.png");
+    EXPECT_EQ(log().count(ShareButton::path()), 1);
+    std::shared_ptr<qv::Texture> written = qv::Texture::loadPng(file().string());
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->width(), 3);
+    EXPECT_EQ(written->height(), 2);
+    EXPECT_EQ(written->pixels(), picture()->pixels());
+    EXPECT_FALSE(fs::exists(dir_ / "ShareImage.png.tmp"));
+}
+
+TEST_F(ShareButtonTest, AFileWrittenOnceIsKeptAndADeletedOneIsWrittenAgain) {
+    launch();
+    std::ofstream(file(), std::ios::binary) << "kept";  // whatever is there stays
+    const int lines = log().count(ShareButton::path());
+    launch();
+    EXPECT_EQ(log().count(ShareButton::path()), lines);
+    std::ifstream in(file(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+
+    fs::remove(file());
+    launch();
+    EXPECT_EQ(log().count(ShareButton::path()), lines + 1);
+    EXPECT_NE(qv::Texture::loadPng(file().string()), nullptr);
+}
+
+TEST_F(ShareButtonTest, AWriteCutShortLeavesNoPictureSoTheNextStartWritesAWholeOne) {
+    ShareButton::setWriteOptions({.beforeReplace = [] { throw std::runtime_error("power cut"); }});
+    launch();
+    EXPECT_FALSE(fs::exists(file()));
+
+    ShareButton::setWriteOptions({});
+    launch();
+    std::shared_ptr<qv::Texture> written = qv::Texture::loadPng(file().string());
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->pixels(), picture()->pixels());
+    EXPECT_FALSE(fs::exists(dir_ / "ShareImage.png.tmp"));
+}
+
+TEST_F(ShareButtonTest, APressSharesTheInvitationTheSubjectAndThePathWhateverTheLinksHold) {
+    ShareButton& button = launch();
+    button.AndroidURL = "https://example.test/android";
+    button.iOSURL = "https://example.test/ios";
+    fs::remove(file());  // the press does not look for the file
+    button.gameObject().getComponent<qv::Button>()->click();
+    ASSERT_EQ(sheet_.calls.size(), 1u);
+    const ShareCall& call = sheet_.calls[0];
+    EXPECT_EQ(call.text, "Check out Quivvle");
+    EXPECT_EQ(call.imagePath, file().string());
+    EXPECT_EQ(call.link, "https://example.test/android");
+    EXPECT_EQ(call.subject, "#Quivvle");
+}
+
+TEST_F(ShareButtonTest, InABrowserOrWithoutADataFolderNothingIsWritten) {
+    const struct {
+        const char* name;
+        bool browser;
+        bool dataFolder;
+        bool pressable;
+    } cases[] = {{"in a browser", true, true, false}, {"settings in memory", false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.browser) qv::Application::setPlatformOverride(qv::RuntimePlatform::WebGLPlayer);
+        qv::DataFolder::setCurrent(c.dataFolder ? dir_ : fs::path{});
+        ShareButton& button = launch();
+        EXPECT_EQ(button.gameObject().getComponent<qv::Button>()->interactable, c.pressable);
+        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_FALSE(fs::exists("/ShareImage.png"));
+        EXPECT_FALSE(log().contains("ShareImage.png"));
+        qv::Application::clearPlatformOverride();
+    }
+}
+
+TEST_F(ShareButtonTest, TheDesktopSheetLogsTheShareAndShowsThePictureUntilClosed) {
+    qv::LocalShareService desktop;
+    engine().provide<qv::ShareService>(&desktop);
+    launch().OnPress();
+    EXPECT_TRUE(log().contains("[share] text \"Check out Quivvle\" image \"" + file().string() + "\" link \"\" subject \"#Quivvle\""));
+    EXPECT_EQ(desktop.clipboardText(), "Check out Quivvle\n" + file().string());
+    qv::GameObject* screen = qv::ShareSheetScreen::current();
+    ASSERT_NE(screen, nullptr);
+    qv::Transform* close = screen->transform().find("Card")->find("Close");
+    ASSERT_NE(close, nullptr);
+    close->gameObject().getComponent<qv::Button>()->click();
+    step(1);
+    EXPECT_EQ(qv::ShareSheetScreen::current(), nullptr);
+}
+
+}  // namespace
