@@ -2,6 +2,7 @@
 
 #include "jelly/ContactLog.h"
 #include "jelly/JellyResizeListener.h"
+#include "platform/content/ContentRanges.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -22,21 +23,22 @@
 using qv::GameObject;
 using qv::Vec2;
 using qv::Vec3;
+namespace Ranges = qv::ContentRanges;
 
 void JellyObject::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "shapeType", shapeType, {"Circle", "Rectangle"});
-    qv::field(v, "referencePointsCount", referencePointsCount);
-    qv::field(v, "referencePointDistanceFromCenter", referencePointDistanceFromCenter);
-    qv::field(v, "referencePointRows", referencePointRows);
-    qv::field(v, "referencePointColumns", referencePointColumns);
-    qv::field(v, "referencePointXSpacing", referencePointXSpacing);
-    qv::field(v, "referencePointYSpacing", referencePointYSpacing);
-    qv::field(v, "referencePointRadius", referencePointRadius);
-    qv::field(v, "width", width);
-    qv::field(v, "height", height);
-    qv::field(v, "mappingDetail", mappingDetail);
-    qv::field(v, "springDampingRatio", springDampingRatio);
-    qv::field(v, "springFrequency", springFrequency);
+    qv::field(v, "referencePointsCount", referencePointsCount, Ranges::jellyPoints);
+    qv::field(v, "referencePointDistanceFromCenter", referencePointDistanceFromCenter, Ranges::length);
+    qv::field(v, "referencePointRows", referencePointRows, Ranges::jellyGridSide);
+    qv::field(v, "referencePointColumns", referencePointColumns, Ranges::jellyGridSide);
+    qv::field(v, "referencePointXSpacing", referencePointXSpacing, Ranges::length);
+    qv::field(v, "referencePointYSpacing", referencePointYSpacing, Ranges::length);
+    qv::field(v, "referencePointRadius", referencePointRadius, Ranges::radius);
+    qv::field(v, "width", width, Ranges::meshGridSide);
+    qv::field(v, "height", height, Ranges::meshGridSide);
+    qv::field(v, "mappingDetail", mappingDetail, Ranges::exponent);
+    qv::field(v, "springDampingRatio", springDampingRatio, Ranges::dampingRatio);
+    qv::field(v, "springFrequency", springFrequency, Ranges::springFrequency);
     qv::field(v, "PhysMaterial", PhysMaterial);
     qv::field(v, "childObjects", childObjects);
     qv::field(v, "showGizmos", showGizmos);

@@ -1,5 +1,6 @@
 #include "world/LevelMaker.h"
 
+#include "platform/content/ContentRanges.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Random.h"
 
@@ -10,8 +11,8 @@ void LevelMaker::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "endLevelItem", endLevelItem);
     qv::field(v, "restartLevelItem", restartLevelItem);
     qv::field(v, "levelItems", levelItems);
-    qv::field(v, "spacing", spacing);
-    qv::field(v, "levelItemCnt", levelItemCnt);
+    qv::field(v, "spacing", spacing, qv::ContentRanges::length);
+    qv::field(v, "levelItemCnt", levelItemCnt, qv::ContentRanges::levelItems);
 }
 
 void LevelMaker::start() {

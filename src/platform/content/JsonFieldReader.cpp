@@ -4,8 +4,13 @@
 #include "platform/content/ResourceFolder.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace qv {
 
@@ -33,12 +38,21 @@ bool parseHexColor(const std::string& text, Color& out) {
     return true;
 }
 
+/// A JSON number as a float; one beyond the float's reach becomes an infinity (a plain cast
+/// would be undefined), which a range then holds.
+float toFloat(const json& j) {
+    const double d = j.get<double>();
+    if (d > FLT_MAX) return std::numeric_limits<float>::infinity();
+    if (d < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
 /// Reads a list of minCount to maxCount numbers into out; false for anything else.
 bool numbers(const json& j, std::size_t minCount, std::size_t maxCount, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (const json& n : j)
         if (!n.is_number()) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+    for (std::size_t i = 0; i < j.size(); ++i) out[i] = toFloat(j[i]);
     return true;
 }
 
@@ -114,9 +128,62 @@ void JsonFieldReader::value(const char* name, int& v) {
 
 void JsonFieldReader::value(const char* name, float& v) {
     readValue(name, v, "a number", [](const json& j, float& out) {
-        if (j.is_number()) out = j.get<float>();
+        if (j.is_number()) out = toFloat(j);
         return j.is_number();
     });
+}
+
+std::string JsonFieldReader::entryOf(const char* name) const {
+    const Frame& f = frames_.back();
+    if (!name) return f.entry;
+    return f.entry.empty() ? name : f.entry + "." + name;
+}
+
+template <class T>
+void JsonFieldReader::hold(const std::string& entry, T& v, T before, Range<T> range) {
+    auto text = [](T x) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isinf(x)) return std::string(x < 0 ? "-infinity" : "infinity");
+            char out[32];
+            std::snprintf(out, sizeof out, "%g", static_cast<double>(x));
+            return std::string(out);
+        } else {
+            return std::to_string(x);
+        }
+    };
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(v)) {
+            report_.error(entry, "not a number; keeping " + text(before));
+            v = before;
+            return;
+        }
+    }
+    if (v >= range.min && v <= range.max) return;
+    const T nearest = v < range.min ? range.min : range.max;
+    report_.error(entry, text(v) + " is outside " + text(range.min) + " to " + text(range.max) + "; using " + text(nearest));
+    v = nearest;
+}
+
+void JsonFieldReader::value(const char* name, int& v, Range<int> range) {
+    const int before = v;
+    value(name, v);
+    if (v != before) hold(entryOf(name), v, before, range);
+}
+
+void JsonFieldReader::value(const char* name, float& v, Range<float> range) {
+    const float before = v;
+    value(name, v);
+    if (!(v == before)) hold(entryOf(name), v, before, range);
+}
+
+void JsonFieldReader::value(const char* name, Vec3& v, Range<float> range) {
+    const Vec3 before = v;
+    value(name, v);
+    const char* axes[] = {"x", "y", "z"};
+    float* got[] = {&v.x, &v.y, &v.z};
+    const float was[] = {before.x, before.y, before.z};
+    for (int i = 0; i < 3; ++i)
+        if (!(*got[i] == was[i])) hold(entryOf(name) + "." + axes[i], *got[i], was[i], range);
 }
 
 void JsonFieldReader::value(const char* name, std::string& v) {

@@ -53,6 +53,11 @@ public:
     void value(const char* name, Vec2& v) override;
     void value(const char* name, Vec3& v) override;
     void value(const char* name, Color& v) override;
+    /// A present value outside the range is reported with its file and field and replaced by
+    /// the nearest allowed value (an infinity by the end on its side); a NaN keeps the default.
+    void value(const char* name, int& v, Range<int> range) override;
+    void value(const char* name, float& v, Range<float> range) override;
+    void value(const char* name, Vec3& v, Range<float> range) override;
     void enumeration(const char* name, int& v, std::span<const char* const> names) override;
     void reference(const char* name, HandleBase& ref) override;
     void asset(const char* name, AssetRefBase& ref) override;
@@ -73,6 +78,10 @@ private:
     template <class T, class Convert>
     void readValue(const char* name, T& v, const char* expected, Convert convert);
     void wrongType(const std::string& entry, const char* expected, const nlohmann::json& got);
+    /// The entry path a field of the current object would have.
+    std::string entryOf(const char* name) const;
+    template <class T>
+    void hold(const std::string& entry, T& v, T before, Range<T> range);
 
     LoadReport& report_;
     ResourceFolder* resources_;

@@ -1,5 +1,6 @@
 #include "platform/content/ObjectFileLoader.h"
 
+#include "platform/content/ContentRanges.h"
 #include "platform/content/JsonFile.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/GameObject.h"
@@ -26,9 +27,9 @@ struct ObjectHeader {
         field(v, "tag", tag);
         field(v, "layer", layer);
         field(v, "active", active);
-        field(v, "position", position);
+        field(v, "position", position, ContentRanges::position);
         field(v, "rotation", rotation);
-        field(v, "scale", scale);
+        field(v, "scale", scale, ContentRanges::scale);
     }
 };
 

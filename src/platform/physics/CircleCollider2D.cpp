@@ -1,5 +1,6 @@
 #include "platform/physics/CircleCollider2D.h"
 
+#include "platform/content/ContentRanges.h"
 #include "platform/physics/B2Convert.h"
 #include "platform/scene/Fields.h"
 
@@ -18,7 +19,7 @@ void CircleCollider2D::setRadius(float r) {
 
 void CircleCollider2D::visitFields(FieldVisitor& v) {
     Collider2D::visitFields(v);
-    field(v, "radius", radius_);
+    field(v, "radius", radius_, ContentRanges::radius);
 }
 
 void CircleCollider2D::createShapes(b2Body& body, b2FixtureDef& def, const ShapePlacement& placement) {

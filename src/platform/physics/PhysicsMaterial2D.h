@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/ContentRanges.h"
 #include "platform/scene/Fields.h"
 
 namespace qv {
@@ -11,8 +12,8 @@ struct PhysicsMaterial2D {
     float bounciness = 0.f;
 
     void visitFields(FieldVisitor& v) {
-        field(v, "friction", friction);
-        field(v, "bounciness", bounciness);
+        field(v, "friction", friction, ContentRanges::friction);
+        field(v, "bounciness", bounciness, ContentRanges::bounciness);
     }
 };
 

@@ -13,8 +13,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SpringJoint2D.h"
 
-#include <cmath>
-
 namespace qv {
 namespace {
 
@@ -26,16 +24,6 @@ std::shared_ptr<PhysicsMaterial2D> loadMaterial(const std::string& file, const s
     auto material = std::make_shared<PhysicsMaterial2D>();
     JsonFieldReader reader(report, nullptr);
     reader.read(*json, "material", [&](FieldVisitor& v) { material->visitFields(v); });
-    // Box2D mixes negative surfaces into nonsense; keep the defaults instead.
-    PhysicsMaterial2D defaults;
-    if (!std::isfinite(material->friction) || material->friction < 0.f) {
-        report.error("material.friction", "must be 0 or more");
-        material->friction = defaults.friction;
-    }
-    if (!std::isfinite(material->bounciness) || material->bounciness < 0.f) {
-        report.error("material.bounciness", "must be 0 or more");
-        material->bounciness = defaults.bounciness;
-    }
     return material;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/physics/Rigidbody2D.h"
 
+#include "platform/content/ContentRanges.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/B2Convert.h"
 #include "platform/physics/Collider2D.h"
@@ -153,10 +154,10 @@ bool Rigidbody2D::isAwake() const { return rt_.body && rt_.body->IsAwake(); }
 
 void Rigidbody2D::visitFields(FieldVisitor& v) {
     field(v, "bodyType", bodyType_, {"Dynamic", "Kinematic", "Static"});
-    field(v, "mass", mass_);
-    field(v, "gravityScale", gravityScale_);
-    field(v, "drag", drag_);
-    field(v, "angularDrag", angularDrag_);
+    field(v, "mass", mass_, ContentRanges::mass);
+    field(v, "gravityScale", gravityScale_, ContentRanges::gravityScale);
+    field(v, "drag", drag_, ContentRanges::drag);
+    field(v, "angularDrag", angularDrag_, ContentRanges::drag);
     field(v, "constraints", constraints_,
           {"None", "FreezePositionX", "FreezePositionY", "FreezePosition", "FreezeRotation",
            "FreezePositionXAndRotation", "FreezePositionYAndRotation", "FreezeAll"});

@@ -1,5 +1,6 @@
 #include "platform/physics/SpringJoint2D.h"
 
+#include "platform/content/ContentRanges.h"
 #include "platform/physics/B2Convert.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -86,10 +87,10 @@ void SpringJoint2D::visitFields(FieldVisitor& v) {
     field(v, "connectedBody", connectedBody_);
     field(v, "anchor", anchor_);
     field(v, "connectedAnchor", connectedAnchor_);
-    field(v, "distance", distance_);
+    field(v, "distance", distance_, ContentRanges::springDistance);
     field(v, "autoConfigureDistance", autoConfigureDistance_);
-    field(v, "dampingRatio", dampingRatio_);
-    field(v, "frequency", frequency_);
+    field(v, "dampingRatio", dampingRatio_, ContentRanges::dampingRatio);
+    field(v, "frequency", frequency_, ContentRanges::springFrequency);
     field(v, "enableCollision", enableCollision_);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/content/ContentRanges.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/MaterialEffects.h"
@@ -29,12 +30,12 @@ void ParticleSystem::MainModule::visitFields(FieldVisitor& v) {
     field(v, "startColor", startColor);
     field(v, "gravityModifier", gravityModifier);
     field(v, "simulationSpace", simulationSpace, {"Local", "World"});
-    field(v, "maxParticles", maxParticles);
+    field(v, "maxParticles", maxParticles, ContentRanges::particles);
 }
 
 void ParticleSystem::EmissionModule::visitFields(FieldVisitor& v) {
     field(v, "enabled", enabled);
-    field(v, "rateOverTime", rateOverTime);
+    field(v, "rateOverTime", rateOverTime, ContentRanges::particleRate);
 }
 
 void ParticleSystem::ShapeModule::visitFields(FieldVisitor& v) {

@@ -35,6 +35,13 @@ public:
     virtual void visitFields(FieldVisitor& v) = 0;
 };
 
+/// The values a content number may take, both ends included (ContentRanges.h lists them).
+template <class T>
+struct Range {
+    T min;
+    T max;
+};
+
 /// Walks the public (configuration) fields of a component or record. The content loader
 /// implements it to fill fields from JSON; the registry to list them. A null name means
 /// a list element.
@@ -48,6 +55,11 @@ public:
     virtual void value(const char* name, Vec2& v) = 0;
     virtual void value(const char* name, Vec3& v) = 0;
     virtual void value(const char* name, Color& v) = 0;
+    /// Numbers that reach the physics or a loop count, held to a range; a visitor that does
+    /// not check ranges sees them as plain values. A Vec3 range holds each axis.
+    virtual void value(const char* name, int& v, Range<int>) { value(name, v); }
+    virtual void value(const char* name, float& v, Range<float>) { value(name, v); }
+    virtual void value(const char* name, Vec3& v, Range<float>) { value(name, v); }
     /// An enumeration stored as its integer; names[i] is the name of value i.
     virtual void enumeration(const char* name, int& v, std::span<const char* const> names) = 0;
     /// A weak reference to an object or component in the same file.
@@ -71,6 +83,9 @@ inline void field(FieldVisitor& v, const char* n, std::string& x) { v.value(n, x
 inline void field(FieldVisitor& v, const char* n, Vec2& x) { v.value(n, x); }
 inline void field(FieldVisitor& v, const char* n, Vec3& x) { v.value(n, x); }
 inline void field(FieldVisitor& v, const char* n, Color& x) { v.value(n, x); }
+inline void field(FieldVisitor& v, const char* n, int& x, Range<int> r) { v.value(n, x, r); }
+inline void field(FieldVisitor& v, const char* n, float& x, Range<float> r) { v.value(n, x, r); }
+inline void field(FieldVisitor& v, const char* n, Vec3& x, Range<float> r) { v.value(n, x, r); }
 template <class T>
 void field(FieldVisitor& v, const char* n, Handle<T>& x) { v.reference(n, x); }
 template <class T>

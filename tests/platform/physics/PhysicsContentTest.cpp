@@ -94,11 +94,14 @@ TEST_F(PhysicsContentTest, NegativeDragFromATemplateIsReportedAndBecomesNone) {
     EXPECT_FLOAT_EQ(rb->body()->GetLinearDamping(), 0.f);
     EXPECT_FLOAT_EQ(rb->body()->GetAngularDamping(), 0.f);
     EXPECT_FLOAT_EQ(rb->drag(), 0.f);
-    EXPECT_TRUE(log().contains("[physics] drag on \"Backwards(Clone)\" must be 0 or more"));
-    EXPECT_TRUE(log().contains("[physics] angular drag on \"Backwards(Clone)\" must be 0 or more"));
+    EXPECT_TRUE(log().contains("fields.drag: -1 is outside 0 to 1000; using 0")) << log().text();
+    EXPECT_TRUE(log().contains("fields.angularDrag: -2 is outside 0 to 1000; using 0"));
 
+    // Code that sets one is held the same way.
     rb->setDrag(-3.f);
     rb->setAngularDrag(std::nanf(""));
+    EXPECT_TRUE(log().contains("[physics] drag on \"Backwards(Clone)\" must be 0 or more"));
+    EXPECT_TRUE(log().contains("[physics] angular drag on \"Backwards(Clone)\" must be 0 or more"));
     EXPECT_FLOAT_EQ(rb->body()->GetLinearDamping(), 0.f);
     EXPECT_FLOAT_EQ(rb->body()->GetAngularDamping(), 0.f);
     physics.setGravity({0, 0});
@@ -107,12 +110,13 @@ TEST_F(PhysicsContentTest, NegativeDragFromATemplateIsReportedAndBecomesNone) {
     EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
 }
 
-TEST_F(PhysicsContentTest, MaterialWithNegativeValuesIsReportedAndKeepsTheDefault) {
+TEST_F(PhysicsContentTest, AMaterialsNegativeFrictionIsReportedAndBecomesNone) {
     auto material = std::static_pointer_cast<PhysicsMaterial2D>(folder.loadAsset(typeid(PhysicsMaterial2D), "phys/Broken"));
     ASSERT_NE(material, nullptr);
-    EXPECT_FLOAT_EQ(material->friction, 0.4f);
+    EXPECT_FLOAT_EQ(material->friction, 0.f);
     EXPECT_FLOAT_EQ(material->bounciness, 0.2f);
-    EXPECT_TRUE(log().contains("material.friction: must be 0 or more"));
+    EXPECT_TRUE(log().contains("resources/phys/Broken: material.friction: -1 is outside 0 to 100; using 0"))
+        << log().text();
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "jelly/JellyFixture.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Time.h"
+#include "support/TempFolder.h"
+#include "world/LevelMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace qv;
+
+namespace {
+
+struct OutOfRange {
+    const char* component;  // of the one object of resources/Wild.json
+    const char* field;
+    const char* json;       // the value the file holds
+    std::function<double(const GameObject&)> read;
+    double expected;
+    const char* logged;     // the end of the log line, after "<file>: <entry>: "
+};
+
+template <class T>
+const T& of(const GameObject& o) {
+    return *o.getComponent<T>();
+}
+
+// Values that gave NaN poses or start-ups of minutes, each replaced by its range's nearest end.
+const OutOfRange kCases[] = {
+    {"Rigidbody2D", "mass", "1e39", [](const GameObject& o) { return of<Rigidbody2D>(o).mass(); }, 10000,
+     "mass: infinity is outside 0.0001 to 10000; using 10000"},
+    {"Rigidbody2D", "gravityScale", "-1e39", [](const GameObject& o) { return of<Rigidbody2D>(o).gravityScale(); }, -100,
+     "gravityScale: -infinity is outside -100 to 100; using -100"},
+    {"CircleCollider2D", "radius", "0", [](const GameObject& o) { return of<CircleCollider2D>(o).radius(); }, 0.001,
+     "radius: 0 is outside 0.001 to 1000; using 0.001"},
+    {"JellyObject", "springFrequency", "1e30", [](const GameObject& o) { return of<JellyObject>(o).springFrequency; }, 1000,
+     "springFrequency: 1e+30 is outside 0 to 1000; using 1000"},
+    {"JellyObject", "springDampingRatio", "5e20", [](const GameObject& o) { return of<JellyObject>(o).springDampingRatio; },
+     100, "springDampingRatio: 5e+20 is outside 0 to 100; using 100"},
+    {"JellyObject", "referencePointsCount", "100000",
+     [](const GameObject& o) { return of<JellyObject>(o).referencePointsCount; }, 64,
+     "referencePointsCount: 100000 is outside 0 to 64; using 64"},
+    {"JellyObject", "width", "2147483647", [](const GameObject& o) { return of<JellyObject>(o).width; }, 64,
+     "width: 2147483647 is outside 0 to 64; using 64"},
+    {"LevelMaker", "levelItemCnt", "2147483647", [](const GameObject& o) { return of<LevelMaker>(o).levelItemCnt; }, 500,
+     "levelItemCnt: 2147483647 is outside 0 to 500; using 500"},
+    {"ParticleSystem", "maxParticles", "-7", [](const GameObject& o) { return of<ParticleSystem>(o).main.maxParticles; }, 0,
+     "maxParticles: -7 is outside 0 to 10000; using 0"},
+};
+
+class ContentRangesTest : public JellyFixture {
+protected:
+    ContentRangesTest() {
+        std::filesystem::create_directories(root / "resources");
+        folder.makeCurrent();
+    }
+    void write(const std::string& name, const std::string& text) { writeFile(root / "resources" / name, text); }
+
+    TempFolder root;
+    ResourceFolder folder{root.path().string()};
+};
+
+TEST_F(ContentRangesTest, ValuesOutsideTheirRangeAreLoggedWithFileAndFieldAndHeldToIt) {
+    // One object with every component of the table; the particle system's fields sit in a module.
+    std::string components;
+    for (const char* type : {"Rigidbody2D", "CircleCollider2D", "MeshFilter", "MeshRenderer", "JellyObject", "LevelMaker",
+                             "ParticleSystem"}) {
+        std::string fields;
+        for (const OutOfRange& c : kCases)
+            if (std::string(c.component) == type) fields += std::string(fields.empty() ? "" : ", ") + "\"" + c.field + "\": " + c.json;
+        if (std::string(type) == "ParticleSystem") fields = "\"main\": {" + fields + "}";
+        components += std::string(components.empty() ? "" : ", ") + "{\"type\": \"" + type + "\", \"fields\": {" + fields + "}}";
+    }
+    write("Wild.json", "{\"objects\": [{\"id\": 1, \"name\": \"Wild\", \"scale\": [1e9, 1, 1], \"components\": [" +
+                           components + "]}]}");
+
+    const GameObject* wild = folder.loadTemplate("Wild");
+    ASSERT_NE(wild, nullptr) << log().text();
+    for (const OutOfRange& c : kCases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_FLOAT_EQ(static_cast<float>(c.read(*wild)), static_cast<float>(c.expected));
+        EXPECT_TRUE(log().contains("[content] resources/Wild.json: ")) << log().text();
+        EXPECT_TRUE(log().contains(std::string(".fields.") + c.logged) || log().contains(std::string(".fields.main.") + c.logged))
+            << log().text();
+    }
+    EXPECT_FLOAT_EQ(wild->transform().localScale().x, 1000.f);
+    EXPECT_TRUE(log().contains("objects[0].scale.x: 1e+09 is outside -1000 to 1000; using 1000")) << log().text();
+}
+
+// The far ends of the ranges still give a body the physics can carry: a jelly with the most
+// points, the heaviest centre, the strongest springs and the liveliest bounce stays finite.
+TEST_F(ContentRangesTest, AJellyAtTheEndsOfEveryRangeStaysFinite) {
+    write("Bouncy.physicsmaterial.json", R"({"friction": 1000, "bounciness": 1e9})");
+    write("Wild.json", R"({"objects": [{"id": 1, "name": "Wild", "components": [
+        {"type": "Rigidbody2D", "fields": {"mass": 1e39, "gravityScale": 1e39}},
+        {"type": "CircleCollider2D", "fields": {"radius": 0.5, "isTrigger": true}},
+        {"type": "MeshFilter"}, {"type": "MeshRenderer"},
+        {"type": "JellyObject", "fields": {"referencePointsCount": 100000, "springFrequency": 1e30,
+                                           "springDampingRatio": 1e30, "referencePointRadius": 0.1,
+                                           "PhysMaterial": {"asset": "Bouncy"}}}]}]})");
+    const GameObject* wild = folder.loadTemplate("Wild");
+    ASSERT_NE(wild, nullptr) << log().text();
+    EXPECT_TRUE(log().contains("bounciness: 1e+09 is outside 0 to 2; using 2")) << log().text();
+    GameObject* floor = GameObject::create("Ground");
+    floor->transform().setPosition({0.f, -0.5f});
+    floor->addComponent<BoxCollider2D>()->setSize({400.f, 1.f});
+    JellyObject* jelly = instantiate(*wild, Vec3{0.f, 3.f, 0.f})->getComponent<JellyObject>();
+    step(1);
+    ASSERT_EQ(jelly->points().size(), 64u);
+    for (int s = 0; s < 300; ++s) {
+        engine().frame(Time::fixedDeltaTime());
+        for (const auto& p : jelly->points()) {
+            const Vec2 at = p->getComponent<Rigidbody2D>()->position();
+            ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << "step " << s;
+        }
+    }
+}
+
+}  // namespace
