@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "world/Themer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -44,6 +46,8 @@ const std::vector<Option>& options() {
              if (n) c.runtime.seed = *n;
              return n.has_value();
          }},
+        {"--theme", "NAME", "dress every game in this theme: dirt, grass, planet, sand, snow or stone (default: drawn)",
+         [](CommandLine& c, const std::string& v) { c.runtime.theme = v; return Themer::themeNamed(v).has_value(); }},
         {"--data-dir", "DIR", "folder of the stored settings (default: $QUIVVLE_DATA_DIR, else the player's own)",
          [](CommandLine& c, const std::string& v) { c.runtime.dataDir = v; return !v.empty(); }},
         {"--log", "FILE", "also write the developer log to FILE",

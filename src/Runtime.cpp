@@ -8,6 +8,7 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Notice.h"
+#include "world/Themer.h"
 
 #include <cstdlib>
 #include <random>
@@ -49,6 +50,7 @@ Runtime::Runtime(RuntimeOptions options)
       dataFolder_(dataFolderFor(options_)),
       settings_(makeSettings(dataFolder_)) {
     qv::Random::seed(seed_);
+    Themer::forceTheme(Themer::themeNamed(options_.theme));
     registerAllComponents(qv::ComponentRegistry::global());
     resources_.makeCurrent();
     qv::Settings::install(settings_.get());

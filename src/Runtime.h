@@ -29,6 +29,8 @@ struct RuntimeOptions {
     bool inMemorySettings = false;
     /// The shared random generator's seed; none: one from the system.
     std::optional<std::uint32_t> seed;
+    /// Every game of the run wears this theme (by its name) instead of a drawn one; empty: drawn.
+    std::string theme;
 };
 
 /// The composition root of the game: the engine with its clocks, every component class, the

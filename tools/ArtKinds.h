@@ -13,13 +13,13 @@ struct ArtContext {
 // One function per kind of art, each in its own file; main.cpp lists them.
 /// National flags worn by the jelly, under flag-png-square-xs/.
 bool generateFlags(const ArtContext& context);
-/// Grass-topped ground, dirt fill and the sticky candy wall, under world/.
+/// The ground atlas of every theme and the sticky candy wall, under world/.
 bool generateGround(const ArtContext& context);
 /// The red spike of hazard rows, under world/.
 bool generateSpikes(const ArtContext& context);
 /// The restart portal, under world/.
 bool generatePortal(const ArtContext& context);
-/// The sky and hills behind the level and the menu, under world/.
+/// The far scenery of every theme ("bg_<theme>"), under world/.
 bool generateBackgrounds(const ArtContext& context);
 /// The gold star collectible and the counter's sparkle, under world/.
 bool generateSparkles(const ArtContext& context);
@@ -31,3 +31,7 @@ bool generateMusic(const ArtContext& context);
 bool generateShareCard(const ArtContext& context);
 /// The share button's icon, under share/.
 bool generateShareIcon(const ArtContext& context);
+/// The props that stand on each theme's ground, one atlas under world/.
+bool generateProps(const ArtContext& context);
+/// Dresses the level pieces under level/: ground from the atlas, every theme's props, snowfall.
+bool dressLevels(const ArtContext& context);

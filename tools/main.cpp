@@ -24,6 +24,8 @@ const Kind kKinds[] = {
     {"music", generateMusic},
     {"sharecard", generateShareCard},
     {"shareicon", generateShareIcon},
+    {"props", generateProps},
+    {"dressing", dressLevels},
 };
 
 std::uint32_t seedFor(const char* name) {

@@ -18,6 +18,7 @@
 #include "world/LevelMaker.h"
 #include "world/PointManager.h"
 #include "world/ScreenPoints.h"
+#include "world/Themer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,6 +55,11 @@ void GameManager::awake() {
     dictionary.add(States::GAMEOVER, &GameManager::GameOver);
     MM = MusicManager::Instance();
 }
+
+// The level builder comes from a template; made here, it starts in this same pass, so its fixed
+// pieces stand before Begin dresses the level in the theme. Made by Begin, they came a frame
+// later and wore every theme's props at once.
+void GameManager::start() { LevelMaker::Instance(); }
 
 void GameManager::update() { dictionary.run(*this, State); }
 
@@ -93,6 +99,7 @@ qv::Routine GameManager::restoreTimeScale() {
 
 void GameManager::Begin() {
     LevelMaker::Instance()->createLevel();
+    Themer::Instance()->ApplyTheme(true);
     playerGameObject = SpawnPlayer();
     if (playerGameObject) playerGameObject->transform().setPosition(kPlayerStart);
     SetState(States::PLAY);
@@ -114,6 +121,7 @@ qv::GameObject* GameManager::SpawnPlayer() {
 void GameManager::ResetLevel(float distanceBeforeReset) {
     distanceStorage += distanceBeforeReset;
     LevelMaker::Instance()->RebuildLevel();
+    Themer::Instance()->ApplyTheme(false);
 }
 
 void GameManager::PauseMethod() {

@@ -33,6 +33,7 @@ public:
 
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;
+    void start() override;
     void update() override;
 
     void SetState(States NextState);

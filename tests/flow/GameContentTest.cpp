@@ -10,6 +10,8 @@
 #include "platform/ui/Graphic.h"
 #include "world/LevelMaker.h"
 #include "world/PoolManager.h"
+#include "world/Themer.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,45 @@ TEST(GameContentTest, ANewRecordReachesTheBoardBesideTheSettings) {
     EXPECT_EQ(board.scores("QV_distance"), (std::vector<std::int64_t>{950}));
     EXPECT_FLOAT_EQ(qv::SettingsStore(dir).getFloat("maxDistance"), 9.5f);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+/// Objects tagged with another theme's decoration tag that are still shown.
+int otherThemesShown(const std::string& theme) {
+    int shown = 0;
+    for (const char* t : {"dirt", "grass", "planet", "sand", "snow", "stone"})
+        if (theme != t) shown += static_cast<int>(qv::findGameObjectsWithTag(std::string("d_") + t).size());
+    return shown;
+}
+
+TEST(GameContentTest, EveryGameIsDressedInOneThemeFixedPiecesIncludedAndKeepsItAtThePortal) {
+    qv::Log::Capture log;
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(2);
+    Themer* themer = Themer::Instance();
+    const std::string theme = Themer::themeName(themer->theme);
+    EXPECT_EQ(log.count("applying theme: " + theme), 1) << log.text();
+    EXPECT_EQ(otherThemesShown(theme), 0);
+    // The start piece, placed by the level builder itself, wears the theme's ground as well.
+    LevelMaker* level = LevelMaker::Instance();
+    qv::GameObject* start = nullptr;
+    for (qv::Transform* child : level->transform().children())
+        if (child->gameObject().name() == "Start(Clone)") start = &child->gameObject();
+    ASSERT_NE(start, nullptr);
+    int dressed = 0;
+    for (auto* r : start->getComponentsInChildren<qv::SpriteRenderer>())
+        if (r->gameObject().compareTag("Ground") && r->sprite) dressed += r->sprite->name.rfind(theme + "_", 0) == 0;
+    EXPECT_GT(dressed, 0);
+
+    GameManager::Instance()->ResetLevel(12.f);
+    EXPECT_EQ(log.count("applying theme: " + theme), 2);
+    EXPECT_EQ(otherThemesShown(theme), 0) << "the rebuilt level wears the same theme";
+    runtime.run(1);
+    EXPECT_EQ(otherThemesShown(theme), 0);
 }
 
 }  // namespace
