@@ -84,6 +84,7 @@ const BadRun kBadRuns[] = {
     {"missing_value", "--headless --frames", "--frames needs a value"},
     {"bad_number", "--headless --frames ten", "bad value for --frames"},
     {"negative_seed", "--headless --seed -1", "bad value for --seed"},
+    {"unknown_theme", "--headless --theme random", "bad value for --theme"},
     {"missing_scene", "--headless --frames 1 --scene Nope", "no scene \"Nope\""},
     {"missing_content", "--headless --content /nonexistent-quivvle-content", "no content folder at /nonexistent-quivvle-content"},
     {"unwritable_log", "--headless --log /nonexistent-quivvle-dir/out.log", "cannot write the log file"},
