@@ -96,6 +96,12 @@ const BadRun kBadRuns[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BadRuns, ::testing::ValuesIn(kBadRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A folder used to play as an empty script: the run went on as if nobody touched the game.
+TEST_F(BinaryTest, AnInputScriptThatIsAFolderIsRefused) {
+    EXPECT_EQ(run("--headless --frames 1 --scene Empty --input " + shellQuoted(path("").string())), 2);
+    EXPECT_NE(err().find("quivvle: cannot use the input script"), std::string::npos) << err();
+}
+
 TEST_F(BinaryTest, HelpListsEveryOption) {
     ASSERT_EQ(run("--help"), 0);
     for (const char* option : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--log", "--content", "--input",

@@ -1,20 +1,19 @@
 #include "platform/content/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/storage/FileRead.h"
+
 
 namespace qv {
 
 std::optional<nlohmann::json> readJsonFile(const std::string& path, LoadReport& report) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        report.fileError("cannot read the file");
+    std::string whyNot;
+    std::optional<std::string> text = readFileBytes(path, &whyNot);
+    if (!text) {
+        report.fileError("cannot read the file (" + whyNot + ")");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        return nlohmann::json::parse(text.str());
+        return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         report.fileError(std::string("malformed JSON: ") + e.what());
         return std::nullopt;

@@ -9,6 +9,12 @@
 
 namespace qv {
 
+namespace {
+// Pixels: a reference size of at least one pixel and positions within this keep every scaled
+// position finite on any screen.
+constexpr float kMaxCoordinate = 100000.f;
+}  // namespace
+
 std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& path) {
     std::optional<std::string> text = readTextFile(path);
     if (!text) {
@@ -38,7 +44,9 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
         std::string extra;
         if (first == "size") {
             float w = 0.f, h = 0.f;
-            if (!(words >> w >> h) || !(w > 0.f) || !(h > 0.f) || (words >> extra)) fail("expected: size <width> <height>");
+            if (!(words >> w >> h) || !(w >= 1.f && w <= kMaxCoordinate) || !(h >= 1.f && h <= kMaxCoordinate) ||
+                (words >> extra))
+                fail("expected: size <width> <height>, each 1 to " + std::to_string(static_cast<int>(kMaxCoordinate)));
             else reference = Vec2{w, h};
             continue;
         }
@@ -76,9 +84,10 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
                 fail("unknown phase \"" + phase + "\" (down, move, up or key)");
                 continue;
             }
-            if (!(words >> e.position.x >> e.position.y) || !std::isfinite(e.position.x) || !std::isfinite(e.position.y) ||
-                (words >> extra)) {
-                fail("expected: <frame> " + phase + " <x> <y>");
+            if (!(words >> e.position.x >> e.position.y) || !(std::fabs(e.position.x) <= kMaxCoordinate) ||
+                !(std::fabs(e.position.y) <= kMaxCoordinate) || (words >> extra)) {
+                fail("expected: <frame> " + phase + " <x> <y>, each within " +
+                     std::to_string(static_cast<int>(kMaxCoordinate)) + " of 0");
                 continue;
             }
             e.referenceSize = reference;

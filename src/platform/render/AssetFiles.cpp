@@ -1,20 +1,13 @@
 #include "platform/render/AssetFiles.h"
 
 #include "platform/render/Texture.h"
+#include "platform/storage/FileRead.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qv {
 
-std::optional<std::string> readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::optional<std::string> readTextFile(const std::string& path) { return readFileBytes(path); }
 
 TextureLoader texturesBeside(const std::string& file) {
     std::filesystem::path folder = std::filesystem::path(file).parent_path();

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace qv {
 
 namespace {
@@ -12,6 +15,9 @@ std::optional<std::string> failed(std::string* whyNot, const std::string& reason
 }  // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path, std::string* whyNot) {
+    // A folder opens as a stream on some systems and reads as empty; it is not a file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return failed(whyNot, "a folder, not a file");
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return failed(whyNot, std::string("cannot open: ") + SDL_GetError());
     // A short read cannot otherwise be told from the end of the file, so the size comes first.

@@ -3,6 +3,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,12 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
                           {"5 down 1 2\n4 up 1 2\n", "test.input:2: frame 4 comes after frame 5"},
                           {"0 key down nosuchkey\n", "test.input:1: expected: <frame> key down|up <name>"},
                           {"size 0 10\n", "test.input:1: expected: size <width> <height>"},
-                          {"-1 down 1 2\n", "test.input:1: expected a frame number"}};
+                          {"-1 down 1 2\n", "test.input:1: expected a frame number"},
+                          // Positions that would scale to an infinity on the frame.
+                          {"size 1e-30 1e-30\n0 down 1 1\n", "test.input:1: expected: size <width> <height>"},
+                          {"0 down 1e30 2\n", "test.input:1: expected: <frame> down <x> <y>"},
+                          {"0 move 2 -1e39\n", "test.input:1: expected: <frame> move <x> <y>"},
+                          {"0 up nan 2\n", "test.input:1: expected: <frame> up <x> <y>"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         qv::Log::Capture log;
@@ -106,10 +112,13 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
     }
 }
 
-TEST_F(ScriptedInputTest, LoadReadsAFileAndReportsAMissingOne) {
-    qv::Log::Capture log;
-    EXPECT_FALSE(qv::ScriptedInput::load("/nonexistent/dir/play.input"));
-    EXPECT_TRUE(log.contains("cannot read input script /nonexistent/dir/play.input"));
+TEST_F(ScriptedInputTest, AMissingFileOrAFolderIsRefused) {
+    TempFolder folder;
+    for (const std::string path : {std::string("/nonexistent/dir/play.input"), folder.path().string()}) {
+        qv::Log::Capture log;
+        EXPECT_FALSE(qv::ScriptedInput::load(path));
+        EXPECT_TRUE(log.contains("cannot read input script " + path)) << log.text();
+    }
 }
 
 TEST(InputWithoutSystem, QueriesReadEmpty) {
