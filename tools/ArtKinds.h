@@ -35,3 +35,5 @@ bool generateShareIcon(const ArtContext& context);
 bool generateProps(const ArtContext& context);
 /// Dresses the level pieces under level/: ground from the atlas, every theme's props, snowfall.
 bool dressLevels(const ArtContext& context);
+/// The white icons of the settings controls (music, sound, record, gear, close), under ui/.
+bool generateIcons(const ArtContext& context);

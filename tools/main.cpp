@@ -26,6 +26,7 @@ const Kind kKinds[] = {
     {"shareicon", generateShareIcon},
     {"props", generateProps},
     {"dressing", dressLevels},
+    {"icons", generateIcons},
 };
 
 std::uint32_t seedFor(const char* name) {

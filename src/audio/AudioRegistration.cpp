@@ -1,6 +1,7 @@
 #include "GameRegistry.h"
 
 #include "audio/AudioToggle.h"
+#include "audio/ClickSound.h"
 #include "audio/MusicController.h"
 #include "audio/MusicManager.h"
 #include "audio/RecordToggleScript.h"
@@ -17,4 +18,5 @@ void registerSoundComponents(qv::ComponentRegistry& registry) {
     registry.add<RecordToggleScript>();
     registry.add<SettingsToggleScript>();
     registry.add<ResetPlayerPrefs>();
+    registry.add<ClickSound>();
 }

@@ -1,6 +1,7 @@
 #include "GameRegistry.h"
 
 #include "flow/ButtonMapper.h"
+#include "flow/ChangeSceneOnStart.h"
 #include "flow/DistanceLabel.h"
 #include "flow/GameManager.h"
 #include "flow/GoToSceneButton.h"
@@ -13,4 +14,5 @@ void registerFlowComponents(qv::ComponentRegistry& registry) {
     registry.add<SceneSwitcher>().bindable("ResetScene", &SceneSwitcher::ResetScene);
     registry.add<GoToSceneButton>();
     registry.add<DistanceLabel>();
+    registry.add<ChangeSceneOnStart>();
 }

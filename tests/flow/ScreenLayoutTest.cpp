@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,40 @@ TEST(ScreenLayoutTest, ThePlayersScreenFitsEveryScreenInEachOfItsOffers) {
         if (std::string(offer) == "DistanceLock") setText("Needed", ">410m");
         expectReadableOnEveryScreen(offer);
     }
+}
+
+}  // namespace
+
+namespace {
+
+void tapToggle(const std::string& name) {
+    qv::GameObject* o = qv::find(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->getComponent<qv::Toggle>()->onPointerClick({});
+}
+
+TEST(ScreenLayoutTest, TheSettingsCardAndItsConfirmationFitEveryScreen) {
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Main"));
+    runtime.run(2);
+    tapToggle("SettingsGear");
+    runtime.run(20);
+    expectReadableOnEveryScreen("menu settings");
+    tapToggle("ResetToggle");
+    runtime.run(2);
+    expectReadableOnEveryScreen("reset confirmation");
+}
+
+TEST(ScreenLayoutTest, ThePauseSettingsFitEveryScreen) {
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(2);
+    GameManager::Instance()->PauseMethod();
+    runtime.run(40);
+    tapToggle("SettingsGear");
+    runtime.run(20);
+    setText("Count", "999");
+    expectReadableOnEveryScreen("pause settings");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/VerticalLayout.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,9 +40,11 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Image>();
     registry.add<Text>();
     registry.add<Button>();
-    registry.add<Toggle>();
+    // A button can switch a toggle back (a confirmation's "Keep").
+    registry.add<Toggle>().bindable("setIsOn", &Toggle::setIsOn);
     registry.add<Slider>();
     registry.add<Animator>();
+    registry.add<VerticalLayout>();
 
     AssetLoaders::add<AnimatorController>(loadController, {".controller.json"});
     AssetLoaders::add<AnimationClip>(

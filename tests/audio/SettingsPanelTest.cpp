@@ -1,0 +1,112 @@
+#include "Runtime.h"
+#include "audio/AudioToggle.h"
+#include "audio/MusicManager.h"
+#include "flow/GameFixture.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// The settings card of the game's own menu, driven as a finger would.
+namespace {
+
+qv::GameObject& object(const std::string& name) {
+    qv::GameObject* o = qv::find(name);
+    if (!o) throw std::runtime_error("no object " + name);
+    return *o;
+}
+void tap(const std::string& toggleName) { object(toggleName).getComponent<qv::Toggle>()->onPointerClick({}); }
+void press(const std::string& buttonName) { object(buttonName).getComponent<qv::Button>()->click(); }
+bool isOn(const std::string& toggleName) { return object(toggleName).getComponent<qv::Toggle>()->isOn(); }
+
+class SettingsPanelTest : public ::testing::Test {
+protected:
+    SettingsPanelTest() {
+        options = realContent();
+        options.inMemorySettings = false;
+        options.dataDir = dir.string();
+        std::filesystem::remove_all(dir);
+    }
+    ~SettingsPanelTest() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("quivvle-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    RuntimeOptions options;
+};
+
+TEST_F(SettingsPanelTest, TheGearOpensTheCardAndAMutedChannelStaysMutedAfterARestart) {
+    {
+        Runtime runtime(options);
+        ASSERT_TRUE(runtime.startScene("Main"));
+        runtime.run(2);
+        qv::GameObject& menu = object("MenuCanvas");
+        tap("SettingsGear");
+        runtime.run(1);
+        EXPECT_FALSE(menu.activeSelf());
+        EXPECT_TRUE(object("SettingsCard").activeSelf());
+        EXPECT_TRUE(object("CloseIcon").activeSelf());
+        EXPECT_FALSE(qv::find("RecordToggle"));  // shown once something acts on it
+
+        EXPECT_TRUE(isOn("MusicToggle"));
+        tap("MusicToggle");
+        runtime.run(30);
+        MusicManager* music = MusicManager::Instance();
+        EXPECT_EQ(music->isMute(), 1);
+        EXPECT_EQ(music->player()->volume(), 0.f);
+        EXPECT_TRUE(music->player()->isPlaying());  // silent, not stopped
+
+        tap("SettingsGear");
+        runtime.run(1);
+        EXPECT_TRUE(menu.activeSelf());
+        EXPECT_FALSE(qv::find("SettingsCard"));
+    }
+    Runtime again(options);
+    ASSERT_TRUE(again.startScene("Main"));
+    again.run(1);
+    EXPECT_EQ(MusicManager::Instance()->player()->volume(), 0.f);
+    tap("SettingsGear");
+    again.run(1);
+    EXPECT_FALSE(isOn("MusicToggle"));
+    EXPECT_TRUE(isOn("SoundToggle"));
+}
+
+TEST_F(SettingsPanelTest, ResetProgressAsksFirstThenErasesEverythingAndComesBackToTheMenu) {
+    Runtime runtime(options);
+    runtime.settings().setInt("points", 120);
+    runtime.settings().setFloat("maxDistance", 321.f);
+    ASSERT_TRUE(runtime.startScene("Main"));
+    runtime.run(2);
+    tap("SettingsGear");
+    runtime.run(1);
+    tap("ResetToggle");
+    runtime.run(1);
+    EXPECT_FALSE(qv::find("SettingsRows"));
+    EXPECT_TRUE(object("ConfirmReset").activeSelf());
+    press("KeepButton");
+    runtime.run(1);
+    EXPECT_FALSE(isOn("ResetToggle"));
+    EXPECT_TRUE(object("SettingsRows").activeSelf());
+    EXPECT_EQ(runtime.settings().getInt("points"), 120);
+
+    tap("ResetToggle");
+    runtime.run(1);
+    press("EraseButton");
+    bool wentThroughReset = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        runtime.run(1);
+        wentThroughReset = wentThroughReset || qv::SceneManager::activeSceneName() == "Reset";
+    }
+    EXPECT_TRUE(wentThroughReset);
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
+    EXPECT_FALSE(runtime.settings().hasKey("points"));
+    EXPECT_FALSE(runtime.settings().hasKey("maxDistance"));
+    EXPECT_FALSE(qv::SettingsStore(dir).hasKey("points"));  // the switch saved the wiped store
+    EXPECT_TRUE(object("MenuCanvas").activeSelf());
+}
+
+}  // namespace
