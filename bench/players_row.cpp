@@ -1,5 +1,5 @@
 // The players screen: opening it (loading the scene and its first frame, in which one jelly
-// per flag is built and the first pick is made) and one frame of the settled row, with 41
+// per flag is built and the first pick is made), first in a run and again, and one frame of the settled row, with 41
 // flags (the game's own) and 200 (the same flags under more names), next to a plain Box2D
 // world building the same bodies and taking one step. A frame is 1/60 s, so five frames in
 // six hold one physics step of 0.02 s.
@@ -86,6 +86,25 @@ void openScreen(benchmark::State& state) {
     state.counters["jellies"] = static_cast<double>(state.range(0));
 }
 
+// Opening it again in the same run: the flags' pictures are decoded once per run and kept.
+void reopenScreen(benchmark::State& state) {
+    qv::Log::setEcho(false);
+    RowContent content(static_cast<int>(state.range(0)));
+    auto runtime = makeRuntime(content);
+    runtime->startScene("Customize");
+    runtime->run(1);
+    for (auto _ : state) {
+        // From the menu, as the player comes to it: leaving the row is the menu's cost.
+        state.PauseTiming();
+        runtime->startScene("Main");
+        runtime->run(1);
+        state.ResumeTiming();
+        runtime->startScene("Customize");
+        runtime->run(1);
+    }
+    state.counters["jellies"] = static_cast<double>(state.range(0));
+}
+
 void screenFrame(benchmark::State& state) {
     qv::Log::setEcho(false);
     RowContent content(static_cast<int>(state.range(0)));
@@ -123,6 +142,7 @@ void plainStep(benchmark::State& state) {
 }
 
 BENCHMARK(openScreen)->Arg(41)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(reopenScreen)->Arg(41)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(plainBuild)->Arg(41)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(screenFrame)->Arg(41)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainStep)->Arg(41)->Arg(200)->Unit(benchmark::kMillisecond);

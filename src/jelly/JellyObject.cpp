@@ -143,9 +143,13 @@ GameObject& JellyObject::createPoint(int index, Vec3 localPosition, float collid
         body->setInterpolation(centre->interpolation());
         body->setCollisionDetectionMode(centre->collisionDetectionMode());
     }
-    auto* collider = point->addComponent<qv::CircleCollider2D>();
+    // Shaped before it joins the world: each change to a built collider rebuilds its fixture,
+    // and Box2D searches every proxy made since the last step for each fixture destroyed, so a
+    // row of jellies built in one frame cost the square of its points.
+    auto collider = std::make_unique<qv::CircleCollider2D>();
     collider->setRadius(colliderRadius);
     if (PhysMaterial) collider->setSharedMaterial(PhysMaterial);
+    point->addComponentInstance(std::move(collider));
 
     AttachWithSpringJoint(*point, jelly);
     if (index >= 1) AttachWithSpringJoint(*point, *referencePoints[index - 1]);

@@ -115,7 +115,9 @@ TEST_F(TouchAreaTest, TheButtonsShowWhatThePlayerNeeds) {
         pickNear(c.x);
         EXPECT_EQ(buttons(), c.shownButtons);
         EXPECT_EQ(label("Price"), "-25");
-        if (c.shownButtons == "BuyButton") EXPECT_EQ(qv::find("BuyButton")->getComponent<qv::Button>()->interactable, c.buyClickable);
+        if (c.shownButtons == "BuyButton") {
+            EXPECT_EQ(qv::find("BuyButton")->getComponent<qv::Button>()->interactable, c.buyClickable);
+        }
     }
     EXPECT_EQ(label("Needed"), ">30m");
 }

@@ -14,8 +14,9 @@ std::map<std::type_index, AssetLoaders::Entry>& table() {
 }
 }  // namespace
 
-void AssetLoaders::addErased(std::type_index type, ErasedLoader loader, std::vector<std::string> extensions) {
-    table()[type] = Entry{std::move(loader), std::move(extensions), typeName(type)};
+void AssetLoaders::addErased(std::type_index type, ErasedLoader loader, std::vector<std::string> extensions,
+                             bool concurrent) {
+    table()[type] = Entry{std::move(loader), std::move(extensions), typeName(type), concurrent};
 }
 
 void AssetLoaders::removeErased(std::type_index type) { table().erase(type); }

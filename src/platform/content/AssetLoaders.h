@@ -20,19 +20,23 @@ public:
         /// File extensions tried when a path names no extension (".png"); also what loadAll lists.
         std::vector<std::string> extensions;
         std::string typeName;
+        /// The loader reads only its file and thread-safe state, so a folder's files may be
+        /// loaded several at once.
+        bool concurrent = false;
     };
 
     /// Registers (or replaces) the loader for assets of type T.
     template <class T>
     static void add(std::function<std::shared_ptr<T>(const std::string& resolvedFile, const std::string& resourcePath)> loader,
-                    std::vector<std::string> extensions = {}) {
+                    std::vector<std::string> extensions = {}, bool concurrent = false) {
         addErased(typeid(T),
                   [loader = std::move(loader)](const std::string& file, const std::string& path) -> std::shared_ptr<void> {
                       return loader(file, path);
                   },
-                  std::move(extensions));
+                  std::move(extensions), concurrent);
     }
-    static void addErased(std::type_index type, ErasedLoader loader, std::vector<std::string> extensions);
+    static void addErased(std::type_index type, ErasedLoader loader, std::vector<std::string> extensions,
+                          bool concurrent = false);
     template <class T>
     static void remove() { removeErased(typeid(T)); }
     static void removeErased(std::type_index type);

@@ -7,9 +7,11 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <thread>
 
 namespace qv {
 
@@ -17,6 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::vector<std::string> kTemplateExtensions = {".json"};
+// Enough to decode a folder of pictures in a few milliseconds without swamping a shared machine.
+constexpr std::size_t kMaxLoadThreads = 8;
 
 std::shared_ptr<void> fail(std::string* whyNot, const std::string& reason) {
     if (whyNot)
@@ -158,15 +162,54 @@ std::shared_ptr<void> ResourceFolder::loadAsset(std::type_index type, const std:
     if (!loader) return fail(whyNot, "no loader for assets of type " + AssetLoaders::typeName(type));
     std::optional<std::string> file = findFile(path, loader->extensions);
     if (!file) return fail(whyNot, "no " + loader->typeName + " \"" + path + "\" in resources/");
+    std::shared_ptr<void> asset = loadFile(*loader, *file, path, whyNot);
+    if (asset) assets_[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<void> ResourceFolder::loadFile(const AssetLoaders::Entry& loader, const std::string& file,
+                                               const std::string& path, std::string* whyNot) {
     std::shared_ptr<void> asset;
     try {
-        asset = loader->load(*file, path);
+        asset = loader.load(file, path);
     } catch (const std::exception& e) {
-        return fail(whyNot, "could not load " + loader->typeName + " \"" + path + "\": " + e.what());
+        return fail(whyNot, "could not load " + loader.typeName + " \"" + path + "\": " + e.what());
     }
-    if (!asset) return fail(whyNot, "could not load " + loader->typeName + " \"" + path + "\"");
-    assets_[key] = asset;
+    if (!asset) return fail(whyNot, "could not load " + loader.typeName + " \"" + path + "\"");
     return asset;
+}
+
+std::vector<std::shared_ptr<void>> ResourceFolder::loadAssets(std::type_index type, const std::vector<std::string>& paths) {
+    std::vector<std::shared_ptr<void>> out(paths.size());
+    std::vector<char> done(paths.size(), 0);  // one byte each: every job writes only its own
+    const AssetLoaders::Entry* loader = AssetLoaders::find(type);
+    if (loader && loader->concurrent) {
+        std::vector<std::pair<std::size_t, std::string>> jobs;  // index into paths, resolved file
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (isSafePath(paths[i]) && !assets_.count({type, paths[i]}))
+                if (auto file = findFile(paths[i], loader->extensions)) jobs.emplace_back(i, *file);
+        auto run = [&](std::size_t k) {
+            const auto& [i, file] = jobs[k];
+            out[i] = loadFile(*loader, file, paths[i], nullptr);
+            done[i] = 1;
+        };
+        // The first on this thread, so that a library setting itself up on first use does it once.
+        if (!jobs.empty()) run(0);
+        std::atomic<std::size_t> next{1};
+        const std::size_t workers = std::min<std::size_t>(
+            {kMaxLoadThreads, std::max(1u, std::thread::hardware_concurrency()), jobs.size() > 1 ? jobs.size() - 1 : 0});
+        std::vector<std::thread> pool;
+        for (std::size_t w = 0; w < workers; ++w)
+            pool.emplace_back([&] {
+                for (std::size_t k = next++; k < jobs.size(); k = next++) run(k);
+            });
+        for (std::thread& t : pool) t.join();
+        for (const auto& [i, file] : jobs)
+            if (out[i]) assets_[{type, paths[i]}] = out[i];
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (!done[i]) out[i] = loadAsset(type, paths[i]);
+    return out;
 }
 
 std::vector<std::string> ResourceFolder::listAssets(std::type_index type, std::string_view folder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/AssetLoaders.h"
 #include "platform/content/ComponentRegistry.h"
 
 #include <map>
@@ -50,6 +51,10 @@ public:
     /// An asset of that type by resource path, cached; null when it cannot be had. The reason
     /// goes to whyNot, or to the log when whyNot is null. Templates are the type GameObject.
     std::shared_ptr<void> loadAsset(std::type_index type, const std::string& path, std::string* whyNot = nullptr);
+    /// The assets at these paths, in order, as loadAsset gives them (null where one cannot be
+    /// had, logged). Files not yet loaded are read several at once when their loader allows it:
+    /// a folder of pictures is decoded on every core instead of one after another.
+    std::vector<std::shared_ptr<void>> loadAssets(std::type_index type, const std::vector<std::string>& paths);
     /// Resource paths of the files directly in a resource folder that the type's loader reads
     /// (by its extensions, which are dropped from the paths), in name order.
     std::vector<std::string> listAssets(std::type_index type, std::string_view folder);
@@ -58,6 +63,9 @@ private:
     std::shared_ptr<void> loadTemplateTree(const std::string& path, std::string* whyNot);
     /// The file a resource path names: itself, or with one of the extensions added.
     std::optional<std::string> findFile(const std::string& path, const std::vector<std::string>& extensions) const;
+    /// Runs the loader on a resolved file; null when it fails (the reason as loadAsset gives it).
+    static std::shared_ptr<void> loadFile(const AssetLoaders::Entry& loader, const std::string& file,
+                                          const std::string& path, std::string* whyNot);
 
     static inline ResourceFolder* current_ = nullptr;
     std::string root_;

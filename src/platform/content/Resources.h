@@ -45,8 +45,10 @@ std::vector<AssetRef<T>> loadAll(const std::string& folder) {
     std::vector<AssetRef<T>> out;
     ResourceFolder* resources = folderFor(folder);
     if (!resources) return out;
-    for (const std::string& path : resources->listAssets(typeid(T), folder))
-        if (auto asset = std::static_pointer_cast<T>(resources->loadAsset(typeid(T), path))) out.emplace_back(asset, path);
+    std::vector<std::string> paths = resources->listAssets(typeid(T), folder);
+    std::vector<std::shared_ptr<void>> assets = resources->loadAssets(typeid(T), paths);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (auto asset = std::static_pointer_cast<T>(assets[i])) out.emplace_back(asset, paths[i]);
     return out;
 }
 }  // namespace Resources

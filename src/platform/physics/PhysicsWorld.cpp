@@ -95,7 +95,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::vector<Collider2D*> colliders;
     // Every collider that may name this world in its knownTo, built now or not.
     std::unordered_set<Collider2D*> acquainted;
-    std::vector<SpringJoint2D*> joints;
+    // Only told when the world goes, in no order; a scene of jellies removes thousands at once.
+    std::unordered_set<SpringJoint2D*> joints;
     std::vector<SpringJoint2D*> pendingJoints;
     std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored;
     std::vector<RecordedContact> recorded;
@@ -398,9 +399,9 @@ void PhysicsWorld::forgetCollider(Collider2D* c) {
     impl_->ignored.erase(c);
 }
 
-void PhysicsWorld::addJoint(SpringJoint2D* j) { impl_->joints.push_back(j); }
+void PhysicsWorld::addJoint(SpringJoint2D* j) { impl_->joints.insert(j); }
 void PhysicsWorld::removeJoint(SpringJoint2D* j) {
-    std::erase(impl_->joints, j);
+    impl_->joints.erase(j);
     std::erase(impl_->pendingJoints, j);
 }
 void PhysicsWorld::jointPending(SpringJoint2D* j) {

@@ -35,8 +35,9 @@ std::string folderOf(const std::string& resourcePath) {
 }  // namespace
 
 void registerRenderAssetLoaders() {
+    // Decoding touches only the file and SDL's locked format cache: a folder decodes on all cores.
     AssetLoaders::add<Texture>([](const std::string& file, const std::string&) { return Texture::loadPng(file); },
-                               {".png"});
+                               {".png"}, true);
     AssetLoaders::add<Sprite>(
         [](const std::string& file, const std::string& path) {
             ResourceFolder* folder = ResourceFolder::current();

@@ -2,6 +2,7 @@
 
 #include "platform/content/Resources.h"
 #include "platform/scene/Scene.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,44 @@ TEST_F(ResourceFolderTest, ATemplateHoldingItselfIsFreedWithItsFolder) {
     }
     EXPECT_TRUE(spawner.expired());
     EXPECT_NE(folder.loadTemplate("Spawner"), nullptr);  // other folders keep theirs
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourceFolderTest, AFolderLoadedAtOnceKeepsItsOrderCachesAndReportsABadFileOnce) {
+    TempFolder root;
+    std::filesystem::create_directories(root / "resources/many");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "f" + std::to_string(100 + i);
+        writeFile(root / ("resources/many/" + name + ".txt"), i == 17 ? "" : name);
+        paths.push_back("many/" + name);
+    }
+    // Several at once: an empty file is refused, as a broken picture would be.
+    qv::AssetLoaders::add<Blob>(
+        [](const std::string& file, const std::string&) -> std::shared_ptr<Blob> {
+            std::string text = readFile(file);
+            return text.empty() ? nullptr : std::make_shared<Blob>(Blob{text});
+        },
+        {".txt"}, true);
+    ResourceFolder many(root.path().string(), registry);
+    ASSERT_EQ(many.listAssets(typeid(Blob), "many"), paths);
+    std::vector<std::shared_ptr<void>> first = many.loadAssets(typeid(Blob), paths);
+    ASSERT_EQ(first.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i == 17) {
+            EXPECT_EQ(first[i], nullptr);
+            continue;
+        }
+        ASSERT_NE(first[i], nullptr) << paths[i];
+        EXPECT_EQ(static_cast<Blob*>(first[i].get())->text, "f" + std::to_string(100 + i));
+    }
+    EXPECT_EQ(log().count("[content] could not load Blob \"many/f117\""), 1) << log().text();
+    std::vector<std::shared_ptr<void>> again = many.loadAssets(typeid(Blob), paths);
+    EXPECT_EQ(again[3], first[3]);  // cached, not read again
+    EXPECT_EQ(many.loadAsset(typeid(Blob), "many/f139"), first[39]);
 }
 
 }  // namespace
