@@ -5,6 +5,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -182,23 +183,16 @@ TEST_F(SceneSingletonTest, AfterASceneChangeTheInstanceIsTheNewScenesOwn) {
 class TemplateSingletonTest : public SceneSingletonTest {
 protected:
     TemplateSingletonTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quivvle-core-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
         std::filesystem::create_directories(root_ / "resources");
         std::ofstream(root_ / "resources" / "Templated.json")
             << R"({"objects": [{"id": 1, "name": "Templated",
                                "components": [{"type": "Templated", "fields": {"volume": 0.25}}]}]})";
         registry_.add<Templated>();
-        folder_ = std::make_unique<qv::ResourceFolder>(root_.string(), registry_);
+        folder_ = std::make_unique<qv::ResourceFolder>(root_.path().string(), registry_);
         folder_->makeCurrent();
     }
-    ~TemplateSingletonTest() override {
-        folder_.reset();
-        std::filesystem::remove_all(root_);
-    }
-
 private:
-    std::filesystem::path root_;
+    TempFolder root_;
     qv::ComponentRegistry registry_;
     std::unique_ptr<qv::ResourceFolder> folder_;
 };

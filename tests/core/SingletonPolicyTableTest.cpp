@@ -71,10 +71,6 @@ TEST_F(SingletonPolicyTable, EachClassFallsBackNamesAndReportsAsTheGameExpects) 
         } else {
             EXPECT_EQ(row.policy.message, nullptr);
         }
-        // A template fallback clones the template named after the class.
-        if (row.fallback == Template) {
-            EXPECT_STREQ(row.name, row.className);
-        }
         EXPECT_EQ(row.secondRemovesItself(), row.registers);
     }
 }

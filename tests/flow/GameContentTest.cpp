@@ -8,6 +8,7 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "support/TempFolder.h"
 #include "world/LevelMaker.h"
 #include "world/PoolManager.h"
 #include "world/Themer.h"
@@ -111,8 +112,8 @@ TEST(GameContentTest, TheGameSceneStartsAGameOnALevelWithEveryKindOfPiece) {
 }
 
 TEST(GameContentTest, ANewRecordReachesTheBoardBesideTheSettings) {
-    auto dir = std::filesystem::temp_directory_path() / "quivvle-flow-record";
-    std::filesystem::remove_all(dir);
+    TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     RuntimeOptions options = realContent();
     options.inMemorySettings = false;
     options.dataDir = dir.string();
@@ -127,7 +128,6 @@ TEST(GameContentTest, ANewRecordReachesTheBoardBesideTheSettings) {
     qv::LocalLeaderboardService board(dir / "leaderboard.json");
     EXPECT_EQ(board.scores("QV_distance"), (std::vector<std::int64_t>{950}));
     EXPECT_FLOAT_EQ(qv::SettingsStore(dir).getFloat("maxDistance"), 9.5f);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,12 +30,7 @@ inline RuntimeOptions realContent() {
 /// leaderboard in a fresh data folder.
 class GameFixture : public EngineFixture {
 protected:
-    GameFixture()
-        : dataDir(std::filesystem::temp_directory_path() /
-                  ("quivvle-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+    GameFixture() {
         registerAllComponents(qv::ComponentRegistry::global());
         resources.makeCurrent();
         catalog.load();
@@ -46,7 +42,6 @@ protected:
     }
     ~GameFixture() override {
         qv::Settings::install(nullptr);
-        std::filesystem::remove_all(dataDir);
     }
 
     /// Loads a scene of the fixture content at once (outside a frame).
@@ -57,7 +52,8 @@ protected:
     /// What the data folder holds for the store now (a fresh read of its file).
     qv::SettingsStore savedSettings() const { return qv::SettingsStore(dataDir); }
 
-    std::filesystem::path dataDir;
+    TempFolder dataFolder;
+    std::filesystem::path dataDir = dataFolder.path();
     qv::ResourceFolder resources{QUIVVLE_TEST_FIXTURES "/flow"};
     qv::SceneCatalog catalog{resources};
     std::unique_ptr<qv::SettingsStore> settings;

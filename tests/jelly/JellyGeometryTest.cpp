@@ -47,6 +47,7 @@ TEST_F(Layout, PointsTakeTheJellysTagLayerAndBodyModes) {
     centre->setInterpolation(RigidbodyInterpolation2D::Interpolate);
     centre->setCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
     step(1);
+    ASSERT_EQ(jelly->pointCount(), 12);
     for (const auto& p : jelly->points()) {
         EXPECT_EQ(p->tag(), "Player");
         EXPECT_EQ(p->layer(), 3);
@@ -247,6 +248,7 @@ TEST_F(Resizing, ChangeSizeLiftsScalesWeighsTellsThePullerAndRebuilds) {
     JellyObject* jelly = builtJelly({}, {1.f, 2.f, 3.f});
     auto* probe = jelly->gameObject().addComponent<SizeProbe>();
     std::set<const GameObject*> before;
+    ASSERT_EQ(jelly->pointCount(), 12);
     for (const auto& p : jelly->points()) before.insert(p.get());
 
     jelly->ChangeSize(2.f);
@@ -346,6 +348,7 @@ TEST_F(Followers, CreationClearsWhateverHangsUnderTheJelly) {
 
 TEST_F(Followers, AllVelocityZeroStopsTheCentreAndEveryPoint) {
     JellyObject* jelly = builtJelly();
+    ASSERT_EQ(jelly->pointCount(), 12);
     jelly->gameObject().getComponent<Rigidbody2D>()->setVelocity({3.f, 4.f});
     for (const auto& p : jelly->points()) p->getComponent<Rigidbody2D>()->setVelocity({-1.f, 2.f});
     jelly->allVelocityZero();
@@ -355,7 +358,7 @@ TEST_F(Followers, AllVelocityZeroStopsTheCentreAndEveryPoint) {
 
 using Guards = JellyFixture;
 
-TEST_F(Guards, LayoutsThePartsLeaveOpenBuildSomethingSound) {
+TEST_F(Guards, EmptyOrOneSidedLayoutsBuildFiniteBodiesAndMeshes) {
     using S = JellyObject::ShapeTypes;
     struct Case {
         const char* name;

@@ -141,6 +141,7 @@ TEST_F(JellyObjectPullerTest, ReleaseOnTheCentreGivesNoForceButStillStops) {
 TEST_F(JellyObjectPullerTest, ReleaseStopsEveryReferencePoint) {
     idlePlayer(12);
     puller().processTouch({kOnJelly.x, kOnJelly.y, 0.f}, 0);
+    ASSERT_FALSE(jelly->points().empty());
     for (const auto& p : jelly->points()) p->getComponent<qv::Rigidbody2D>()->setVelocity({-4.f, 2.f});
     puller().processTouch({kOnJelly.x, kOnJelly.y, 0.f}, 2);
     for (const auto& p : jelly->points()) expectNear(p->getComponent<qv::Rigidbody2D>()->velocity(), {0.f, 0.f});

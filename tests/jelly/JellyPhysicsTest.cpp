@@ -84,6 +84,7 @@ TEST_F(JellyLaunch, BareDefaultsStayFiniteThroughAHundredThousandStepsOfLaunches
     step(1);
     auto* centre = jelly->gameObject().getComponent<Rigidbody2D>();
     std::vector<Rigidbody2D*> bodies{centre};
+    ASSERT_FALSE(jelly->points().empty());
     for (const auto& p : jelly->points()) bodies.push_back(p->getComponent<Rigidbody2D>());
 
     const Vec2 directions[] = {{1, 1}, {-1, 0.3f}, {0, -1}, {0.2f, 1}, {-1, -1}, {1, -0.2f}, {0, 1}, {-0.5f, 1}};

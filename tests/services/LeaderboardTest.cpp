@@ -6,6 +6,7 @@
 #include "services/LeaderBoardButton.h"
 #include "services/iOSGameCenter.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,9 @@
 
 namespace {
 
-std::filesystem::path freshFolder(const std::string& tag) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("quivvle-board-" + tag + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST(LocalLeaderboardService, KeepsAcceptedScoresBestFirstAcrossRuns) {
-    auto dir = freshFolder("keep");
+    TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     auto file = dir / "leaderboard.json";
     {
         qv::LocalLeaderboardService board(file);
@@ -38,11 +32,11 @@ TEST(LocalLeaderboardService, KeepsAcceptedScoresBestFirstAcrossRuns) {
     EXPECT_EQ(reopened.scores("QV_distance"), (std::vector<std::int64_t>{91250, 4200, 950}));
     EXPECT_TRUE(reopened.scores("other").empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "leaderboard.json.tmp"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LocalLeaderboardService, TheFailureSettingsAnswerFalseAndKeepNothing) {
-    auto dir = freshFolder("fail");
+    TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     qv::LocalLeaderboardService board(dir / "leaderboard.json", {.failSignIn = true, .failReports = true});
     bool signedIn = true, accepted = true;
     board.authenticate([&](bool ok) { signedIn = ok; });
@@ -51,11 +45,11 @@ TEST(LocalLeaderboardService, TheFailureSettingsAnswerFalseAndKeepNothing) {
     EXPECT_FALSE(accepted);
     EXPECT_TRUE(board.scores("QV_distance").empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "leaderboard.json"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LocalLeaderboardService, StoredScoresOfZeroOrLessAreDroppedOnLoad) {
-    auto dir = freshFolder("lowest");
+    TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     std::ofstream(dir / "leaderboard.json") << "{\"QV_distance\": [-9223372036854775808, -150, 0, 4200]}";
     qv::Log::Capture log;
     qv::LocalLeaderboardService board(dir / "leaderboard.json");
@@ -63,20 +57,15 @@ TEST(LocalLeaderboardService, StoredScoresOfZeroOrLessAreDroppedOnLoad) {
     EXPECT_EQ(board.scores("QV_distance"), (std::vector<std::int64_t>{4200}));
     EXPECT_EQ(board.formattedScores("QV_distance", 10), (std::vector<std::string>{"42.00 m"}));
     EXPECT_TRUE(log.contains("[leaderboard] dropped the stored score -9223372036854775808 on QV_distance"));
-    std::filesystem::remove_all(dir);
 }
 
 class iOSGameCenterTest : public EngineFixture {
 protected:
     void useBoard(qv::LocalLeaderboardService::Options options) {
-        dir_ = freshFolder("center");
         board_ = std::make_unique<qv::LocalLeaderboardService>(dir_ / "leaderboard.json", options);
         engine().provide<qv::LeaderboardService>(board_.get());
     }
-    ~iOSGameCenterTest() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    TempFolder dir_;
     std::unique_ptr<qv::LocalLeaderboardService> board_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "services/ShareButton.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,7 @@ std::shared_ptr<qv::Texture> picture() {
 
 class ShareButtonTest : public EngineFixture {
 protected:
-    ShareButtonTest()
-        : dir_(fs::temp_directory_path() /
-               ("quivvle-share-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    ShareButtonTest() {
         qv::DataFolder::setCurrent(dir_);
         engine().provide<qv::ShareService>(&sheet_);
     }
@@ -57,7 +53,6 @@ protected:
         qv::DataFolder::setCurrent({});
         ShareButton::setWriteOptions({});
         qv::Application::clearPlatformOverride();
-        fs::remove_all(dir_);
     }
 
     /// A scene start with one share button: a new scene, the button, its first frame.
@@ -73,7 +68,8 @@ protected:
     }
     fs::path file() const { return dir_ / "ShareImage.png"; }
 
-    fs::path dir_;
+    TempFolder dirFolder_;
+    fs::path dir_ = dirFolder_.path();
     RecordingShareService sheet_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 #include "world/PoolManager.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +21,12 @@ namespace {
 /// A points counter (PointManager with a text label below it) over a store in a fresh folder.
 class PointManagerTest : public EngineFixture {
 protected:
-    PointManagerTest()
-        : folder_(std::filesystem::temp_directory_path() /
-                  (std::string("quivvle-points-") + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        store_ = std::make_unique<qv::SettingsStore>(folder_);
+    PointManagerTest() {
+        store_ = std::make_unique<qv::SettingsStore>(folder_.path());
         qv::Settings::install(store_.get());
     }
     ~PointManagerTest() override {
         qv::Settings::install(nullptr);
-        std::filesystem::remove_all(folder_);
     }
     PointManager& counter() {
         qv::GameObject* o = qv::GameObject::create("Counter");
@@ -39,12 +35,12 @@ protected:
         text_ = label->addComponent<qv::Text>();
         return *o->addComponent<PointManager>();
     }
-    int savedPoints() const { return qv::SettingsStore(folder_).getInt("points", -1); }
+    int savedPoints() const { return qv::SettingsStore(folder_.path()).getInt("points", -1); }
     qv::SettingsStore& store() { return *store_; }
     qv::Text* text_ = nullptr;
 
 private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::unique_ptr<qv::SettingsStore> store_;
 };
 

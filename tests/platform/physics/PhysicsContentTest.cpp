@@ -4,6 +4,7 @@
 #include "platform/physics/SpringJoint2D.h"
 #include "platform/scene/Scene.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "support/TempFolder.h"
 
 #include <box2d/box2d.h>
 
@@ -35,15 +36,11 @@ protected:
         write("resources/phys/Slippery.physicsmaterial.json", R"({"friction": 0.1, "bounciness": 0.6})");
         write("resources/phys/Broken.physicsmaterial.json", R"({"friction": -1, "bounciness": 0.2})");
     }
-    ~PhysicsContentTest() override { std::filesystem::remove_all(root); }
-
     void write(const std::string& relative, const std::string& text) { std::ofstream(root / relative) << text; }
 
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("quivvle-physics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder root;
     ComponentRegistry registry;
-    ResourceFolder folder{root.string(), registry};
+    ResourceFolder folder{root.path().string(), registry};
 };
 
 TEST_F(PhysicsContentTest, TemplateFieldsReachTheBodiesOfEachCloneAndNotTheTemplate) {

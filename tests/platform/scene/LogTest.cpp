@@ -1,4 +1,5 @@
 #include "platform/scene/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,14 @@ TEST(Log, CaptureSeesLinesVerbatimAndCountsExactLines) {
 }
 
 TEST(Log, FileHasEveryLineWhileStillOpen) {
-    auto path = std::filesystem::temp_directory_path() / "quivvle-log-test.txt";
+    TempFolder folder;
+    auto path = folder / "quivvle.log";
     ASSERT_TRUE(Log::openFile(path.string()));
     Log::info("first");
     Log::error("second");
     // Read before closing: a killed process leaves exactly this behind.
     EXPECT_EQ(readAll(path), "first\nerror: second\n");
     Log::closeFile();
-    std::filesystem::remove(path);
 }
 
 TEST(Log, AnUnwritablePathIsRefused) {
