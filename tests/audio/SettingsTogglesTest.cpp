@@ -1,10 +1,13 @@
 #include "audio/AudioFixture.h"
 #include "audio/AudioToggle.h"
+#include "audio/ClickSound.h"
 #include "audio/RecordToggleScript.h"
 #include "audio/ResetPlayerPrefs.h"
 #include "audio/SettingsToggleScript.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/AnimatorController.h"
+#include "platform/ui/Button.h"
+#include "support/TestClips.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,27 @@ TEST_F(SettingsTogglesTest, ResetPlayerPrefsDeletesEverySettingUnlessTurnedOff) 
         qv::destroy(&reset->gameObject());
         step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTogglesTest, AClickSoundPlaysOnEveryPressOfItsButtonOrToggle) {
+    auto* sounds = static_cast<SoundManager*>(makeChannel("Sound"));
+    auto click = toneClip("audio/click", 5.f);
+    qv::GameObject* button = qv::GameObject::create("Button");
+    button->addComponent<qv::Button>();
+    button->addComponent<ClickSound>()->clip = qv::AssetRef<qv::AudioClip>(click);
+    qv::GameObject* toggle = qv::GameObject::create("Toggle");
+    toggle->addComponent<qv::Toggle>();
+    toggle->addComponent<ClickSound>()->clip = qv::AssetRef<qv::AudioClip>(click);
+    step();
+    button->getComponent<qv::Button>()->click();
+    toggle->getComponent<qv::Toggle>()->onPointerClick({});
+    toggle->getComponent<qv::Toggle>()->onPointerClick({});
+    EXPECT_EQ(sounds->player()->oneShots().size(), 3u);
+    EXPECT_EQ(log().count("playSound: click"), 3);
 }
 
 }  // namespace
