@@ -1,8 +1,8 @@
-// The players screen: opening it (loading the scene and its first frame, in which one jelly
-// per flag is built and the first pick is made), first in a run and again, and one frame of the settled row, with 41
-// flags (the game's own) and 200 (the same flags under more names), next to a plain Box2D
-// world building the same bodies and taking one step. A frame is 1/60 s, so five frames in
-// six hold one physics step of 0.02 s.
+// The players screen: opening it from the menu (loading the scene and its first frame, in
+// which one jelly per flag is built and the first pick is made), first in a run and again,
+// and one frame of the settled row, with 41 flags (the game's own) and 200 (the same flags
+// under more names), next to a plain Box2D world building the same bodies and taking one
+// step. A frame is 1/60 s, so five frames in six hold one physics step of 0.02 s.
 
 #include "Backends.h"
 #include "PlainJelly.h"
@@ -74,8 +74,11 @@ void openScreen(benchmark::State& state) {
     qv::Log::setEcho(false);
     RowContent content(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        // A fresh run at the menu, the only way in: its pictures are loaded, the flags are not.
         state.PauseTiming();
         auto runtime = makeRuntime(content);
+        runtime->startScene("Main");
+        runtime->run(1);
         state.ResumeTiming();
         runtime->startScene("Customize");
         runtime->run(1);
