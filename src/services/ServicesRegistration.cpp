@@ -7,8 +7,12 @@
 #include "services/iOSGameCenter.h"
 
 void registerServicesComponents(qv::ComponentRegistry& registry) {
-    registry.add<AdmobManager>();
+    // The banner's controls have no callers in code; scenes may bind them.
+    registry.add<AdmobManager>()
+        .bindable("HideBanner", &AdmobManager::HideBanner)
+        .bindable("ShowBanner", &AdmobManager::ShowBanner)
+        .bindable("GameOver", &AdmobManager::GameOver);
     registry.add<iOSGameCenter>();
     registry.add<LeaderBoardButton>();
-    registry.add<ShareButton>();
+    registry.add<ShareButton>().bindable("OnPress", &ShareButton::OnPress);
 }

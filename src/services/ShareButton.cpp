@@ -26,11 +26,6 @@ void ShareButton::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "tex", tex);
 }
 
-void ShareButton::awake() {
-    // Content cannot name a method to call, so the button on this object is bound here.
-    if (auto* button = gameObject().getComponent<qv::Button>()) button->onClick.addListener([this] { OnPress(); });
-}
-
 void ShareButton::start() {
     if (qv::Application::platform() == qv::RuntimePlatform::WebGLPlayer) {
         // A browser has no share sheet to hand a file to.

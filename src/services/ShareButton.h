@@ -24,8 +24,8 @@ public:
     qv::AssetRef<qv::Texture> tex;
 
     void visitFields(qv::FieldVisitor& v) override;
-    void awake() override;
     void start() override;
+    /// Bound to the button in the scenes.
     void OnPress();
 
     /// The shared file: the data folder followed by kFileName.

@@ -118,6 +118,15 @@ TEST(ScreenLayoutTest, TheMenuFitsEveryScreen) {
     expectReadableOnEveryScreen("menu");
 }
 
+TEST(ScreenLayoutTest, TheJellyLabScenesFitEveryScreen) {
+    for (const char* scene : {"JellyDemoPush", "JellyDemoLook", "JellyDemoFling"}) {
+        Runtime runtime(realContent());
+        ASSERT_TRUE(runtime.startScene(scene));
+        runtime.run(2);
+        expectReadableOnEveryScreen(scene);
+    }
+}
+
 TEST(ScreenLayoutTest, EveryPanelOfTheGameFitsEveryScreenWithTheLongestNumbers) {
     Runtime runtime(realContent());
     ASSERT_TRUE(runtime.startScene("Game"));

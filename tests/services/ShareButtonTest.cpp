@@ -1,6 +1,8 @@
+#include "Runtime.h"
 #include "platform/input/Application.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/services/NativeShare.h"
@@ -118,7 +120,7 @@ TEST_F(ShareButtonTest, APressSharesTheInvitationTheSubjectAndThePathWhateverThe
     button.AndroidURL = "https://example.test/android";
     button.iOSURL = "https://example.test/ios";
     fs::remove(file());  // the press does not look for the file
-    button.gameObject().getComponent<qv::Button>()->click();
+    button.OnPress();
     ASSERT_EQ(sheet_.calls.size(), 1u);
     const ShareCall& call = sheet_.calls[0];
     EXPECT_EQ(call.text, "Check out Quivvle");
@@ -160,6 +162,39 @@ TEST_F(ShareButtonTest, TheDesktopSheetLogsTheShareAndShowsThePictureUntilClosed
     close->gameObject().getComponent<qv::Button>()->click();
     step(1);
     EXPECT_EQ(qv::ShareSheetScreen::current(), nullptr);
+}
+
+TEST(ShareButtonContent, TheMenusAndTheGameOverPanelsShareButtonsOpenTheSheetWithTheCard) {
+    const fs::path dir = fs::temp_directory_path() / ("quivvle-share-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    for (const char* scene : {"Main", "Game"}) {
+        SCOPED_TRACE(scene);
+        qv::Log::Capture log;
+        {
+            RuntimeOptions options;
+            options.headless = true;
+            options.dataDir = (dir / scene).string();
+            options.seed = 1;
+            Runtime runtime(options);
+            ASSERT_TRUE(runtime.startScene(scene));
+            runtime.run(2);
+            ShareButton* button = qv::findObjectOfType<ShareButton>(true);
+            ASSERT_NE(button, nullptr);
+            const std::string path = (dir / scene / "ShareImage.png").string();
+            if (button->gameObject().activeInHierarchy()) {
+                // The game-over panel's button starts, and writes the card, once the panel shows.
+                std::shared_ptr<qv::Texture> card = qv::Texture::loadPng(path);
+                ASSERT_NE(card, nullptr);
+                EXPECT_EQ(card->width(), button->tex->width());
+            }
+            // The press goes through the button's binding in the scene (the game-over panel's
+            // button waits on a hidden panel, so its binding is called as a click would).
+            qv::invokeAll(button->gameObject().getComponent<qv::Button>()->clickBindings);
+            EXPECT_NE(qv::ShareSheetScreen::current(), nullptr);
+            EXPECT_TRUE(log.contains("[share] text \"Check out Quivvle\" image \"" + path + "\""));
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

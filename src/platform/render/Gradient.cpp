@@ -1,0 +1,22 @@
+#include "platform/render/Gradient.h"
+
+#include "platform/math/Mathf.h"
+
+#include <algorithm>
+
+namespace qv {
+
+Color Gradient::Evaluate(float time) const {
+    if (colorKeys.empty()) return Color::white();
+    std::vector<ColorKey> keys = colorKeys;
+    std::stable_sort(keys.begin(), keys.end(), [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
+    if (time <= keys.front().time) return keys.front().color;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (time > keys[i].time) continue;
+        const float span = keys[i].time - keys[i - 1].time;
+        return mathf::lerp(keys[i - 1].color, keys[i].color, span > 0.f ? (time - keys[i - 1].time) / span : 1.f);
+    }
+    return keys.back().color;
+}
+
+}  // namespace qv

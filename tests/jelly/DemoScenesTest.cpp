@@ -1,0 +1,247 @@
+#include "Backends.h"
+#include "Runtime.h"
+#include "jelly/Controls.h"
+#include "jelly/Demo0.h"
+#include "jelly/Demo1.h"
+#include "jelly/JellyObject.h"
+#include "jelly/SwitchScenes.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Keys held over frame ranges: each key goes down at `from` and up at `to`.
+class HeldKeys final : public qv::InputSource {
+public:
+    struct Hold {
+        qv::KeyCode key;
+        int from, to;
+    };
+    explicit HeldKeys(std::vector<Hold> holds) : holds_(std::move(holds)) {}
+    void poll(int frame, qv::InputState& into) override {
+        for (const Hold& h : holds_) {
+            if (frame != h.from && frame != h.to) continue;
+            qv::RawInput e;
+            e.kind = frame == h.from ? qv::RawInput::Kind::KeyDown : qv::RawInput::Kind::KeyUp;
+            e.key = h.key;
+            into.feed(e);
+        }
+    }
+
+private:
+    std::vector<Hold> holds_;
+};
+
+/// One of the demonstration scenes from the game's own content, headless, with the standard
+/// backends (physics, input, user interface).
+class DemoScene {
+public:
+    explicit DemoScene(const std::string& scene, std::vector<HeldKeys::Hold> keys = {}) : keys_(std::move(keys)) {
+        RuntimeOptions o;
+        o.headless = true;
+        o.inMemorySettings = true;
+        o.seed = 1;
+        runtime_ = std::make_unique<Runtime>(o);
+        std::string error;
+        ok = installBackends(*runtime_, {}, backends_, error);
+        backends_.input->addSource(&keys_);
+        ok = ok && runtime_->startScene(scene);
+    }
+    void run(int frames) { runtime_->run(frames); }
+    template <class T>
+    T& only() {
+        T* t = qv::findObjectOfType<T>(true);
+        EXPECT_NE(t, nullptr);
+        return *t;
+    }
+
+    bool ok = false;
+
+private:
+    HeldKeys keys_;
+    std::unique_ptr<Runtime> runtime_;
+    Backends backends_;
+};
+
+TEST(ControlsTest, TheArrowsPushSidewaysWhileHeldAndUpPushesOncePerPress) {
+    using K = qv::KeyCode;
+    // The ball rests by frame 60; keys from then on.
+    struct Case {
+        const char* name;
+        std::vector<HeldKeys::Hold> keys;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"right", {{K::Right, 60, 90}}},
+        {"left", {{K::Left, 60, 90}}},
+        {"both", {{K::Right, 60, 90}, {K::Left, 60, 90}}},
+        {"up tapped", {{K::Up, 60, 61}}},
+        {"up held", {{K::Up, 60, 120}}},
+    };
+    std::map<std::string, qv::Vec2> at;  // where the body is 30 frames after the keys went down
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoScene demo("JellyDemoPush", c.keys);
+        ASSERT_TRUE(demo.ok);
+        demo.run(90);
+        at[c.name] = demo.only<Controls>().gameObject().getComponent<qv::Rigidbody2D>()->position();
+    }
+    EXPECT_GT(at["right"].x, at["nothing"].x + 0.5f);
+    EXPECT_LT(at["left"].x, at["nothing"].x - 0.5f);
+    EXPECT_NEAR(at["both"].x, at["nothing"].x, 1e-3f);
+    EXPECT_GT(at["up tapped"].y, at["nothing"].y + 1.f);
+    EXPECT_EQ(at["up held"].y, at["up tapped"].y);
+}
+
+TEST(Demo0Test, GrowAndShrinkStopAtTheirBoundsAndGreyTheButtonThere) {
+    DemoScene demo("JellyDemoLook");
+    ASSERT_TRUE(demo.ok);
+    demo.run(2);
+    Demo0& d = demo.only<Demo0>();
+    ASSERT_EQ(d.Size, 1.f);
+    for (int i = 0; i < 7; ++i) d.Shrink();
+    EXPECT_TRUE(d.Minus->interactable);
+    d.Shrink();
+    EXPECT_EQ(d.Size, 0.2f);  // the 8th
+    EXPECT_FALSE(d.Minus->interactable);
+    EXPECT_TRUE(d.Plus->interactable);
+
+    d.Grow();  // below the grow's own floor it jumps to it
+    EXPECT_EQ(d.Size, 0.5f);
+    EXPECT_TRUE(d.Minus->interactable);
+
+    d.Size = 1.f;
+    for (int i = 0; i < 20; ++i) d.Grow();
+    EXPECT_LT(d.Size, 3.f);  // 2.9999993: twenty tenths fall short in single precision
+    EXPECT_TRUE(d.Plus->interactable);
+    d.Grow();
+    EXPECT_EQ(d.Size, 3.f);  // the 21st
+    EXPECT_FALSE(d.Plus->interactable);
+    demo.run(2);
+    // The jelly was rebuilt at the new size.
+    EXPECT_NEAR(d.thisJellyObject->transform().localScale().x, 3.f, 1e-4f);
+}
+
+TEST(Demo0Test, TheSlidersDriveTheJellysMaterialWhoseNamesAreOnScreen) {
+    DemoScene demo("JellyDemoLook");
+    ASSERT_TRUE(demo.ok);
+    demo.run(2);
+    Demo0& d = demo.only<Demo0>();
+    qv::Material* shared = d.thisJellyObject->gameObject().getComponent<qv::MeshRenderer>()->sharedMaterial();
+    ASSERT_EQ(shared, d.JellyObjectMaterial.get());
+    // Start applied the sliders' first values.
+    EXPECT_EQ(shared->getColor("_Color"), d.colors.Evaluate(d.ColorSlider->value()));
+
+    d.ColorSlider->setValue(0.7f);
+    d.LightnessSlider->setValue(-0.4f);
+    d.DistortionSlider->setValue(0.6f);
+    const qv::Color c = d.colors.Evaluate(0.7f);
+    EXPECT_EQ(shared->getColor("_Color"), c);
+    EXPECT_EQ(d.ColorHandle->color, c);
+    EXPECT_EQ(d.ColorFill->color, c);
+    EXPECT_EQ(shared->getFloat("_Lightness"), -0.4f);
+    EXPECT_EQ(shared->getFloat("_Distortion"), 0.6f);
+
+    std::set<std::string> labels;
+    for (qv::Text* t : qv::findObjectsOfType<qv::Text>()) labels.insert(t->text);
+    for (const char* name : {"_Color", "_Lightness", "_Distortion"}) EXPECT_TRUE(labels.count(name)) << name;
+}
+
+TEST(Demo1Test, TheForceSliderAndTheTwoTogglesSetThePullerAndSticking) {
+    DemoScene demo("JellyDemoFling");
+    ASSERT_TRUE(demo.ok);
+    demo.run(2);
+    Demo1& d = demo.only<Demo1>();
+    EXPECT_EQ(d.JOP->forceMultiplier, d.ForceSlider->value());
+    EXPECT_TRUE(d.JOS->enabled());
+    EXPECT_TRUE(d.JOP->AllowOnlyOnGroundOrStuck);
+
+    d.ForceSlider->setValue(900.f);
+    d.StickyToggle->setIsOn(false);
+    d.AOOGToggle->setIsOn(false);
+    EXPECT_EQ(d.JOP->forceMultiplier, 900.f);
+    EXPECT_FALSE(d.JOS->enabled());
+    EXPECT_FALSE(d.JOP->AllowOnlyOnGroundOrStuck);
+    d.StickyToggle->setIsOn(true);
+    EXPECT_TRUE(d.JOS->enabled());
+}
+
+TEST(SwitchScenesTest, EachDemoGreysItsOwnButtonAndTheOthersLeadToTheirScenes) {
+    const std::map<std::string, std::string> target{
+        {"PushButton", "JellyDemoPush"}, {"LookButton", "JellyDemoLook"}, {"FlingButton", "JellyDemoFling"}, {"MenuButton", "Main"}};
+    for (const char* scene : {"JellyDemoPush", "JellyDemoLook", "JellyDemoFling"}) {
+        SCOPED_TRACE(scene);
+        DemoScene demo(scene);
+        ASSERT_TRUE(demo.ok);
+        demo.run(2);
+        std::vector<JellyObjectDemo::SwitchScenes*> buttons = qv::findObjectsOfType<JellyObjectDemo::SwitchScenes>();
+        ASSERT_EQ(buttons.size(), target.size());
+        for (JellyObjectDemo::SwitchScenes* b : buttons) {
+            const std::string& name = b->gameObject().name();
+            ASSERT_TRUE(target.count(name)) << name;
+            EXPECT_EQ(qv::SceneManager::sceneList().at(b->sceneNum), target.at(name)) << name;
+            EXPECT_EQ(b->gameObject().getComponent<qv::Button>()->interactable, target.at(name) != scene) << name;
+        }
+    }
+}
+
+TEST(SwitchScenesTest, APressLoadsTheSceneByIndexOrLogsWhyItCannot) {
+    DemoScene demo("JellyDemoPush");
+    ASSERT_TRUE(demo.ok);
+    demo.run(2);
+    JellyObjectDemo::SwitchScenes& button = *qv::findObjectsOfType<JellyObjectDemo::SwitchScenes>().front();
+    const struct {
+        int sceneNum;
+        const char* error;
+    } refused[] = {{-1, "no negative scenes"}, {qv::SceneManager::sceneCount(), "scene doesn't exist"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.sceneNum);
+        qv::Log::Capture log;
+        button.sceneNum = c.sceneNum;
+        button.Press();
+        demo.run(1);
+        EXPECT_EQ(log.count(c.error), 1);
+        EXPECT_EQ(qv::SceneManager::activeSceneName(), "JellyDemoPush");
+    }
+    const std::vector<std::string>& list = qv::SceneManager::sceneList();
+    const int look = static_cast<int>(std::find(list.begin(), list.end(), "JellyDemoLook") - list.begin());
+    ASSERT_LT(look, qv::SceneManager::sceneCount());
+    qv::findObjectsOfType<JellyObjectDemo::SwitchScenes>().front()->sceneNum = look;
+    qv::findObjectsOfType<JellyObjectDemo::SwitchScenes>().front()->Press();
+    demo.run(1);
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "JellyDemoLook");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SwitchScenesTest, TheMenusJellyLabButtonOpensTheFirstDemo) {
+    DemoScene menu("Main");
+    ASSERT_TRUE(menu.ok);
+    menu.run(2);
+    qv::GameObject* button = qv::find("DemosButton");
+    ASSERT_NE(button, nullptr);
+    button->getComponent<qv::Button>()->click();
+    menu.run(180);  // the scene switcher's cover closes, the scene loads, the cover opens
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "JellyDemoPush");
+}
+
+}  // namespace
