@@ -5,6 +5,7 @@
 #include "flow/DistanceLabel.h"
 #include "flow/GameManager.h"
 #include "flow/GoToSceneButton.h"
+#include "flow/QuitPrompt.h"
 #include "flow/SceneSwitcher.h"
 #include "platform/content/ComponentRegistry.h"
 
@@ -15,4 +16,5 @@ void registerFlowComponents(qv::ComponentRegistry& registry) {
     registry.add<GoToSceneButton>();
     registry.add<DistanceLabel>();
     registry.add<ChangeSceneOnStart>();
+    registry.add<QuitPrompt>();
 }

@@ -3,6 +3,7 @@
 #include "core/SettingsKeys.h"
 #include "flow/DistanceFormat.h"
 #include "flow/SceneSwitcher.h"
+#include "jelly/JellyObjectPuller.h"
 #include "platform/content/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
@@ -61,7 +62,12 @@ void GameManager::awake() {
 // later and wore every theme's props at once.
 void GameManager::start() { LevelMaker::Instance(); }
 
-void GameManager::update() { dictionary.run(*this, State); }
+void GameManager::update() {
+    // A game the player has turned away from (another window, minimised, a phone call) waits
+    // for them on the pause panel.
+    if (qv::Input::focusLost() && State == States::PLAY) SetState(States::PAUSE);
+    dictionary.run(*this, State);
+}
 
 void GameManager::SetState(States NextState) {
     if (!setStateGuarded(State, StatePrev, NextState)) return;
@@ -72,6 +78,9 @@ void GameManager::SetState(States NextState) {
             fadeMusic(0.5f);
             break;
         case States::PAUSE:
+            // A pull held over the pause would still fire after it, from a finger long gone.
+            if (playerGameObject)
+                if (auto* puller = playerGameObject->getComponent<JellyObjectPuller>()) puller->CancelPull();
             stopRoutine("restoreTimeScale");
             qv::Time::setTimeScale(0.f);
             fadeMusic(0.1f);

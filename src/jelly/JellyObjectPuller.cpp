@@ -187,6 +187,10 @@ void JellyObjectPuller::SyncColor() {
     PLLR->material()->setColor("_Color", colour);
 }
 
+void JellyObjectPuller::CancelPull() {
+    if (State == States::PULLING) SetState(States::IDLE);
+}
+
 void JellyObjectPuller::Resize(float Width) {
     if (PLLR) PLLR->widthMultiplier = Width * 0.75f;
 }

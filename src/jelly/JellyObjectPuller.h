@@ -80,6 +80,8 @@ public:
     void SyncColor();
     /// Follows the jelly's size: the line's width multiplier becomes Width × 0.75.
     void Resize(float Width) override;
+    /// Drops a pull in progress without a launch: the line goes and the time scale is 1 again.
+    void CancelPull();
 
     /// The pull vector of the last event that passed the start gate.
     qv::Vec3 currentPullPoint() const { return pullPoint; }

@@ -20,5 +20,6 @@ Vec3 mousePosition() { return ask([](const InputState& s) { return s.mousePositi
 bool getKey(KeyCode k) { return ask([k](const InputState& s) { return s.getKey(k); }, false); }
 bool getKeyDown(KeyCode k) { return ask([k](const InputState& s) { return s.getKeyDown(k); }, false); }
 bool getKeyUp(KeyCode k) { return ask([k](const InputState& s) { return s.getKeyUp(k); }, false); }
+bool focusLost() { return ask([](const InputState& s) { return s.focusLost(); }, false); }
 
 }  // namespace qv::Input

@@ -21,6 +21,8 @@ Vec3 mousePosition();
 bool getKey(KeyCode key);
 bool getKeyDown(KeyCode key);
 bool getKeyUp(KeyCode key);
+/// True in the frame the window lost focus, was minimised or the app went to the background.
+bool focusLost();
 }  // namespace Input
 
 }  // namespace qv

@@ -19,6 +19,7 @@ void InputState::beginFrame() {
     up_.fill(false);
     keysDown_.fill(false);
     keysUp_.fill(false);
+    focusLost_ = false;
     events_.clear();
     std::erase_if(touches_, [](const TouchSlot& t) {
         return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
@@ -74,6 +75,7 @@ void InputState::apply(const RawInput& e) {
     switch (e.kind) {
     case K::PointerDown:
         mouse_ = e.position;
+        hasMouse_ = true;
         if (button && !held_[e.id]) {
             held_[e.id] = true;
             down_[e.id] = true;
@@ -83,6 +85,7 @@ void InputState::apply(const RawInput& e) {
         break;
     case K::PointerMove:
         mouse_ = e.position;
+        hasMouse_ = true;
         if (held_[0]) events_.push_back(PointerEvent{kMouse, PointerPhase::Move, e.position});
         if (e.asTouch) touchMove(0, e.position);
         break;
@@ -126,6 +129,13 @@ void InputState::apply(const RawInput& e) {
             keys_[keyIndex(e.key)] = false;
             keysUp_[keyIndex(e.key)] = true;
         }
+        break;
+    case K::FocusLost:
+        focusLost_ = focusLost_ || hasFocus_;
+        hasFocus_ = false;
+        break;
+    case K::FocusGained:
+        hasFocus_ = true;
         break;
     }
 }

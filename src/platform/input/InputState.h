@@ -34,7 +34,11 @@ struct PointerEvent {
 /// asTouch the same pointer is also finger 0 on the touch screen (scripted input), still one
 /// pointer event.
 struct RawInput {
-    enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp };
+    enum class Kind {
+        PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp,
+        FocusLost,   // the window lost the keyboard focus, was minimised or the app went to the background
+        FocusGained
+    };
     Kind kind = Kind::PointerMove;
     int id = 0;        // finger id for touches; mouse button for pointer kinds (0 primary)
     Vec2 position;     // pixels from the bottom-left
@@ -70,10 +74,15 @@ public:
     bool getMouseButtonUp(int button) const;
     /// Pixels from the bottom-left, z = 0 (also while captured: it is only a position).
     Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0.f}; }
+    /// True once a mouse (or the scripted pointer) has reported where it is; fingers alone never do.
+    bool hasMouse() const { return hasMouse_; }
     bool getKey(KeyCode k) const;
     bool getKeyDown(KeyCode k) const;
     bool getKeyUp(KeyCode k) const;
     bool anyKeyDown() const;
+    /// True in the frame the game lost the player's attention (see RawInput::Kind::FocusLost).
+    bool focusLost() const { return focusLost_; }
+    bool hasFocus() const { return hasFocus_; }
 
     // The user interface's side.
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
@@ -109,6 +118,9 @@ private:
     std::array<bool, static_cast<int>(KeyCode::Count)> keys_{};
     std::array<bool, static_cast<int>(KeyCode::Count)> keysDown_{};
     std::array<bool, static_cast<int>(KeyCode::Count)> keysUp_{};
+    bool focusLost_ = false;
+    bool hasMouse_ = false;
+    bool hasFocus_ = true;
 };
 
 }  // namespace qv

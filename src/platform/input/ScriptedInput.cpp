@@ -76,12 +76,20 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
                 continue;
             }
             e.kind = dir == "down" ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp;
+        } else if (phase == "focus") {
+            std::string change;
+            words >> change;
+            if ((change != "lost" && change != "gained") || (words >> extra)) {
+                fail("expected: <frame> focus lost|gained");
+                continue;
+            }
+            e.kind = change == "lost" ? RawInput::Kind::FocusLost : RawInput::Kind::FocusGained;
         } else {
             if (phase == "down") e.kind = RawInput::Kind::PointerDown;
             else if (phase == "move") e.kind = RawInput::Kind::PointerMove;
             else if (phase == "up") e.kind = RawInput::Kind::PointerUp;
             else {
-                fail("unknown phase \"" + phase + "\" (down, move, up or key)");
+                fail("unknown phase \"" + phase + "\" (down, move, up, key or focus)");
                 continue;
             }
             if (!(words >> e.position.x >> e.position.y) || !(std::fabs(e.position.x) <= kMaxCoordinate) ||

@@ -12,6 +12,7 @@ namespace qv {
 /// Replays pointer and key events from a text script (the --input option). One event a line:
 ///   <frame> down|move|up <x> <y>     pointer at pixels from the bottom-left of the frame
 ///   <frame> key down|up <name>        a key by name (space, escape, a, left…)
+///   <frame> focus lost|gained         the window loses or regains the player's attention
 ///   size <width> <height>             later x, y are in that reference size and are scaled
 ///                                     to the real frame
 ///   # comment                         blank lines and comments are skipped

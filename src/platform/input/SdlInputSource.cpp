@@ -70,10 +70,20 @@ void SdlInputSource::poll(int frame, InputState& into) {
         case SDL_APP_TERMINATING:
             // A phone may end an app in the background without another word.
             Settings::store().save();
-            continue;
+            raw.kind = K::FocusLost;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            raw.kind = K::FocusGained;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Settings::store().save();
-            continue;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                raw.kind = K::FocusLost;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                raw.kind = K::FocusGained;
+            else
+                continue;
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as fingers too; their imitation mouse would press twice.

@@ -3,6 +3,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/OverlayParts.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -19,8 +20,8 @@ using OverlayParts::label;
 constexpr Color kDim{0.f, 0.f, 0.f, 0.55f};
 constexpr Color kCard = Color::bytes(251, 245, 234);
 constexpr Color kInk = Color::bytes(58, 42, 90);
-constexpr Color kTitle = Color::bytes(214, 51, 64);
-constexpr Color kButton = Color::bytes(72, 184, 96);
+constexpr Color kTitle = Color::bytes(198, 47, 56);
+constexpr Color kButton = Color::bytes(45, 132, 63);
 constexpr int kMaxRows = 10;
 }  // namespace
 
@@ -56,9 +57,11 @@ GameObject* LeaderboardScreen::show(const std::string& title, const std::vector<
     }
 
     Handle<GameObject> target = root;
-    OverlayParts::button(*card, "Close", "Close", {0.5f, 0.5f}, {0.f, -top + 80.f}, {360.f, 100.f}, kButton, [target] {
-        if (GameObject* o = target.get()) destroy(o);
-    });
+    GameObject* close = OverlayParts::button(*card, "Close", "Close", {0.5f, 0.5f}, {0.f, -top + 80.f}, {360.f, 100.f},
+                                             kButton, [target] {
+                                                 if (GameObject* o = target.get()) destroy(o);
+                                             });
+    close->addComponent<BackKey>();
     return root;
 }
 

@@ -24,7 +24,8 @@ public:
     /// Drawn without colour, a little faded: the look of a control that cannot be used.
     bool greyed() const { return greyed_; }
     void setGreyed(bool on) { greyed_ = on; }
-    /// color (greyed when set) × tint, channel by channel: what is drawn.
+    /// color (greyed when set) × tint, channel by channel: what is drawn. A tint channel above 1
+    /// lightens instead, moving the colour towards white by the excess (1.25: a quarter of the way).
     Color drawColor() const;
     /// The element's rectangle, or null when the object has none (then nothing is drawn).
     RectTransform* rectTransform() const;

@@ -26,6 +26,9 @@ public:
     virtual void onPointerUp(const UiPointerEvent&) {}
     /// Down and up on the same handler.
     virtual void onPointerClick(const UiPointerEvent&) {}
+    /// The mouse came over this handler's element, or left it (a mouse only; fingers do not hover).
+    virtual void onPointerEnter() {}
+    virtual void onPointerExit() {}
 };
 
 }  // namespace qv

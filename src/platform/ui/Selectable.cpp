@@ -10,6 +10,7 @@ void Selectable::visitFields(FieldVisitor& v) {
     field(v, "interactable", interactable);
     field(v, "targetGraphic", targetGraphic);
     field(v, "normalColor", normalColor);
+    field(v, "highlightedColor", highlightedColor);
     field(v, "pressedColor", pressedColor);
     field(v, "disabledColor", disabledColor);
 }
@@ -21,6 +22,7 @@ void Selectable::awake() {
 
 void Selectable::onDisable() {
     pressed_ = false;
+    hovered_ = false;
     applyTint();
 }
 
@@ -32,7 +34,8 @@ void Selectable::setInteractable(bool on) {
 
 Color Selectable::currentTint() const {
     if (!interactable) return disabledColor;
-    return pressed_ ? pressedColor : normalColor;
+    if (pressed_) return pressedColor;
+    return hovered_ ? highlightedColor : normalColor;
 }
 
 namespace {
@@ -69,6 +72,16 @@ void Selectable::onPointerDown(const UiPointerEvent&) {
 
 void Selectable::onPointerUp(const UiPointerEvent&) {
     pressed_ = false;
+    applyTint();
+}
+
+void Selectable::onPointerEnter() {
+    hovered_ = true;
+    applyTint();
+}
+
+void Selectable::onPointerExit() {
+    hovered_ = false;
     applyTint();
 }
 

@@ -9,7 +9,7 @@
 namespace qv {
 
 /// Base of the controls (button, toggle, slider): the interactable flag and the tint its
-/// target graphic shows for the normal, pressed and disabled looks. A control that is not
+/// target graphic shows for the normal, hovered (lighter), pressed (darker) and disabled looks. A control that is not
 /// interactable is drawn greyed (its target and the graphics inside it, such as its label,
 /// lose their colour) and still catches the pointer (a greyed button is not a hole to the
 /// world), but does nothing with it. The target defaults to the graphic on the control's own object.
@@ -18,6 +18,8 @@ public:
     bool interactable = true;
     Handle<Graphic> targetGraphic;
     Color normalColor = Color::white();
+    /// Under the mouse; above 1 lightens (see Graphic::drawColor).
+    Color highlightedColor{1.2f, 1.2f, 1.2f, 1.f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     Color disabledColor{0.85f, 0.85f, 0.85f, 1.f};
 
@@ -32,17 +34,21 @@ public:
     /// Interactable, active and enabled: the state in which the control reacts.
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
     bool isPressed() const { return pressed_; }
+    bool isHovered() const { return hovered_; }
     /// The tint for the current state, laid over the target graphic.
     Color currentTint() const;
 
     void onPointerDown(const UiPointerEvent& e) override;
     void onPointerUp(const UiPointerEvent& e) override;
+    void onPointerEnter() override;
+    void onPointerExit() override;
 
 protected:
     void applyTint();
 
 private:
     bool pressed_ = false;
+    bool hovered_ = false;
     bool shownGreyed_ = false;
 };
 

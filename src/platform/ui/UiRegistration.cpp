@@ -8,6 +8,7 @@
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AnimatorController.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -36,6 +37,7 @@ std::shared_ptr<AnimatorController> loadController(const std::string& file, cons
 
 void registerUiComponents(ComponentRegistry& registry) {
     registry.add<RectTransform>();
+    registry.add<BackKey>();
     registry.add<Canvas>();
     registry.add<Image>();
     registry.add<Text>();

@@ -111,6 +111,19 @@ void UiSystem::pollInput() {
     if (!state) return;
     // Handlers may add or remove elements; the state's event list is not touched by them.
     for (const PointerEvent& e : state->pointerEvents()) handle(e, state);
+    updateHover(*state);
+}
+
+void UiSystem::updateHover(const InputState& state) {
+    Component* now = nullptr;
+    if (state.hasMouse()) {
+        const Vec3 at = state.mousePosition();
+        if (GameObject* hit = raycast({at.x, at.y})) now = handlerFor(hit);
+    }
+    if (now == hovered_.get()) return;
+    if (Component* left = hovered_.get()) dynamic_cast<PointerHandler*>(left)->onPointerExit();
+    hovered_ = now;
+    if (now) dynamic_cast<PointerHandler*>(now)->onPointerEnter();
 }
 
 void UiSystem::handle(const PointerEvent& e, InputState* state) {

@@ -45,7 +45,10 @@ public:
     void detach();
 
     void pollInput() override;
-    void sceneUnloading() override { presses_.clear(); }
+    void sceneUnloading() override {
+        presses_.clear();
+        hovered_ = nullptr;
+    }
 
     /// Lays out every root canvas for a screen of that size (pixels).
     static void layout(Vec2 screenSize);
@@ -71,8 +74,11 @@ private:
         Vec2 lastPosition;
     };
     Press* findPress(int pointerId);
+    /// Tells the handler under the mouse that it is, and the one it left that it is not.
+    void updateHover(const InputState& state);
 
     std::vector<Press> presses_;
+    Handle<Component> hovered_;
     ShapeTextures shapes_;
     RenderSystem* renderSystem_ = nullptr;
     int overlayId_ = 0;

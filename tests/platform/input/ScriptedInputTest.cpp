@@ -86,6 +86,19 @@ TEST_F(ScriptedInputTest, KeysArePressedAndHeld) {
     EXPECT_TRUE(qv::Input::getKeyUp(qv::KeyCode::Escape));
 }
 
+TEST_F(ScriptedInputTest, FocusIsLostForOneFrameAndStaysLostUntilRegained) {
+    play("1 focus lost\n2 focus lost\n3 focus gained\n");
+    input->pollInput();
+    EXPECT_FALSE(qv::Input::focusLost());
+    input->pollInput();
+    EXPECT_TRUE(qv::Input::focusLost());
+    input->pollInput();  // lost again while away: nothing new
+    EXPECT_FALSE(qv::Input::focusLost());
+    EXPECT_FALSE(qv::InputState::current()->hasFocus());
+    input->pollInput();
+    EXPECT_TRUE(qv::InputState::current()->hasFocus());
+}
+
 TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
     struct Case {
         const char* text;
@@ -97,6 +110,7 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
                           {"0 down 1 2 3\n", "test.input:1: expected: <frame> down <x> <y>"},
                           {"5 down 1 2\n4 up 1 2\n", "test.input:2: frame 4 comes after frame 5"},
                           {"0 key down nosuchkey\n", "test.input:1: expected: <frame> key down|up <name>"},
+                          {"0 focus away\n", "test.input:1: expected: <frame> focus lost|gained"},
                           {"size 0 10\n", "test.input:1: expected: size <width> <height>"},
                           {"-1 down 1 2\n", "test.input:1: expected a frame number"},
                           // Positions that would scale to an infinity on the frame.

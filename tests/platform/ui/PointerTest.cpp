@@ -190,6 +190,7 @@ TEST_F(PointerTest, ANonInteractableButtonIsGreyedAndBlocksClicksAndTheWorld) {
     EXPECT_FLOAT_EQ(label.r, label.b) << "the label inside loses its colour too";
 
     b->setInteractable(true);
+    move({100.f, 100.f});  // off the button, so it does not show the mouse over it
     EXPECT_EQ(image->drawColor(), image->color);
     EXPECT_EQ(amount->drawColor(), amount->color);
     tap({960.f, 540.f});
@@ -237,6 +238,45 @@ TEST_F(PointerTest, ASliderFollowsThePointerWithinItsRange) {
     layoutFor(1920, 1080);
     EXPECT_NEAR(screenRect(fill).width, 400.f, 0.01f);
     ASSERT_EQ(heard.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointerTest, AButtonLightensUnderTheMouseAndDarkensWhilePressed) {
+    GameObject* canvas = makeCanvas();
+    GameObject* o = makeElement("Button", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200.f, 100.f}});
+    auto* image = o->getComponent<Image>();
+    image->color = Color{0.2f, 0.6f, 0.4f, 1.f};
+    o->addComponent<Button>();
+    layoutFor(1920, 1080);
+    const Color normal = image->drawColor();
+    auto brightness = [&] { return image->drawColor().r + image->drawColor().g + image->drawColor().b; };
+    const float rest = normal.r + normal.g + normal.b;
+
+    move({100.f, 100.f});  // the mouse is elsewhere
+    EXPECT_FLOAT_EQ(brightness(), rest);
+    move({960.f, 540.f});
+    EXPECT_GT(brightness(), rest + 0.15f);
+    EXPECT_EQ(image->drawColor().a, 1.f);
+    press({960.f, 540.f});
+    EXPECT_LT(brightness(), rest - 0.15f);
+    release({960.f, 540.f});
+    EXPECT_GT(brightness(), rest + 0.15f);
+    move({100.f, 100.f});
+    EXPECT_FLOAT_EQ(brightness(), rest);
+}
+
+TEST_F(PointerTest, FingersAloneHoverNothing) {
+    GameObject* canvas = makeCanvas();
+    GameObject* o = makeElement("Button", canvas, {{0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {}, {0.f, 0.f}});
+    auto* button = o->addComponent<Button>();
+    layoutFor(1920, 1080);
+    pointer(RawInput::Kind::TouchDown, {960.f, 540.f});
+    pointer(RawInput::Kind::TouchUp, {960.f, 540.f});
+    ui.pollInput();
+    EXPECT_FALSE(button->isHovered());
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "Backends.h"
+#include "GameFixture.h"
+#include "Runtime.h"
+#include "flow/GameManager.h"
+#include "flow/QuitPrompt.h"
+#include "jelly/JellyObjectPuller.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/services/LeaderboardScreen.h"
+#include "platform/services/OverlayParts.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "support/QueuedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using States = GameManager::States;
+
+/// The game's own content with the standard backends, and keys and focus changes to send.
+class BackAndFocusTest : public ::testing::Test {
+protected:
+    BackAndFocusTest() {
+        std::string error;
+        EXPECT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
+        backends.input->addSource(&keys);
+    }
+
+    void open(const std::string& scene, int frames = 2) {
+        ASSERT_TRUE(runtime.startScene(scene));
+        runtime.run(frames);
+    }
+
+    void pressEscape() {
+        keys.send(qv::RawInput::Kind::KeyDown, qv::KeyCode::Escape);
+        runtime.run(1);
+        keys.send(qv::RawInput::Kind::KeyUp, qv::KeyCode::Escape);
+        runtime.run(1);
+    }
+
+    static GameManager::States state() { return GameManager::Instance()->State; }
+
+    Runtime runtime{realContent()};
+    Backends backends;
+    QueuedInput keys;
+};
+
+TEST_F(BackAndFocusTest, InTheGameEscapePausesResumesAndLeavesAFinishedGameForTheMenu) {
+    open("Game");
+    ASSERT_EQ(state(), States::PLAY);
+    pressEscape();
+    EXPECT_EQ(state(), States::PAUSE);
+    runtime.run(30);  // the panel slides in
+    pressEscape();
+    EXPECT_EQ(state(), States::PLAY);
+
+    GameManager::Instance()->SetState(States::GAMEOVER);
+    runtime.run(30);
+    pressEscape();
+    runtime.run(90);  // the cover closes and opens on the menu
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
+}
+
+TEST_F(BackAndFocusTest, OnTheMenuEscapeAsksBeforeQuittingAndClosesTheBoardFirst) {
+    open("Main");
+    pressEscape();
+    ASSERT_NE(qv::OverlayParts::findOpen(QuitPrompt::kObjectName), nullptr);
+    EXPECT_FALSE(runtime.engine().quitRequested());
+    pressEscape();  // stay
+    EXPECT_EQ(qv::OverlayParts::findOpen(QuitPrompt::kObjectName), nullptr);
+
+    // The settings card shuts first; with it shut, the press goes on to the prompt as before.
+    auto* gear = qv::find("SettingsGear")->getComponent<qv::Toggle>();
+    gear->setIsOn(true);
+    runtime.run(2);
+    ASSERT_TRUE(qv::find("SettingsCard") && qv::find("SettingsCard")->activeInHierarchy());
+    pressEscape();
+    EXPECT_FALSE(gear->isOn());
+    EXPECT_EQ(qv::OverlayParts::findOpen(QuitPrompt::kObjectName), nullptr);
+
+    qv::find("LeaderboardButton")->getComponent<qv::Button>()->click();
+    runtime.run(2);
+    ASSERT_NE(qv::LeaderboardScreen::current(), nullptr);
+    pressEscape();
+    EXPECT_EQ(qv::LeaderboardScreen::current(), nullptr);
+    EXPECT_EQ(qv::OverlayParts::findOpen(QuitPrompt::kObjectName), nullptr);
+
+    pressEscape();
+    qv::GameObject* prompt = qv::OverlayParts::findOpen(QuitPrompt::kObjectName);
+    ASSERT_NE(prompt, nullptr);
+    prompt->transform().find("Card")->find("Quit")->gameObject().getComponent<qv::Button>()->click();
+    EXPECT_TRUE(runtime.engine().quitRequested());
+}
+
+TEST_F(BackAndFocusTest, OnThePlayersScreenEscapeGoesBackToTheMenu) {
+    open("Customize");
+    pressEscape();
+    runtime.run(90);
+    EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
+}
+
+TEST_F(BackAndFocusTest, LosingFocusMidPullPausesTheGameAndThePullLaunchesNothing) {
+    open("Game", 150);  // the jelly has dropped on to the start and come to rest
+    qv::GameObject* player = GameManager::Instance()->player();
+    ASSERT_NE(player, nullptr);
+    auto& puller = *player->getComponent<JellyObjectPuller>();
+    auto& centre = *player->getComponent<qv::Rigidbody2D>();
+    qv::Camera& camera = *qv::Camera::main();
+    const qv::Vec3 on = camera.worldToScreenPoint(player->transform().position());
+    const qv::Vec3 back = camera.worldToScreenPoint(player->transform().position() - qv::Vec3{3.f, 3.f, 0.f});
+    puller.processTouch(on, 0);
+    puller.processTouch(back, 1);
+    ASSERT_EQ(puller.State, JellyObjectPuller::States::PULLING);
+    ASSERT_LT(qv::Time::timeScale(), 1.f);
+    const qv::Vec2 before = centre.position();
+
+    keys.send(qv::RawInput::Kind::FocusLost);
+    runtime.run(1);
+    EXPECT_EQ(state(), States::PAUSE);
+    EXPECT_EQ(puller.State, JellyObjectPuller::States::IDLE);
+    EXPECT_EQ(qv::Time::timeScale(), 0.f);
+
+    // Back and resumed, the finger lifted where the pull had reached: nothing flies.
+    keys.send(qv::RawInput::Kind::FocusGained);
+    GameManager::Instance()->PauseMethod();
+    runtime.run(120);
+    puller.processTouch(back, 2);
+    runtime.run(30);
+    EXPECT_EQ(state(), States::PLAY);
+    EXPECT_EQ(qv::Time::timeScale(), 1.f);
+    EXPECT_LT(qv::Vec2::distance(centre.position(), before), 0.2f);
+}
+
+}  // namespace
