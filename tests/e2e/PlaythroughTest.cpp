@@ -64,6 +64,15 @@ TEST_F(PlaythroughTest, AFirstGameFromTheMenuFlingsSticksScoresDiesAndRestarts) 
     // A first game's distance is the record itself, never a new one to report.
     EXPECT_EQ(log.find("Reporting score"), std::string::npos) << log;
 
+    // The game is heard: the buttons click, landings thud, stars chime, the death splats once.
+    const std::size_t play = log.find("playSound: click");
+    ASSERT_NE(play, std::string::npos) << log;
+    EXPECT_LT(play, firstGame) << log;
+    EXPECT_NE(log.find("playSound: thud", firstGame), std::string::npos) << log;
+    EXPECT_EQ(countOf(log, "playSound: chime"), static_cast<std::size_t>(qv::SettingsStore(data).getInt("points", -1)))
+        << log;
+    EXPECT_EQ(countOf(log, "playSound: splat"), 1u) << log;
+
     // Only the death stores the distance: it lies past the sticky wall, in the pit beyond it.
     const qv::SettingsStore stored(data);
     ASSERT_TRUE(stored.hasKey("distance"));

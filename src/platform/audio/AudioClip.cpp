@@ -108,7 +108,6 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::string path, std::vector<st
     clip->bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     clip->length_ = format.seconds;
     clip->sampleRate_ = format.rate;
-    clip->channels_ = format.channels;
     return clip;
 }
 

@@ -27,7 +27,6 @@ public:
     /// Seconds of sound in the clip.
     float length() const { return length_; }
     int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
 
     /// Device use: the decoded form a device keeps with the clip (made on first play).
     std::shared_ptr<void>& decoded() const { return decoded_; }
@@ -40,7 +39,6 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     float length_ = 0.f;
     int sampleRate_ = 0;
-    int channels_ = 0;
     mutable std::shared_ptr<void> decoded_;
     mutable bool failureReported_ = false;
 };

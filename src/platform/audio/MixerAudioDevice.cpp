@@ -103,10 +103,6 @@ void MixerAudioDevice::stopStream(std::uint64_t stream) {
     if (stream != 0 && stream == streamSerial_) freeStream();
 }
 
-bool MixerAudioDevice::streamSounding(std::uint64_t stream) const {
-    return stream != 0 && stream == streamSerial_ && music_ && Mix_PlayingMusic();
-}
-
 void MixerAudioDevice::freeStream() {
     if (!music_) return;
     Mix_HaltMusic();

@@ -36,9 +36,8 @@ public:
 
     /// The loudest sample (0..32767) mixed to the output since the last call; resets it.
     int takeMixedPeak() { return peak_.exchange(0); }
-    /// True while the clip's voice or stream is still sounding on the mixer.
+    /// True while the voice is still sounding on the mixer.
     bool voiceSounding(VoiceId voice) const;
-    bool streamSounding(std::uint64_t stream) const;
 
 private:
     MixerAudioDevice();
