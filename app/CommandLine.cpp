@@ -56,6 +56,15 @@ const std::vector<Option>& options() {
          [](CommandLine& c, const std::string& v) { c.runtime.contentDir = v; return !v.empty(); }},
         {"--input", "FILE", "play the pointer and key events of a script (format in the README)",
          [](CommandLine& c, const std::string& v) { c.inputFile = v; return !v.empty(); }},
+        {"--record", "FILE",
+         "write the run's pointer and key events to FILE as an input script; frames last 1/60 s so it plays back the same",
+         [](CommandLine& c, const std::string& v) {
+             c.recordFile = v;
+             c.runtime.fixedFrames = true;
+             return !v.empty();
+         }},
+        {"--log-frames", nullptr, "start each line of the --log file with the number of the frame it came in",
+         [](CommandLine& c, const std::string&) { c.logFrames = true; return true; }},
         {"--screenshot", "FILE", "write the last frame to FILE as a PNG (headless: drawn offscreen)",
          [](CommandLine& c, const std::string& v) { c.screenshotFile = v; return !v.empty(); }},
         {"--help", nullptr, "show this list and exit",

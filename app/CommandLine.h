@@ -13,6 +13,8 @@ struct CommandLine {
     std::string logFile;  // empty: the log goes to stderr only
     std::string inputFile;       // scripted pointer and key events (README: "Scripted input")
     std::string screenshotFile;  // the last frame as a PNG
+    std::string recordFile;      // where to record the pointer and key events as a script
+    bool logFrames = false;      // the log file's lines start with their frame number
     bool help = false;
 };
 

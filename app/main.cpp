@@ -3,6 +3,7 @@
 #include "Runtime.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/DataFolderLock.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
     if (!line->logFile.empty() && !qv::Log::openFile(line->logFile))
         return usageError("cannot write the log file " + line->logFile);
+    if (line->logFrames) qv::Log::setFilePrefix([] { return std::to_string(qv::Time::frameCount()) + ": "; });
 
     std::string content = Runtime::contentRoot(line->runtime);
     std::error_code ec;
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     backendOptions.window = !line->runtime.headless;
     backendOptions.offscreen = !line->screenshotFile.empty();
     backendOptions.inputScript = line->inputFile;
+    backendOptions.recordFile = line->recordFile;
     Backends backends;
     if (!installBackends(runtime, backendOptions, backends, error)) return usageError(error);
     qv::RenderSystem& render = *backends.render;

@@ -2,6 +2,7 @@
 
 #include "Runtime.h"
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
@@ -26,6 +27,15 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
         out.input->addSource(&runtime.own(std::move(script)));
     }
     if (options.window) out.input->addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
+    if (!options.recordFile.empty()) {
+        std::string whyNot;
+        std::unique_ptr<qv::InputRecorder> recorder = qv::InputRecorder::open(options.recordFile, runtime.seed(), whyNot);
+        if (!recorder) {
+            error = "cannot record to " + options.recordFile + ": " + whyNot;
+            return false;
+        }
+        runtime.own(std::move(recorder)).listenTo(*out.input);
+    }
     out.ui = &runtime.own(std::make_unique<qv::UiSystem>());
     out.physics = &runtime.own(std::make_unique<qv::PhysicsWorld>());
     // Ads deliver their events in the input pass, after the user interface's clicks.

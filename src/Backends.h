@@ -22,6 +22,8 @@ struct BackendOptions {
     int height = 720;
     /// A pointer/key script to play (empty: none).
     std::string inputScript;
+    /// Where to record the run's pointer and key events as a script (empty: nowhere).
+    std::string recordFile;
 };
 
 /// The standard backends, owned by the runtime once installed.

@@ -37,6 +37,7 @@ void InputState::beginFrame() {
 }
 
 void InputState::feed(const RawInput& e) {
+    if (listener_) listener_(e);
     if (pending_.empty() && applies(e)) apply(e);
     else pending_.push_back(e);
 }

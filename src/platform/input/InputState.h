@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -63,6 +64,8 @@ public:
     /// that could not apply last frame (an up in the frame of its own down) apply now.
     void beginFrame();
     void feed(const RawInput& e);
+    /// Hears every raw event as it is fed, before it applies (a recorder); empty: none.
+    void setFeedListener(std::function<void(const RawInput&)> listener) { listener_ = std::move(listener); }
 
     // World-facing queries (captured pointers hidden).
     int touchCount() const;
@@ -111,6 +114,7 @@ private:
     std::vector<int> captured_;
     std::vector<int> releasedCaptures_;  // released this frame: still hidden until beginFrame
     std::deque<RawInput> pending_;
+    std::function<void(const RawInput&)> listener_;
     Vec2 mouse_;
     std::array<bool, kButtons> held_{};
     std::array<bool, kButtons> down_{};

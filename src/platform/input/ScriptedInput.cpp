@@ -114,7 +114,10 @@ void ScriptedInput::poll(int frame, InputState& into) {
         raw.key = e.key;
         raw.asTouch = true;
         raw.position = e.position;
-        if (e.referenceSize.x > 0.f && e.referenceSize.y > 0.f)
+        // A script recorded on a frame of this size plays its positions as they are, to the bit.
+        const bool sameSize = e.referenceSize.x == static_cast<float>(Screen::width()) &&
+                              e.referenceSize.y == static_cast<float>(Screen::height());
+        if (e.referenceSize.x > 0.f && e.referenceSize.y > 0.f && !sameSize)
             raw.position = Vec2{e.position.x * Screen::width() / e.referenceSize.x,
                                 e.position.y * Screen::height() / e.referenceSize.y};
         into.feed(raw);

@@ -11,6 +11,7 @@ struct State {
     std::mutex mutex;
     bool echo = true;
     std::FILE* file = nullptr;
+    std::function<std::string()> filePrefix;
     int nextId = 1;
     std::map<int, std::function<void(Level, std::string_view)>> sinks;
 };
@@ -32,7 +33,9 @@ void write(Level level, std::string_view line) {
         if (s.echo)
             std::fprintf(stderr, "%.*s%.*s\n", int(marker.size()), marker.data(), int(line.size()), line.data());
         if (s.file) {
-            std::fprintf(s.file, "%.*s%.*s\n", int(marker.size()), marker.data(), int(line.size()), line.data());
+            const std::string prefix = s.filePrefix ? s.filePrefix() : std::string{};
+            std::fprintf(s.file, "%s%.*s%.*s\n", prefix.c_str(), int(marker.size()), marker.data(), int(line.size()),
+                         line.data());
             // A killed process keeps every line written so far.
             std::fflush(s.file);
         }
@@ -61,6 +64,11 @@ void closeFile() {
     std::lock_guard lock(state().mutex);
     if (state().file) std::fclose(state().file);
     state().file = nullptr;
+}
+
+void setFilePrefix(std::function<std::string()> prefix) {
+    std::lock_guard lock(state().mutex);
+    state().filePrefix = std::move(prefix);
 }
 
 void setEcho(bool toStderr) {

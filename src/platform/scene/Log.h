@@ -16,6 +16,9 @@ void error(std::string_view line);
 
 /// Also appends every line to this file (empty path: none). Returns false when it cannot open it.
 bool openFile(const std::string& path);
+/// Text put before every line written to the file (a frame number, so two runs compare line
+/// by line); empty: none.
+void setFilePrefix(std::function<std::string()> prefix);
 void closeFile();
 /// Silences stderr (tests keep their output readable).
 void setEcho(bool toStderr);

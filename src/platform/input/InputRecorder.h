@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/input/InputState.h"
+#include "platform/math/Vec2.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace qv {
+
+class InputSystem;
+
+/// Writes the pointer and key events of a run to a file in the input script format
+/// (ScriptedInput), each under the frame it came in, so the run can be played again with
+/// --input and the same seed. The pointer is the primary mouse button, or the first finger
+/// down while no other is (a script has one pointer); other buttons and fingers are left out.
+/// Every line is flushed as it is written, so a run that is killed keeps what it recorded.
+class InputRecorder {
+public:
+    /// Null (with the reason in whyNot) when the file cannot be written.
+    static std::unique_ptr<InputRecorder> open(const std::string& path, std::uint32_t seed, std::string& whyNot);
+    ~InputRecorder();
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    /// Records every event the system's state is fed from now on.
+    void listenTo(InputSystem& input);
+    /// One event of the given frame; the frame size is that of the screen it was given on.
+    void record(int frame, const RawInput& e, Vec2 frameSize);
+
+private:
+    explicit InputRecorder(std::FILE* file) : file_(file) {}
+    void line(int frame, const char* what, Vec2 at);
+
+    std::FILE* file_;
+    Vec2 size_;
+    int finger_ = -1;  // the finger that stands for the pointer, -1 while none is down
+};
+
+}  // namespace qv

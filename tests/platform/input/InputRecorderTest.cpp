@@ -1,0 +1,60 @@
+#include "platform/input/InputRecorder.h"
+#include "platform/input/ScriptedInput.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using K = qv::RawInput::Kind;
+
+qv::RawInput event(K kind, int id, qv::Vec2 at, qv::KeyCode key = qv::KeyCode::None) {
+    qv::RawInput e;
+    e.kind = kind;
+    e.id = id;
+    e.position = at;
+    e.key = key;
+    return e;
+}
+
+// One pointer, as a script has: the primary button or the first finger; keys by name; a new
+// size line whenever the frame changes size.
+TEST(InputRecorderTest, WritesOnePointerAndTheKeysAsAScriptThatLoads) {
+    TempFolder folder;
+    const auto file = folder / "run.input";
+    {
+        std::string whyNot;
+        auto recorder = qv::InputRecorder::open(file.string(), 7, whyNot);
+        ASSERT_TRUE(recorder) << whyNot;
+        const qv::Vec2 hd{1280, 720}, phone{1080, 2340};
+        recorder->record(3, event(K::PointerDown, 0, {640.25f, 300}), hd);
+        recorder->record(3, event(K::PointerDown, 1, {10, 10}), hd);  // the right button
+        recorder->record(4, event(K::PointerMove, 0, {0.1f, 299}), hd);
+        recorder->record(5, event(K::PointerUp, 0, {0.1f, 299}), hd);
+        recorder->record(9, event(K::TouchDown, 4, {500, 1000}), phone);
+        recorder->record(9, event(K::TouchDown, 5, {700, 1000}), phone);  // a second finger
+        recorder->record(10, event(K::TouchMove, 5, {710, 1000}), phone);
+        recorder->record(10, event(K::TouchMove, 4, {510, 990}), phone);
+        recorder->record(11, event(K::TouchCancel, 4, {510, 990}), phone);
+        recorder->record(12, event(K::KeyDown, 0, {}, qv::KeyCode::Escape), phone);
+        recorder->record(13, event(K::KeyUp, 0, {}, qv::KeyCode::Escape), phone);
+    }
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.substr(text.find('\n') + 1),
+              "size 1280 720\n"
+              "3 down 640.25 300\n"
+              "4 move 0.100000001 299\n"
+              "5 up 0.100000001 299\n"
+              "size 1080 2340\n"
+              "9 down 500 1000\n"
+              "10 move 510 990\n"
+              "11 up 510 990\n"
+              "12 key down escape\n"
+              "13 key up escape\n");
+    EXPECT_EQ(text.rfind("# Recorded with seed 7: play it again with --seed 7 --input ", 0), 0u) << text;
+    EXPECT_TRUE(qv::ScriptedInput::load(file.string()));
+}
+
+}  // namespace
