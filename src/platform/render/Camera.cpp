@@ -9,13 +9,10 @@ namespace qv {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (GameObject* o : allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (Camera* c : o->getComponents<Camera>()) {
-            if (!c->enabled()) continue;
-            if (o->compareTag("MainCamera")) return c;
-            if (!first) first = c;
-        }
+    for (Camera* c : allComponentsOfType<Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->compareTag("MainCamera")) return c;
+        if (!first) first = c;
     }
     return first;
 }

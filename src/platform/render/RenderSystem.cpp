@@ -15,11 +15,6 @@ namespace qv {
 
 namespace {
 RenderSystem* current_ = nullptr;
-
-struct Sorted {
-    Renderer* renderer;
-    float depth;
-};
 }  // namespace
 
 RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
@@ -56,25 +51,22 @@ void RenderSystem::requestScreenshot(std::string path) {
     screenshotWritten_ = false;
 }
 
-std::vector<Renderer*> RenderSystem::visibleRenderers() const {
+const std::vector<Renderer*>& RenderSystem::visibleRenderers() const {
     const Camera* cam = Camera::main();
     const float camZ = cam ? cam->transform().position().z : 0.f;
-    std::vector<Sorted> found;
-    for (GameObject* o : allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (Renderer* r : o->getComponents<Renderer>())
-            if (r->enabled()) found.push_back(Sorted{r, o->transform().position().z - camZ});
-    }
+    std::vector<Sorted>& found = sorted_;
+    found.clear();
+    for (Renderer* r : allComponentsOfType<Renderer>())
+        if (r->isActiveAndEnabled()) found.push_back(Sorted{r, r->transform().position().z - camZ});
     std::sort(found.begin(), found.end(), [](const Sorted& a, const Sorted& b) {
         if (a.renderer->sortingLayer != b.renderer->sortingLayer) return a.renderer->sortingLayer < b.renderer->sortingLayer;
         if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;  // farther first, so nearer covers it
         return a.renderer->serial() < b.renderer->serial();
     });
-    std::vector<Renderer*> out;
-    out.reserve(found.size());
-    for (const Sorted& s : found) out.push_back(s.renderer);
-    return out;
+    visible_.clear();
+    for (const Sorted& s : found) visible_.push_back(s.renderer);
+    return visible_;
 }
 
 void RenderSystem::render() {

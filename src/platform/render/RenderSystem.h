@@ -38,10 +38,15 @@ public:
     bool screenshotWritten() const { return screenshotWritten_; }
 
     void render() override;
-    /// The renderers the world pass would draw now, in draw order (tests, debugging).
-    std::vector<Renderer*> visibleRenderers() const;
+    /// The renderers the world pass would draw now, in draw order (tests, debugging). The
+    /// list is reused: it holds until the next call or render.
+    const std::vector<Renderer*>& visibleRenderers() const;
 
 private:
+    struct Sorted {
+        Renderer* renderer;
+        float depth;
+    };
     struct Pass {
         int id;
         int order;
@@ -52,6 +57,9 @@ private:
     int nextOverlay_ = 1;
     std::string screenshotPath_;
     bool screenshotWritten_ = false;
+    // Reused every frame, so drawing allocates nothing once they have grown.
+    mutable std::vector<Sorted> sorted_;
+    mutable std::vector<Renderer*> visible_;
 };
 
 }  // namespace qv

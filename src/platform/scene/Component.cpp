@@ -9,6 +9,11 @@
 
 namespace qv {
 
+std::uint32_t detail::nextComponentTypeId() {
+    static std::uint32_t next = 0;
+    return next++;
+}
+
 // A copy is a fresh component: it keeps the configuration (enabled flag, fields, call
 // table) but none of the original's lifecycle, routines or pending calls.
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), calls_(other.calls_) {}

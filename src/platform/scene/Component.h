@@ -4,8 +4,10 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -41,6 +43,8 @@ public:
     bool isActiveAndEnabled() const;
 
     virtual const char* typeName() const = 0;
+    /// The concrete class's number (see componentTypeId), for componentCast.
+    virtual std::uint32_t typeId() const = 0;
     virtual std::unique_ptr<Component> cloneComponent() const = 0;
     /// Lists the public configuration fields, for content loading and the registry.
     virtual void visitFields(FieldVisitor&) {}
@@ -109,12 +113,43 @@ private:
     std::unordered_map<std::string, std::function<void(Component&)>> calls_;
 };
 
+namespace detail {
+std::uint32_t nextComponentTypeId();
+}  // namespace detail
+
+/// A small number per concrete component class, handed out the first time it is asked for.
+template <class T>
+std::uint32_t componentTypeId() {
+    static const std::uint32_t id = detail::nextComponentTypeId();
+    return id;
+}
+
+/// What dynamic_cast<T*>(c) gives, without the class-tree search (and its type-name
+/// comparisons) after the first time a concrete class meets T. No component class inherits
+/// virtually, so a concrete class reaches T at one fixed pointer adjustment or not at all;
+/// the table keeps that adjustment per concrete class.
+template <class T>
+T* componentCast(Component* c) {
+    constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min(), kNone = kUnknown + 1;
+    static std::vector<std::ptrdiff_t> adjustments;
+    if (!c) return nullptr;
+    std::uint32_t id = c->typeId();
+    if (id >= adjustments.size()) adjustments.resize(id + 1, kUnknown);
+    std::ptrdiff_t& adjust = adjustments[id];
+    if (adjust == kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        adjust = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone;
+    }
+    return adjust == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + adjust);
+}
+
 }  // namespace qv
 
 /// Put in every concrete component class body.
 #define QV_COMPONENT(Type)                                                                \
 public:                                                                                   \
     const char* typeName() const override { return #Type; }                               \
+    std::uint32_t typeId() const override { return ::qv::componentTypeId<Type>(); }       \
     std::unique_ptr<::qv::Component> cloneComponent() const override {                    \
         return std::make_unique<Type>(*this);                                             \
     }                                                                                     \

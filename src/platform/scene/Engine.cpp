@@ -29,8 +29,9 @@ void guardSubsystem(const char* hook, F&& f) {
 
 // The components a pass visits, taken before it starts: objects made during the pass wait for
 // their start, and nothing is freed before the end of the frame, so the pointers stay valid.
-std::vector<Component*> startedComponents(Engine::State& s) {
-    std::vector<Component*> out;
+const std::vector<Component*>& startedComponents(Engine::State& s) {
+    std::vector<Component*>& out = s.passComponents;
+    out.clear();
     for (Scene* scene : {s.scene.get(), s.survivors.get()})
         for (auto& o : scene->objects())
             for (auto& c : o->components())

@@ -238,6 +238,7 @@ bool Engine::State::swapIn(const LoadRequest& request) {
     }
     unloadAll(*scene);
     scene = std::move(next);
+    noteSceneContentsChanged();
     scene->setLoading(false);
     // Wake the loaded objects in file order, each once every object and reference exists.
     for (std::size_t i = 0; i < scene->objects().size(); ++i) {

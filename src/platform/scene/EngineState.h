@@ -52,6 +52,8 @@ struct Engine::State {
     std::optional<LoadRequest> pendingLoad;
 
     std::vector<Handle<Component>> pendingStarts;
+    /// The components one update-like pass visits; reused from pass to pass.
+    std::vector<Component*> passComponents;
 
     struct RoutineEntry {
         Component* owner = nullptr;

@@ -27,6 +27,7 @@ GameObject::GameObject(Scene* scene, std::string name) : name_(std::move(name)),
 
 GameObject::~GameObject() {
     components_.clear();
+    noteSceneContentsChanged();
     // Unlink from whatever outlives this object, so no transform keeps a dangling pointer.
     if (transform_.parent_) {
         auto& siblings = transform_.parent_->children_;
@@ -89,6 +90,7 @@ Component* GameObject::attachComponent(std::unique_ptr<Component> c) {
     if (!c) return nullptr;
     c->attach(*this);
     components_.push_back(std::move(c));
+    noteSceneContentsChanged();
     return components_.back().get();
 }
 
@@ -103,6 +105,7 @@ Component* GameObject::addComponentInstance(std::unique_ptr<Component> c) {
 void GameObject::removeComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    noteSceneContentsChanged();
 }
 
 void GameObject::markDestroyScheduled() {

@@ -7,15 +7,33 @@
 #include <unordered_map>
 
 namespace qv {
+namespace {
+// Starts at 1: a list that was never gathered holds 0.
+std::uint64_t contentsVersion = 1;
+}  // namespace
+
+std::uint64_t sceneContentsVersion() { return contentsVersion; }
+void noteSceneContentsChanged() { ++contentsVersion; }
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
+    noteSceneContentsChanged();
+}
+
+Scene::~Scene() {
+    objects_.clear();
+    noteSceneContentsChanged();
+}
 
 GameObject* Scene::createObject(const std::string& name) {
     objects_.push_back(std::make_unique<GameObject>(this, name));
+    noteSceneContentsChanged();
     return objects_.back().get();
 }
 
 void Scene::take(std::unique_ptr<GameObject> o) {
     o->setScene(this);
     objects_.push_back(std::move(o));
+    noteSceneContentsChanged();
 }
 
 void Scene::takeTree(GameObject& root) {
@@ -71,6 +89,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::extract(const std::unordered_set
                                       [&](const std::unique_ptr<GameObject>& o) { return !which.count(o.get()); });
     for (auto it = keep; it != objects_.end(); ++it) out.push_back(std::move(*it));
     objects_.erase(keep, objects_.end());
+    noteSceneContentsChanged();
     return out;
 }
 
@@ -183,6 +202,14 @@ void dontDestroyOnLoad(GameObject* o) {
     auto& s = *e->state().survivors;
     if (o->scene() == &s) return;
     s.takeTree(*o);
+}
+
+void forEachObject(const std::function<void(GameObject&)>& visit) {
+    Engine* e = Engine::current();
+    if (!e) return;
+    for (Scene* s : {e->state().scene.get(), e->state().survivors.get()})
+        if (s)
+            for (auto& o : s->objects()) visit(*o);
 }
 
 std::vector<GameObject*> allObjects() {

@@ -3,6 +3,8 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/GameObject.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -13,7 +15,8 @@ namespace qv {
 /// The objects of one loaded scene, in creation order (which is the order searches see).
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(std::string name, int buildIndex);
+    ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -74,27 +77,46 @@ void dontDestroyOnLoad(GameObject* o);
 
 /// All objects of the running scene and the surviving ones, scene order, survivors last.
 std::vector<GameObject*> allObjects();
+/// Calls visit for each of allObjects() without making the list.
+void forEachObject(const std::function<void(GameObject&)>& visit);
+
+/// Changes whenever an object or a component joins or leaves any scene (or a scene comes or
+/// goes), so a list gathered from the scenes can tell it is out of date.
+std::uint64_t sceneContentsVersion();
+void noteSceneContentsChanged();
+
+/// Every T on allObjects(), inactive and disabled ones too, in that order. Kept between calls
+/// and gathered again only after the scenes' contents changed, so a frame that makes and
+/// frees nothing searches nothing; the list is valid until the next change.
+template <class T>
+const std::vector<T*>& allComponentsOfType() {
+    static std::uint64_t gatheredAt = 0;
+    static std::vector<T*> found;
+    if (gatheredAt != sceneContentsVersion()) {
+        found.clear();
+        forEachObject([](GameObject& o) {
+            for (auto& c : o.components())
+                if (T* t = componentCast<T>(c.get())) found.push_back(t);
+        });
+        gatheredAt = sceneContentsVersion();
+    }
+    return found;
+}
 GameObject* find(const std::string& name);  // active objects only
 GameObject* findWithTag(const std::string& tag);
 std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag);
 
 template <class T>
 T* findObjectOfType(bool includeInactive = false) {
-    for (GameObject* o : allObjects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        for (T* t : o->getComponents<T>())
-            if (includeInactive || t->enabled()) return t;
-    }
+    for (T* t : allComponentsOfType<T>())
+        if (includeInactive || t->isActiveAndEnabled()) return t;
     return nullptr;
 }
 template <class T>
 std::vector<T*> findObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (GameObject* o : allObjects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        for (T* t : o->getComponents<T>())
-            if (includeInactive || t->enabled()) out.push_back(t);
-    }
+    for (T* t : allComponentsOfType<T>())
+        if (includeInactive || t->isActiveAndEnabled()) out.push_back(t);
     return out;
 }
 

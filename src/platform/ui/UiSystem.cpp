@@ -20,8 +20,8 @@ UiSystem* g_current = nullptr;
 void collectGraphics(Transform& t, std::vector<Graphic*>& out) {
     GameObject& o = t.gameObject();
     if (!o.activeSelf()) return;
-    for (Graphic* g : o.getComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
+    for (auto& c : o.components())
+        if (Graphic* g = componentCast<Graphic>(c.get()); g && g->enabled()) out.push_back(g);
     for (Transform* child : t.children()) collectGraphics(*child, out);
 }
 
@@ -29,7 +29,7 @@ void collectGraphics(Transform& t, std::vector<Graphic*>& out) {
 Component* handlerFor(GameObject* element) {
     for (Transform* t = element ? &element->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->gameObject().components())
-            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+            if (componentCast<PointerHandler>(c.get()) && c->isActiveAndEnabled()) return c.get();
         if (t->gameObject().getComponent<Canvas>() && t->gameObject().getComponent<Canvas>()->isRootCanvas()) break;
     }
     return nullptr;
@@ -63,19 +63,24 @@ void UiSystem::detach() {
     overlayId_ = 0;
 }
 
-std::vector<Canvas*> UiSystem::canvasesInDrawOrder() {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : findObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() {
+    static std::vector<Canvas*> canvases;
+    canvases.clear();
+    for (Canvas* c : allComponentsOfType<Canvas>()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        // Insertion keeps equal orders in scene order; there are a handful of canvases.
+        auto at = canvases.end();
+        while (at != canvases.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        canvases.insert(at, c);
+    }
     return canvases;
 }
 
-std::vector<Graphic*> UiSystem::graphicsInDrawOrder(Canvas& canvas) {
-    std::vector<Graphic*> out;
-    collectGraphics(canvas.transform(), out);
-    return out;
+const std::vector<Graphic*>& UiSystem::graphicsInDrawOrder(Canvas& canvas) {
+    static std::vector<Graphic*> graphics;
+    graphics.clear();
+    collectGraphics(canvas.transform(), graphics);
+    return graphics;
 }
 
 void UiSystem::layout(Vec2 screenSize) {
@@ -83,9 +88,9 @@ void UiSystem::layout(Vec2 screenSize) {
 }
 
 GameObject* UiSystem::raycast(Vec2 screenPoint) {
-    auto canvases = canvasesInDrawOrder();
+    const auto& canvases = canvasesInDrawOrder();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto graphics = graphicsInDrawOrder(**c);
+        const auto& graphics = graphicsInDrawOrder(**c);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             if (!(*g)->raycastTarget) continue;
             RectTransform* rt = (*g)->rectTransform();
@@ -135,7 +140,7 @@ void UiSystem::handle(const PointerEvent& e, InputState* state) {
         if (state) state->capture(e.pointerId);
         Component* handler = handlerFor(hit);
         presses_.push_back({e.pointerId, handler, e.position, e.position});
-        if (handler) dynamic_cast<PointerHandler*>(handler)->onPointerDown(eventFor(e.pointerId, e.position, {}, e.position));
+        if (handler) componentCast<PointerHandler>(handler)->onPointerDown(eventFor(e.pointerId, e.position, {}, e.position));
         return;
     }
     case PointerPhase::Move: {
@@ -144,7 +149,7 @@ void UiSystem::handle(const PointerEvent& e, InputState* state) {
         Vec2 delta = e.position - press->lastPosition;
         press->lastPosition = e.position;
         if (Component* handler = press->handler.get(); handler && (delta.x != 0.f || delta.y != 0.f))
-            dynamic_cast<PointerHandler*>(handler)->onDrag(eventFor(e.pointerId, e.position, delta, press->pressPosition));
+            componentCast<PointerHandler>(handler)->onDrag(eventFor(e.pointerId, e.position, delta, press->pressPosition));
         return;
     }
     case PointerPhase::Up:
@@ -156,10 +161,10 @@ void UiSystem::handle(const PointerEvent& e, InputState* state) {
         Component* handler = press.handler.get();
         if (!handler) return;
         UiPointerEvent ev = eventFor(e.pointerId, e.position, e.position - press.lastPosition, press.pressPosition);
-        dynamic_cast<PointerHandler*>(handler)->onPointerUp(ev);
+        componentCast<PointerHandler>(handler)->onPointerUp(ev);
         // The up handler may have switched the element off; a click needs it still there.
         if (e.phase == PointerPhase::Up && press.handler.get() && handlerFor(raycast(e.position)) == handler)
-            dynamic_cast<PointerHandler*>(handler)->onPointerClick(ev);
+            componentCast<PointerHandler>(handler)->onPointerClick(ev);
         return;
     }
     }

@@ -53,9 +53,10 @@ public:
     /// Lays out every root canvas for a screen of that size (pixels).
     static void layout(Vec2 screenSize);
     /// Root canvases in draw order: ascending sortingOrder, equal orders in scene order.
-    static std::vector<Canvas*> canvasesInDrawOrder();
-    /// The enabled graphics of a canvas that are drawn, in draw order.
-    static std::vector<Graphic*> graphicsInDrawOrder(Canvas& canvas);
+    /// The list is reused: it holds until the next call.
+    static const std::vector<Canvas*>& canvasesInDrawOrder();
+    /// The enabled graphics of a canvas that are drawn, in draw order; reused like the canvases.
+    static const std::vector<Graphic*>& graphicsInDrawOrder(Canvas& canvas);
     /// The topmost raycast-target element under the screen point, or null.
     static GameObject* raycast(Vec2 screenPoint);
 
