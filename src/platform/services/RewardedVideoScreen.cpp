@@ -25,6 +25,7 @@ constexpr Color kClose = Color::bytes(40, 40, 48);
 constexpr float kGroundTop = -300.f;   // reference pixels from the centre
 constexpr float kJellySize = 200.f;
 constexpr float kHopSeconds = 0.8f;    // one hop of the jelly in the clip
+constexpr float kHopHeight = 240.f;    // reference pixels: it clears the tagline above
 constexpr float kCrossSeconds = 4.f;   // the jelly crosses the screen in this time
 constexpr float kBarWidth = 1920.f;
 }  // namespace
@@ -41,8 +42,8 @@ void RewardedVideoScreen::open(std::function<void()> onClose) {
     GameObject* ground = OverlayParts::element("Ground", *clip, {0.5f, 0.5f}, {0.f, (kGroundTop - 540.f) * 0.5f},
                                                {1920.f, kGroundTop + 540.f});
     ground->addComponent<Image>()->color = kGround;
-    OverlayParts::label(*clip, "Quivvle", {0.f, 260.f}, {1400.f, 240.f}, 200, kTitle, Text::FontStyle::Bold);
-    OverlayParts::label(*clip, "Fling it. Stick it. Beat your best!", {0.f, 100.f}, {1400.f, 90.f}, 64, Color::white(),
+    OverlayParts::label(*clip, "Quivvle", {0.f, 330.f}, {1400.f, 240.f}, 200, kTitle, Text::FontStyle::Bold);
+    OverlayParts::label(*clip, "Fling it. Stick it. Beat your best!", {0.f, 190.f}, {1400.f, 90.f}, 64, Color::white(),
                         Text::FontStyle::Bold)
         ->outlineColor = kTitle;
 
@@ -94,7 +95,7 @@ void RewardedVideoScreen::play(float played, float length) {
         // Hops from the left edge to the right, squashed while it touches the ground.
         const float cross = std::fmod(played, kCrossSeconds) / kCrossSeconds;
         const float hop = std::fmod(played, kHopSeconds) / kHopSeconds;
-        const float height = 360.f * 4.f * hop * (1.f - hop);
+        const float height = kHopHeight * 4.f * hop * (1.f - hop);
         const float squash = 1.f - 0.25f * std::max(0.f, 1.f - height / 60.f);
         jelly_->anchoredPosition = {-1100.f + 2200.f * cross, kGroundTop + height};
         jelly_->transform().setLocalScale({2.f - squash, squash, 1.f});
