@@ -88,7 +88,7 @@ bool makeSong(const Song& song, const ArtContext& context) {
         const float t0 = barIndex * bar;
         const int degree = song.progression[static_cast<std::size_t>(barIndex)];
         for (int voice = 0; voice < 3; ++voice)
-            track.add(t0, pad(kRate, noteHz(degreeNote(song.root, degree + 2 * voice)), bar - 0.3f), 0.06f);
+            track.add(t0, pad(kRate, noteHz(degreeNote(song.root, degree + 2 * voice)), bar - 0.3f), 0.045f);
 
         const int bassNote = degreeNote(song.root - 24, degree);
         for (int e = 0; e < 8; ++e) {
@@ -104,9 +104,9 @@ bool makeSong(const Song& song, const ArtContext& context) {
             if (song.drive > 0.5f && (e == 2 || e == 6)) track.add(t, snare(kRate, noise), 0.3f);
             if (song.drive <= 0.5f && e == 4) track.add(t, snare(kRate, noise), 0.1f);
             if (song.drive > 0.5f) {
-                track.add(t, hat(kRate, noise), e % 2 == 0 ? 0.12f : 0.07f);
+                track.add(t, hat(kRate, noise), e % 2 == 0 ? 0.22f : 0.13f);
             } else {
-                track.add(t, shaker(kRate, noise), e % 2 == 0 ? 0.07f : 0.045f);
+                track.add(t, shaker(kRate, noise), e % 2 == 0 ? 0.1f : 0.06f);
             }
         }
 
@@ -117,7 +117,7 @@ bool makeSong(const Song& song, const ArtContext& context) {
             int note = degreeNote(song.root + 12, fitToChord(step, degree, e % 4 == 0));
             float held = eighth * 0.9f;
             if (song.bellTune) {
-                track.add(t0 + e * eighth, bell(kRate, noteHz(note), 1.2f), 0.16f);
+                track.add(t0 + e * eighth, bell(kRate, noteHz(note), 1.2f), 0.24f);
             } else {
                 track.add(t0 + e * eighth, marimba(kRate, noteHz(note), held), 0.3f);
             }
