@@ -51,12 +51,15 @@ GameObject* Notice::show(const std::string& text) {
     GameObject* band = GameObject::create("Band");
     band->transform().setParent(&root->transform(), false);
     auto* rect = band->addComponent<RectTransform>();
-    rect->anchorMin = {0.f, 1.f};
-    rect->anchorMax = {1.f, 1.f};
-    rect->anchoredPosition = {0.f, -90.f};
-    rect->sizeDelta = {0.f, 110.f};
+    // Between the corners, where the menus keep their buttons.
+    rect->anchorMin = rect->anchorMax = {0.5f, 1.f};
+    rect->anchoredPosition = {0.f, -76.f};
+    rect->sizeDelta = {820.f, 100.f};
     auto* image = band->addComponent<Image>();
     image->color = kBand;
+    image->shape = Image::Shape::RoundedRect;
+    image->cornerRadius = 50.f;
+    image->gloss = false;
     image->raycastTarget = false;
 
     GameObject* line = GameObject::create("Text");

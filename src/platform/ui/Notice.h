@@ -6,7 +6,7 @@ namespace qv {
 
 class GameObject;
 
-/// A short line of text for the player in a band across the top of the screen, over every
+/// A short line of text for the player in a dark pill at the top of the screen, over every
 /// scene's canvas; it takes no presses, outlives scene changes and goes away by itself after a
 /// few real seconds (paused time does not hold it). Showing another replaces the one on screen.
 class Notice {
