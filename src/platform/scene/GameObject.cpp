@@ -33,7 +33,10 @@ GameObject::~GameObject() {
         auto& siblings = transform_.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
     }
-    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    for (Transform* c : transform_.children_) {
+        c->parent_ = nullptr;
+        c->moved();
+    }
     transform_.children_.clear();
     detachedOwned_.clear();
 }

@@ -21,11 +21,6 @@ glm::mat4 localMatrix(Vec3 p, float degrees, Vec3 s) {
     return glm::scale(m, glm::vec3(s.x, s.y, s.z));
 }
 
-glm::mat4 worldMatrix(const Transform& t) {
-    glm::mat4 m = localMatrix(t.localPosition(), t.localRotation(), t.localScale());
-    return t.parent() ? worldMatrix(*t.parent()) * m : m;
-}
-
 Vec3 apply(const glm::mat4& m, Vec3 p, float w) {
     glm::vec4 r = m * glm::vec4(p.x, p.y, p.z, w);
     return {r.x, r.y, r.z};
@@ -62,13 +57,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    moved();
 
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1.f, 1.f, 1.f};
-        localScale_ = {divideOrKeep(worldScale.x, ps.x), divideOrKeep(worldScale.y, ps.y),
-                       divideOrKeep(worldScale.z, ps.z)};
+        setLocalScale({divideOrKeep(worldScale.x, ps.x), divideOrKeep(worldScale.y, ps.y),
+                       divideOrKeep(worldScale.z, ps.z)});
     }
 
     if (owner_->detached()) return;
@@ -106,28 +102,63 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::moved() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    inverseStale_ = true;
+    for (Transform* c : children_) c->moved();
+}
+
+const Transform& Transform::refreshed() const {
+    if (!worldStale_) return *this;
+    glm::mat4 m = localMatrix(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const Transform& p = parent_->refreshed();
+        world_ = p.world_ * m;
+        worldRotation_ = p.worldRotation_ + localRotation_;
+        worldScale_ = Vec3::scale(p.worldScale_, localScale_);
+    } else {
+        world_ = m;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+    inverseStale_ = true;
+    return *this;
+}
+
+const glm::mat4& Transform::localToWorld() const { return refreshed().world_; }
+
+const glm::mat4& Transform::worldToLocal() const {
+    const glm::mat4& m = localToWorld();
+    if (inverseStale_) {
+        invertible_ = invertible(m);
+        if (invertible_) inverse_ = glm::inverse(m);
+        inverseStale_ = false;
+    }
+    return inverse_;
+}
+
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Transform::rotation() const { return refreshed().worldRotation_; }
 
 void Transform::setRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    setLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return refreshed().worldScale_; }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return apply(worldMatrix(*this), local, 1.f); }
+Vec3 Transform::transformPoint(Vec3 local) const { return apply(localToWorld(), local, 1.f); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    glm::mat4 m = worldMatrix(*this);
-    if (!invertible(m)) return {};
-    return apply(glm::inverse(m), world, 1.f);
+    const glm::mat4& inverse = worldToLocal();
+    if (!invertible_) return {};
+    return apply(inverse, world, 1.f);
 }
 
 Vec3 Transform::transformDirection(Vec3 local) const {

@@ -2,6 +2,8 @@
 
 #include "platform/math/Vec3.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <string>
 #include <vector>
 
@@ -31,11 +33,20 @@ public:
     bool isChildOf(const Transform& ancestor) const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -52,14 +63,33 @@ public:
     Vec3 up() const;     // world +y of this transform
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
+    /// Local to world, kept until this transform or an ancestor moves.
+    const glm::mat4& localToWorld() const;
+
 private:
     friend class GameObject;
+    /// Marks the cached world values of this transform and its descendants out of date. A
+    /// transform whose cache is out of date has all its descendants' out of date too (a
+    /// child's world values are made from its parent's), so marking stops at one that is.
+    void moved();
+    const glm::mat4& worldToLocal() const;
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
     float localRotation_ = 0.f;
     Vec3 localScale_{1.f, 1.f, 1.f};
+
+    // World values, made the same way as walking the parent chain each time would make them.
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
+    mutable bool invertible_ = false;
+    mutable float worldRotation_ = 0.f;
+    mutable Vec3 worldScale_{1.f, 1.f, 1.f};
+    mutable glm::mat4 world_{1.f};
+    mutable glm::mat4 inverse_{1.f};
+    const Transform& refreshed() const;
 };
 
 }  // namespace qv

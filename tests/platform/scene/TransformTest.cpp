@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace qv;
 
@@ -131,3 +133,51 @@ TEST(Transform, ChildrenKeepTheirOrderAndAreFoundByName) {
 }
 
 }  // namespace
+
+// World values are kept between reads; a move anywhere up the chain must reach a grandchild
+// that was read before the move.
+struct AncestorMove {
+    const char* name;
+    std::function<void(Transform& root, Transform& middle)> move;
+    Vec3 grandchildPosition;
+    float grandchildRotation;
+    Vec3 grandchildScale;
+};
+
+class StaleWorld : public ::testing::TestWithParam<AncestorMove> {};
+
+TEST_P(StaleWorld, GrandchildFollowsAMoveAboveIt) {
+    auto root = GameObject::makeDetached("root");
+    GameObject* middle = root->createDetachedChild("middle");
+    GameObject* leaf = middle->createDetachedChild("leaf");
+    middle->transform().setLocalPosition({1.f, 0.f, 0.f});
+    leaf->transform().setLocalPosition({1.f, 0.f, 0.f});
+    Transform& t = leaf->transform();
+    expectNear(t.position(), {2.f, 0.f, 0.f}, "before");
+    EXPECT_NEAR(t.inverseTransformPoint({2.f, 0.f, 0.f}).x, 0.f, 1e-4f);
+
+    GetParam().move(root->transform(), middle->transform());
+    expectNear(t.position(), GetParam().grandchildPosition, "position");
+    EXPECT_NEAR(t.rotation(), GetParam().grandchildRotation, 1e-4f);
+    expectNear(t.lossyScale(), GetParam().grandchildScale, "scale");
+    expectNear(t.inverseTransformPoint(GetParam().grandchildPosition), {}, "inverse");
+}
+
+INSTANTIATE_TEST_SUITE_P(Transform, StaleWorld,
+                         ::testing::Values(
+                             AncestorMove{"RootMoves", [](Transform& r, Transform&) { r.setLocalPosition({0.f, 5.f, 0.f}); },
+                                          {2.f, 5.f, 0.f}, 0.f, {1.f, 1.f, 1.f}},
+                             AncestorMove{"RootTurns", [](Transform& r, Transform&) { r.setLocalRotation(90.f); },
+                                          {0.f, 2.f, 0.f}, 90.f, {1.f, 1.f, 1.f}},
+                             AncestorMove{"RootScales", [](Transform& r, Transform&) { r.setLocalScale({2.f, 2.f, 1.f}); },
+                                          {4.f, 0.f, 0.f}, 0.f, {2.f, 2.f, 1.f}},
+                             AncestorMove{"MiddleSetsWorldPosition",
+                                          [](Transform&, Transform& m) { m.setPosition({-3.f, 0.f, 0.f}); },
+                                          {-2.f, 0.f, 0.f}, 0.f, {1.f, 1.f, 1.f}},
+                             AncestorMove{"MiddleLeavesMovedRoot",
+                                          [](Transform& r, Transform& m) {
+                                              r.setLocalPosition({0.f, 5.f, 0.f});
+                                              m.setParent(nullptr, false);
+                                          },
+                                          {2.f, 0.f, 0.f}, 0.f, {1.f, 1.f, 1.f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
