@@ -95,6 +95,16 @@ TEST_F(SettingsPanelTest, ResetProgressAsksFirstThenErasesEverythingAndComesBack
 
     tap("ResetToggle");
     runtime.run(1);
+    // Closing the card drops the question: it opens on the rows again.
+    tap("SettingsGear");
+    tap("SettingsGear");
+    runtime.run(1);
+    EXPECT_FALSE(isOn("ResetToggle"));
+    EXPECT_TRUE(object("SettingsRows").activeSelf());
+    EXPECT_FALSE(qv::find("ConfirmReset"));
+
+    tap("ResetToggle");
+    runtime.run(1);
     press("EraseButton");
     bool wentThroughReset = false;
     for (int frame = 0; frame < 200; ++frame) {
