@@ -91,6 +91,19 @@ TEST_F(AdmobManagerTest, StartLoadsAllThreeAndTheLoadedBannerShowsItselfAcrossTh
     EXPECT_EQ(log().count("HandleRewardBasedVideoLoaded event received"), 1);
     EXPECT_EQ(bannerStrips(), 1);
 
+    // A tap on the strip opens the ad and, as the house ad keeps the player in the game, closes it.
+    qv::GameObject* strip = nullptr;
+    for (qv::GameObject* o : qv::allObjects())
+        if (o->name() == qv::BannerStrip::kObjectName) strip = o;
+    ASSERT_NE(strip, nullptr);
+    strip->transform().find("Back")->gameObject().getComponent<qv::Button>()->click();
+    EXPECT_FALSE(log().contains("HandleAdOpened event received"));  // not from inside the tap
+    step(1);
+    const std::string& text = log().text();
+    const auto opened = text.find("HandleAdOpened event received\n");
+    ASSERT_NE(opened, std::string::npos);
+    EXPECT_NE(text.find("HandleAdClosed event received\n", opened), std::string::npos);
+
     manager.HideBanner();
     EXPECT_TRUE(manager.GetIsHideBanner());
     EXPECT_EQ(bannerStrips(), 0);

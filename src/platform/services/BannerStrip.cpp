@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/services/OverlayParts.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -37,7 +38,7 @@ float smartHeight(float screenHeight) {
     return 50.f * std::max(1.f, screenHeight / 720.f);
 }
 
-GameObject* build(bool testAd) {
+GameObject* build(bool testAd, std::function<void()> onClick) {
     GameObject* root = OverlayParts::root(kObjectName);
     // One reference pixel per screen pixel: the strip is sized in pixels, as the network's.
     root->getComponent<Canvas>()->matchWidthOrHeight = 1.f;
@@ -47,6 +48,10 @@ GameObject* build(bool testAd) {
     backRect->anchorMax = {1.f, 1.f};
     backRect->pivot = {0.5f, 1.f};
     back->addComponent<Image>()->color = kStrip;
+    // The whole strip is the ad: a tap anywhere on it opens it.
+    auto* tap = back->addComponent<Button>();
+    tap->onClick.addListener(std::move(onClick));
+    tap->pressedColor = Color::white();
     GameObject* strip = OverlayParts::element("Content", *root, {0.5f, 1.f}, {0.f, 0.f}, {kDesignWidth, kDesignHeight});
     strip->getComponent<RectTransform>()->pivot = {0.5f, 1.f};
 

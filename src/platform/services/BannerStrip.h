@@ -2,6 +2,8 @@
 
 #include "platform/math/Vec2.h"
 
+#include <functional>
+
 namespace qv {
 
 class GameObject;
@@ -16,7 +18,8 @@ inline constexpr const char* kObjectName = "AdBanner";
 /// window taken as 720 dp tall above that.
 float smartHeight(float screenHeight);
 /// Builds the strip, hidden until placed; `testAd` marks it the way test units are marked.
-GameObject* build(bool testAd);
+/// `onClick` runs when the player taps the ad.
+GameObject* build(bool testAd, std::function<void()> onClick);
 /// Sizes the strip to the screen's width and the smart height, across the top.
 void place(GameObject& strip, Vec2 screenSize);
 }  // namespace BannerStrip

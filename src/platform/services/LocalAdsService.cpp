@@ -55,6 +55,19 @@ public:
     float widthInPixels() const override { return screenSize().x; }
 
     bool shown() const { return loaded_ && !hidden_ && !destroyed_; }
+    /// A tap on the strip opens the ad; the house ad is the game itself, so it closes again at
+    /// once and the player stays in the app.
+    void tapped() {
+        if (!shown()) return;
+        Log::info("[ads] banner tapped");
+        std::weak_ptr<Banner> self = weak_from_this();
+        service_.post(0.f, [self] {
+            if (std::shared_ptr<Banner> banner = self.lock(); banner && !banner->destroyed_) banner->onAdOpening.invoke();
+        });
+        service_.post(0.f, [self] {
+            if (std::shared_ptr<Banner> banner = self.lock(); banner && !banner->destroyed_) banner->onAdClosed.invoke();
+        });
+    }
     /// Puts the strip on screen, fitted to the screen's size, or takes it off.
     void refresh() {
         if (!shown()) {
@@ -62,7 +75,12 @@ public:
             return;
         }
         // A scene change took the old strip with it: the banner is the app's, so it comes back.
-        if (!strip_) strip_ = BannerStrip::build(unitId_ == TestAdUnits::banner);
+        if (!strip_) {
+            std::weak_ptr<Banner> self = weak_from_this();
+            strip_ = BannerStrip::build(unitId_ == TestAdUnits::banner, [self] {
+                if (std::shared_ptr<Banner> banner = self.lock()) banner->tapped();
+            });
+        }
         BannerStrip::place(*strip_, screenSize());
         strip_->setActive(true);
     }

@@ -15,7 +15,7 @@ namespace qv {
 /// The desktop ads service: a network that answers every load after a short while, shows a
 /// banner as a house-ad strip over the top of the screen and a rewarded video as a full-screen
 /// clip with a countdown and a close button. Closing after the countdown gives the reward and
-/// then the close; closing early gives only the close. Events are held until the next frame's
+/// then the close; closing early gives only the close. A tap on the banner opens and closes it. Events are held until the next frame's
 /// input pass and delivered there, on the main thread, as a real SDK's are posted back to it.
 class LocalAdsService final : public AdsService, public Subsystem {
 public:
