@@ -64,6 +64,10 @@ void InputRecorder::record(int frame, const RawInput& e, Vec2 frameSize) {
         if (e.key == KeyCode::None) break;
         std::fprintf(file_, "%d key %s %s\n", frame, e.kind == K::KeyDown ? "down" : "up", keyName(e.key));
         break;
+    case K::FocusLost:
+    case K::FocusGained:
+        std::fprintf(file_, "%d focus %s\n", frame, e.kind == K::FocusLost ? "lost" : "gained");
+        break;
     }
     std::fflush(file_);
 }

@@ -68,15 +68,12 @@ void SdlInputSource::poll(int frame, InputState& into) {
             continue;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_TERMINATING:
-            // A phone may end an app in the background without another word.
-            Settings::store().save();
             raw.kind = K::FocusLost;
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             raw.kind = K::FocusGained;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Settings::store().save();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 raw.kind = K::FocusLost;
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -114,6 +111,9 @@ void SdlInputSource::poll(int frame, InputState& into) {
         default:
             continue;
         }
+        // Progress is saved whenever the player leaves: a phone may end an app in the
+        // background without another word.
+        if (raw.kind == K::FocusLost) Settings::store().save();
         into.feed(raw);
     }
 }

@@ -40,6 +40,8 @@ TEST(InputRecorderTest, WritesOnePointerAndTheKeysAsAScriptThatLoads) {
         recorder->record(11, event(K::TouchCancel, 4, {510, 990}), phone);
         recorder->record(12, event(K::KeyDown, 0, {}, qv::KeyCode::Escape), phone);
         recorder->record(13, event(K::KeyUp, 0, {}, qv::KeyCode::Escape), phone);
+        recorder->record(14, event(K::FocusLost, 0, {}), phone);
+        recorder->record(15, event(K::FocusGained, 0, {}), phone);
     }
     const std::string text = readFile(file);
     EXPECT_EQ(text.substr(text.find('\n') + 1),
@@ -52,7 +54,9 @@ TEST(InputRecorderTest, WritesOnePointerAndTheKeysAsAScriptThatLoads) {
               "10 move 510 990\n"
               "11 up 510 990\n"
               "12 key down escape\n"
-              "13 key up escape\n");
+              "13 key up escape\n"
+              "14 focus lost\n"
+              "15 focus gained\n");
     EXPECT_EQ(text.rfind("# Recorded with seed 7: play it again with --seed 7 --input ", 0), 0u) << text;
     EXPECT_TRUE(qv::ScriptedInput::load(file.string()));
 }

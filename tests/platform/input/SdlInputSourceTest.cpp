@@ -19,6 +19,7 @@ TEST(SdlInputSourceTest, LeavingTheGameSavesTheSettings) {
     };
     const Case cases[] = {
         {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
         {"to the background", SDL_APP_WILLENTERBACKGROUND, 0, true},
         {"ended by the system", SDL_APP_TERMINATING, 0, true},
         {"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
