@@ -67,6 +67,16 @@ const std::vector<Option>& options() {
          [](CommandLine& c, const std::string&) { c.logFrames = true; return true; }},
         {"--screenshot", "FILE", "write the last frame to FILE as a PNG (headless: drawn offscreen)",
          [](CommandLine& c, const std::string& v) { c.screenshotFile = v; return !v.empty(); }},
+        {"--size", "WxH", "window size in points, or the headless screen in pixels (default: 1280x720)",
+         [](CommandLine& c, const std::string& v) {
+             const auto x = v.find('x');
+             if (x == std::string::npos) return false;
+             auto w = wholeNumber<int>(v.substr(0, x), 16, 16384);
+             auto h = wholeNumber<int>(v.substr(x + 1), 16, 16384);
+             if (w) c.width = *w;
+             if (h) c.height = *h;
+             return w.has_value() && h.has_value();
+         }},
         {"--help", nullptr, "show this list and exit",
          [](CommandLine& c, const std::string&) { c.help = true; return true; }},
     };

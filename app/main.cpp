@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     backendOptions.offscreen = !line->screenshotFile.empty();
     backendOptions.inputScript = line->inputFile;
     backendOptions.recordFile = line->recordFile;
+    backendOptions.width = line->width;
+    backendOptions.height = line->height;
     Backends backends;
     if (!installBackends(runtime, backendOptions, backends, error)) return usageError(error);
     qv::RenderSystem& render = *backends.render;

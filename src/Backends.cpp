@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/NullDevice.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SdlWindowDevice.h"
 #include "platform/render/SoftwareDevice.h"
 #include "platform/services/LocalAdsService.h"
@@ -43,15 +44,22 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
         &runtime.own(std::make_unique<qv::LocalAdsService>(qv::LocalAdsService::optionsFromEnvironment())));
 
     std::unique_ptr<qv::RenderDevice> device;
-    if (options.window) device = qv::makeSdlWindowDevice();
-    else device = std::make_unique<qv::NullDevice>(options.width, options.height);
+    const qv::Screen::Size frame = qv::Screen::frameForWindow(options.width, options.height);
+    if (options.window) {
+        qv::WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        device = qv::makeSdlWindowDevice(window);
+    } else {
+        device = std::make_unique<qv::NullDevice>(frame.width, frame.height);
+    }
     if (!device) {
         error = "cannot open a window (see the log; --headless runs without one)";
         return false;
     }
     std::unique_ptr<qv::RenderDevice> offscreen;
     if (!options.window && options.offscreen) {
-        offscreen = qv::makeSoftwareDevice(options.width, options.height);
+        offscreen = qv::makeSoftwareDevice(frame.width, frame.height);
         if (!offscreen) {
             error = "cannot make the offscreen surface (see the log)";
             return false;

@@ -18,7 +18,9 @@ struct BackendOptions {
     bool window = false;
     /// Headless only: keep an offscreen surface for screenshots (see Backends::screenshotDevice).
     bool offscreen = false;
-    int width = 1280;   // pixels, headless screen size
+    // The window's size in points, or the headless screen's in pixels; a headless screen outside
+    // 4:3 to 21:9 is its frame (see Screen::frameForWindow), as a window's would be.
+    int width = 1280;
     int height = 720;
     /// A pointer/key script to play (empty: none).
     std::string inputScript;

@@ -85,6 +85,8 @@ const BadRun kBadRuns[] = {
     {"bad_number", "--headless --frames ten", "bad value for --frames"},
     {"negative_seed", "--headless --seed -1", "bad value for --seed"},
     {"unknown_theme", "--headless --theme random", "bad value for --theme"},
+    {"size_without_x", "--headless --size 1280", "bad value for --size"},
+    {"size_too_small", "--headless --size 8x720", "bad value for --size"},
     {"missing_scene", "--headless --frames 1 --scene Nope", "no scene \"Nope\""},
     {"missing_content", "--headless --content /nonexistent-quivvle-content", "no content folder at /nonexistent-quivvle-content"},
     {"unwritable_log", "--headless --log /nonexistent-quivvle-dir/out.log", "cannot write the log file"},
@@ -102,10 +104,28 @@ TEST_F(BinaryTest, AnInputScriptThatIsAFolderIsRefused) {
     EXPECT_NE(err().find("quivvle: cannot use the input script"), std::string::npos) << err();
 }
 
+// A phone held upright shows the game's 4:3 frame across its width; a 20:9 phone all of it.
+TEST_F(BinaryTest, TheScreenshotIsTheFrameTheSizeGives) {
+    struct Case { const char* size; unsigned width, height; };
+    for (const Case& c : {Case{"1080x2400", 1080, 810}, Case{"2400x1080", 2400, 1080}}) {
+        const fs::path shot = path(std::string("shot-") + c.size + ".png");
+        ASSERT_EQ(run(std::string("--headless --frames 2 --scene Empty --size ") + c.size + " --screenshot " +
+                      shellQuoted(shot.string())),
+                  0)
+            << err();
+        std::ifstream png(shot, std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        auto big = [&](int at) { return unsigned(header[at]) << 24 | unsigned(header[at + 1]) << 16 | unsigned(header[at + 2]) << 8 | header[at + 3]; };
+        EXPECT_EQ(big(16), c.width) << c.size;
+        EXPECT_EQ(big(20), c.height) << c.size;
+    }
+}
+
 TEST_F(BinaryTest, HelpListsEveryOption) {
     ASSERT_EQ(run("--help"), 0);
     for (const char* option : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--log", "--content", "--input",
-                               "--screenshot", "--help"})
+                               "--screenshot", "--size", "--help"})
         EXPECT_NE(out().find(option), std::string::npos) << option;
 }
 

@@ -22,9 +22,11 @@ struct ScreenSize {
     int width, height;
 };
 
-// Landscape phones and tablets from 16:9 to 21:9 and 4:3, small and large.
-const ScreenSize kScreens[] = {
+// Windows of landscape phones and tablets from 16:9 to 21:9 and 4:3, small and large, phones
+// and a tablet held upright and a 32:9 monitor; the game lays itself out for each one's frame.
+const ScreenSize kWindows[] = {
     {1280, 720}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2520, 1080}, {2560, 1600}, {2048, 1536}, {1024, 768},
+    {720, 1280}, {1080, 2400}, {1536, 2048}, {3840, 1080},
 };
 
 /// One drawn element as the player sees it: its rectangle and, for a label, the text's own box.
@@ -79,8 +81,10 @@ std::vector<Drawn> drawnAt(const ScreenSize& s) {
 /// On every screen: nothing leaves the screen, every label fits its element, no label runs
 /// into another, and no opaque panel drawn later covers a label outside it.
 void expectReadableOnEveryScreen(const std::string& what) {
-    for (const ScreenSize& s : kScreens) {
-        SCOPED_TRACE(what + " at " + std::to_string(s.width) + "x" + std::to_string(s.height));
+    for (const ScreenSize& window : kWindows) {
+        const qv::Screen::Size frame = qv::Screen::frameForWindow(window.width, window.height);
+        const ScreenSize s{frame.width, frame.height};
+        SCOPED_TRACE(what + " in a " + std::to_string(window.width) + "x" + std::to_string(window.height) + " window");
         std::vector<Drawn> drawn = drawnAt(s);
         ASSERT_FALSE(drawn.empty());
         for (std::size_t i = 0; i < drawn.size(); ++i) {

@@ -40,9 +40,17 @@ int buttonOf(Uint8 b) {
 }
 
 // Window points to frame pixels from the bottom-left (the frame has more pixels on high DPI).
+// A renderer with a logical frame (a letterboxed window) has already turned the points into
+// its pixels.
 Vec2 framePoint(Uint32 windowId, int x, int y) {
     int ww = 0, wh = 0;
-    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    if (SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr) {
+        int lw = 0, lh = 0;
+        SDL_RenderGetLogicalSize(r, &lw, &lh);
+        if (lw > 0 && lh > 0) return {static_cast<float>(x), static_cast<float>(lh - y)};
+    }
+    if (w) SDL_GetWindowSize(w, &ww, &wh);
     float sx = ww > 0 ? static_cast<float>(Screen::width()) / ww : 1.f;
     float sy = wh > 0 ? static_cast<float>(Screen::height()) / wh : 1.f;
     return {x * sx, Screen::height() - y * sy};

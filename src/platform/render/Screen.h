@@ -10,6 +10,16 @@ int height();
 /// Set by the render system each frame; tests set it directly.
 void setSize(int width, int height);
 
+/// The frame the game lays itself out for is 4:3 to 21:9 wide; a window outside that (a
+/// phone held upright, a 32:9 monitor) shows the frame centred in it, with bars across or
+/// down the rest. This is the frame for a window of that many pixels.
+struct Size {
+    int width;
+    int height;
+    constexpr bool operator==(const Size&) const = default;
+};
+Size frameForWindow(int windowWidth, int windowHeight);
+
 /// Sleep timeouts: never dim while the game runs, or leave it to the device's own setting.
 inline constexpr int NeverSleep = -1;
 inline constexpr int SystemSetting = -2;

@@ -28,17 +28,21 @@ bool SdlWindowDevice::open(const WindowOptions& options) {
     return true;
 }
 
-int SdlWindowDevice::width() const {
+Screen::Size SdlWindowDevice::frame() const {
     int w = 0, h = 0;
-    if (renderer()) SDL_GetRendererOutputSize(renderer(), &w, &h);
-    return w;
+    if (!renderer() || SDL_GetRendererOutputSize(renderer(), &w, &h) != 0) return {0, 0};
+    const Screen::Size frame = Screen::frameForWindow(w, h);
+    // SDL draws the logical frame centred with bars around it, and hands pointer positions
+    // over in its pixels. One side always matches the window's, so nothing is resampled.
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer(), &lw, &lh);
+    if (lw != frame.width || lh != frame.height) SDL_RenderSetLogicalSize(renderer(), frame.width, frame.height);
+    return frame;
 }
 
-int SdlWindowDevice::height() const {
-    int w = 0, h = 0;
-    if (renderer()) SDL_GetRendererOutputSize(renderer(), &w, &h);
-    return h;
-}
+int SdlWindowDevice::width() const { return frame().width; }
+
+int SdlWindowDevice::height() const { return frame().height; }
 
 void SdlWindowDevice::present() {
     if (renderer()) SDL_RenderPresent(renderer());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/Screen.h"
 #include "platform/render/SdlRendererDevice.h"
 
 #include <memory>
@@ -24,6 +25,8 @@ public:
     ~SdlWindowDevice() override;
 
     int width() const override;
+    /// The window's frame (see Screen::frameForWindow), set as the renderer's logical size.
+    Screen::Size frame() const;
     int height() const override;
     void setViewportSize(int width, int height) override {}
     void present() override;
