@@ -25,6 +25,17 @@ Rigidbody2D* nearestBody(const GameObject& o) {
     return nullptr;
 }
 
+// Copies a shape over another of the same kind; chains own their vertices and are not copied.
+bool copyShape(const b2Shape& from, b2Shape& to) {
+    if (from.GetType() != to.GetType()) return false;
+    switch (from.GetType()) {
+        case b2Shape::e_circle: static_cast<b2CircleShape&>(to) = static_cast<const b2CircleShape&>(from); return true;
+        case b2Shape::e_polygon: static_cast<b2PolygonShape&>(to) = static_cast<const b2PolygonShape&>(from); return true;
+        case b2Shape::e_edge: static_cast<b2EdgeShape&>(to) = static_cast<const b2EdgeShape&>(from); return true;
+        default: return false;
+    }
+}
+
 bool samePlacement(const ShapePlacement& a, const ShapePlacement& b) {
     return (a.translation - b.translation).sqrMagnitude() <= kPlacementSlack * kPlacementSlack &&
            std::fabs(a.rotationRadians - b.rotationRadians) <= kPlacementSlack;
@@ -136,7 +147,33 @@ void Collider2D::build() {
     }
 }
 
-void Collider2D::addFixture(b2Body& body, b2FixtureDef& def) { rt_.fixtures.push_back(body.CreateFixture(&def)); }
+void Collider2D::addFixture(b2Body& body, b2FixtureDef& def) {
+    if (!rt_.resizing) {
+        rt_.fixtures.push_back(body.CreateFixture(&def));
+        return;
+    }
+    std::size_t i = rt_.resized++;
+    if (i >= rt_.fixtures.size() || !copyShape(*def.shape, *rt_.fixtures[i]->GetShape())) rt_.resizeFits = false;
+}
+
+bool Collider2D::resizeInPlace() {
+    // Only a collider's own static body: Box2D moves a fixture's broad-phase box only with its
+    // body, and putting a static body back on its own pose moves nothing else. A collider on a
+    // simulated body is rebuilt, as its shape's mass and proxies go with the body's step.
+    if (!rt_.ownsBody) return false;
+    ShapePlacement placement = placementOn(nullptr);
+    b2FixtureDef def;
+    rt_.resizing = true;
+    rt_.resizeFits = true;
+    rt_.resized = 0;
+    createShapes(*rt_.body, def, placement);
+    rt_.resizing = false;
+    if (!rt_.resizeFits || rt_.resized != rt_.fixtures.size()) return false;
+    rt_.builtScale = transform().lossyScale();
+    rt_.placement = placement;
+    rt_.body->SetTransform(rt_.body->GetPosition(), rt_.body->GetAngle());
+    return true;
+}
 
 void Collider2D::release() {
     if (!rt_.world) return;
@@ -175,7 +212,7 @@ ShapePlacement Collider2D::placementOn(const Rigidbody2D* rb) const {
 void Collider2D::syncFromTransform() {
     if (!rt_.world) return;
     const Transform& t = transform();
-    if (t.lossyScale() != rt_.builtScale) return rebuild();
+    if (t.lossyScale() != rt_.builtScale && !resizeInPlace()) return rebuild();
     if (rt_.rigidbody && &rt_.rigidbody->gameObject() != &gameObject() &&
         !samePlacement(placementOn(rt_.rigidbody), rt_.placement))
         return rebuild();

@@ -92,12 +92,19 @@ private:
         Vec3 syncedPosition;
         float syncedRotation = 0.f;
         PhysicsWorld* knownTo = nullptr;  // kept across release()
+        // While resizing, addFixture writes into the existing fixtures in order.
+        bool resizing = false;
+        bool resizeFits = true;
+        std::size_t resized = 0;
         Runtime() = default;
         Runtime(const Runtime&) {}  // a copied component starts unbuilt
         Runtime& operator=(Runtime&&) = default;  // resetting with `rt_ = {}`
     };
 
     void build();
+    /// Gives the fixtures the shapes of the current scale without making new ones, so their
+    /// contacts stay; false when the shapes no longer fit the fixtures (rebuild instead).
+    bool resizeInPlace();
     ShapePlacement placementOn(const Rigidbody2D* rb) const;
 
     Vec2 offset_;

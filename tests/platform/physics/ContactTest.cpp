@@ -8,6 +8,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 using namespace qv;
 
@@ -252,5 +254,69 @@ TEST_F(ContactTest, SceneUnloadTakesTheScenesBodiesAndKeepsTheSurvivors) {
     EXPECT_EQ(keeperLog->count("exit Floor"), 0);  // the floor went with its scene
     EXPECT_LT(keeper->transform().position().y, 0.f);
 }
+
+// A collectible pulses by scaling its object; its own static shape takes the new size in
+// place, keeping its fixture and so its contacts.
+struct ScaledShape {
+    const char* name;
+    std::function<Collider2D*(GameObject&)> add;  // a shape reaching 0.5 from the centre
+};
+
+class ScaledTrigger : public PhysicsFixture, public ::testing::WithParamInterface<ScaledShape> {};
+
+TEST_P(ScaledTrigger, GrowsAndShrinksInPlaceWithOneEntryAndOneExit) {
+    GameObject* zone = GameObject::create("Zone");
+    Collider2D* shape = GetParam().add(*zone);
+    shape->setIsTrigger(true);
+    GameObject* b = ball("Ball", {0.9f, 0.f}, 0.1f);
+    b->getComponent<Rigidbody2D>()->setGravityScale(0.f);
+    auto* log = b->addComponent<ContactLog>();
+    fixedSteps(1);
+    ASSERT_EQ(shape->fixtures().size(), 1u);
+    const b2Fixture* fixture = shape->fixtures().front();
+    EXPECT_EQ(log->count("triggerEnter Zone"), 0);
+    EXPECT_FALSE(shape->overlapPoint({0.7f, 0.f}));
+
+    zone->transform().setLocalScale({2.f, 2.f, 1.f});
+    fixedSteps(1);
+    EXPECT_TRUE(shape->overlapPoint({0.7f, 0.f}));
+    EXPECT_EQ(log->count("triggerEnter Zone"), 1);
+    for (int i = 0; i < 10; ++i) {
+        float s = i % 2 ? 2.f : 2.2f;
+        zone->transform().setLocalScale({s, s, 1.f});
+        fixedSteps(1);
+    }
+    EXPECT_EQ(log->count("triggerEnter Zone"), 1);
+    EXPECT_EQ(log->count("triggerExit Zone"), 0);
+    ASSERT_EQ(shape->fixtures().size(), 1u);
+    EXPECT_EQ(shape->fixtures().front(), fixture);
+
+    zone->transform().setLocalScale({1.f, 1.f, 1.f});
+    fixedSteps(1);
+    EXPECT_FALSE(shape->overlapPoint({0.7f, 0.f}));
+    EXPECT_EQ(log->count("triggerExit Zone"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContactTest, ScaledTrigger,
+    ::testing::Values(ScaledShape{"Circle",
+                                  [](GameObject& o) -> Collider2D* {
+                                      auto* c = o.addComponent<CircleCollider2D>();
+                                      c->setRadius(0.5f);
+                                      return c;
+                                  }},
+                      ScaledShape{"Box",
+                                  [](GameObject& o) -> Collider2D* {
+                                      auto* c = o.addComponent<BoxCollider2D>();
+                                      c->setSize({1.f, 1.f});
+                                      return c;
+                                  }},
+                      ScaledShape{"Polygon",
+                                  [](GameObject& o) -> Collider2D* {
+                                      auto* c = o.addComponent<PolygonCollider2D>();
+                                      c->setPoints({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+                                      return c;
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
