@@ -3,10 +3,14 @@
 #include "platform/content/ComponentRegistry.h"
 #include "world/BackgroundScroll.h"
 #include "world/BackgroundSwitcher.h"
+#include "world/AlterPosition.h"
+#include "world/AlterPosition_float.h"
 #include "world/LevelMaker.h"
+#include "world/MoveableObject.h"
 #include "world/PointManager.h"
 #include "world/PoolManager.h"
 #include "world/RecycleAfter.h"
+#include "world/RotateObject.h"
 #include "world/Themer.h"
 #include "world/cameraFollow.h"
 #include "world/displayEffect.h"
@@ -23,4 +27,8 @@ void registerWorldComponents(qv::ComponentRegistry& registry) {
     registry.add<Themer>();
     registry.add<BackgroundScroll>();
     registry.add<BackgroundSwitcher>();
+    registry.add<MoveableObject>();
+    registry.add<RotateObject>();
+    registry.add<AlterPosition>();
+    registry.add<AlterPosition_float>();
 }
