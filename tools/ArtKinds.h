@@ -17,6 +17,8 @@ bool generateFlags(const ArtContext& context);
 bool generateGround(const ArtContext& context);
 /// The red spike of hazard rows, under world/.
 bool generateSpikes(const ArtContext& context);
+/// The spinning bar's spiked rod, under world/.
+bool generateSpikeBar(const ArtContext& context);
 /// The restart portal, under world/.
 bool generatePortal(const ArtContext& context);
 /// The far scenery of every theme ("bg_<theme>"), under world/.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -36,10 +37,52 @@ constexpr float kPropGap = 1.2f;      // between two props of one theme
 struct Top {
     float x0, x1, y;
 };
+struct Span {
+    float x0, x1;  // in the piece, x; props keep kClearance from it
+};
 
 bool placedHere(const json& o) {
     std::string tag = o.value("tag", "");
     return tag.rfind("d_", 0) == 0 || tag == "ps_snow";
+}
+
+const json* component(const json& o, const std::string& type) {
+    for (const json& c : o["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+float at(const json& o, int axis) {
+    return o.contains("position") ? o["position"][axis].get<float>() : 0.f;
+}
+
+// Where a part that moves or is placed at random can be, in x; none for a part that stays.
+std::optional<Span> motionReach(const json& o, const json& objects) {
+    const float x = at(o, 0);
+    if (const json* c = component(o, "AlterPosition")) {
+        const json& f = (*c)["fields"];
+        // Whole units from Xmin up to, not including, Xmax.
+        return Span{f.value("Xmin", 0.f), std::max(f.value("Xmin", 0.f), f.value("Xmax", 0.f) - 1.f)};
+    }
+    if (const json* c = component(o, "AlterPosition_float")) {
+        const json& f = (*c)["fields"];
+        return Span{x + f.value("Xmin", 0.f), x + f.value("Xmax", 0.f)};
+    }
+    if (component(o, "RotateObject")) {
+        float half = 0.f;
+        if (const json* r = component(o, "SpriteRenderer")) half = (*r)["fields"].value("size", json::array({0.f}))[0].get<float>() * 0.5f;
+        return Span{x - half, x + half};
+    }
+    if (component(o, "MoveableObject")) {
+        Span s{x, x};
+        for (const json& w : objects)
+            if (w.value("parent", 0) == o.value("id", -1) && w.value("tag", "") == "wayPoint") {
+                s.x0 = std::min(s.x0, x + at(w, 0));
+                s.x1 = std::max(s.x1, x + at(w, 0));
+            }
+        return s;
+    }
+    return std::nullopt;
 }
 
 json* spriteRenderer(json& o) {
@@ -63,10 +106,6 @@ std::string atlasGround(json& o) {
     if (f.value("atlas", json::object()).value("asset", "") != "world/ground") return {};
     o["tag"] = "Ground";
     return f.value("spriteName", "");
-}
-
-float at(const json& o, int axis) {
-    return o.contains("position") ? o["position"][axis].get<float>() : 0.f;
 }
 
 // Hundredths are plenty for placement and keep the files readable.
@@ -125,25 +164,24 @@ bool dress(const std::filesystem::path& file, std::mt19937& rng) {
     const int root = objects.at(0).value("id", 1);
     int nextId = 0;
     std::vector<Top> tops;
-    std::vector<float> keepClear;
+    std::vector<Span> keepClear;
     for (json& o : objects) {
         if (o["id"].is_number_integer()) nextId = std::max(nextId, o["id"].get<int>());
-        std::string tag = o.value("tag", "");
-        bool moving = false;
-        for (const json& c : o["components"]) {
-            std::string type = c.value("type", "");
-            moving = moving || type == "MoveableObject" || type == "RotateObject" || type == "AlterPosition" ||
-                     type == "AlterPosition_float";
-        }
-        // Only children of the piece's root stand where their position says.
-        bool direct = o.value("parent", 0) == root;
-        if (direct && (tag == "hazard" || tag == "Sticky" || tag == "RestartPortal" || moving)) keepClear.push_back(at(o, 0));
         std::string sprite = atlasGround(o);
-        if (!direct || sprite != "grass_top") continue;
+        // Only children of the piece's root stand where their position says.
+        if (o.value("parent", 0) != root) continue;
+        std::string tag = o.value("tag", "");
+        const float x = at(o, 0);
+        std::optional<Span> reach = motionReach(o, objects);
+        // A moving ledge is only ground: props may stand behind where it goes.
+        if (reach && tag != "Ground") keepClear.push_back(*reach);
+        if (tag == "hazard" || tag == "Sticky" || tag == "RestartPortal") keepClear.push_back(Span{x, x});
+        // A top that moves or lands at random would carry its props off or leave them hanging.
+        if (sprite != "grass_top" || reach) continue;
         json* r = spriteRenderer(o);
         const json& size = (*r)["fields"]["size"];
         float w = size[0].get<float>(), h = size[1].get<float>();
-        tops.push_back(Top{at(o, 0) - w * 0.5f, at(o, 0) + w * 0.5f, at(o, 1) + h * 0.5f});
+        tops.push_back(Top{x - w * 0.5f, x + w * 0.5f, at(o, 1) + h * 0.5f});
     }
 
     float walkable = 0.f;
@@ -170,7 +208,9 @@ bool dress(const std::filesystem::path& file, std::mt19937& rng) {
                 float x = top->x0 + s;
                 if (x < top->x0 + 0.4f || x > top->x1 - 0.4f) continue;
                 auto near = [x](float limit) { return [x, limit](float c) { return std::fabs(c - x) < limit; }; };
-                if (std::any_of(keepClear.begin(), keepClear.end(), near(kClearance))) continue;
+                if (std::any_of(keepClear.begin(), keepClear.end(),
+                                [x](const Span& c) { return x > c.x0 - kClearance && x < c.x1 + kClearance; }))
+                    continue;
                 // Props of one theme stand apart, so none hides another.
                 if (std::any_of(placed.begin(), placed.end(), near(kPropGap))) continue;
                 placed.push_back(x);

@@ -17,6 +17,7 @@ const Kind kKinds[] = {
     {"flags", generateFlags},
     {"ground", generateGround},
     {"spikes", generateSpikes},
+    {"spikebar", generateSpikeBar},
     {"portal", generatePortal},
     {"backgrounds", generateBackgrounds},
     {"sparkles", generateSparkles},

@@ -2,6 +2,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Time.h"
 
@@ -38,6 +39,8 @@ void MoveableObject::update() {
 }
 
 void MoveableObject::fixedUpdate() {
+    // A carried body stands still unless this step's move says otherwise.
+    if (qv::Rigidbody2D* body = carrier()) body->setVelocity({});
     StateMethod.run(*this, MoveState);
     if (!spinObject) return;
     // Per step, in every state: a stopped part keeps turning.
@@ -118,12 +121,30 @@ void MoveableObject::move() {
         float length = gap.magnitude();
         p = length <= d || length == 0.f ? target : p + gap * (d / length);
     }
-    part->transform().setPosition(p);
-    if (qv::Vec2::distance(p.xy(), at.xy()) < kArrival) {
-        part->transform().setPosition(target);
-        nextWP();
-        startWaitTime = qv::Time::time();
-        MoveState = MoveStates::WAIT;
+    const bool arrived = qv::Vec2::distance(p.xy(), at.xy()) < kArrival;
+    if (arrived) p = target;
+    placePart(*part, p);
+    if (!arrived) return;
+    nextWP();
+    startWaitTime = qv::Time::time();
+    MoveState = MoveStates::WAIT;
+}
+
+qv::Rigidbody2D* MoveableObject::carrier() const {
+    qv::GameObject* part = moveableObject.get();
+    qv::Rigidbody2D* body = part ? part->getComponent<qv::Rigidbody2D>() : nullptr;
+    return body && body->isKinematic() && body->body() ? body : nullptr;
+}
+
+void MoveableObject::placePart(qv::GameObject& part, qv::Vec3 p) {
+    // A kinematic part is driven there by velocity over this step, so what stands on it is
+    // carried along; a teleported one would slide out from under it.
+    qv::Rigidbody2D* body = carrier();
+    const float dt = qv::Time::deltaTime();
+    if (body && dt > 0.f) {
+        body->setVelocity((p.xy() - body->position()) / dt);
+    } else {
+        part.transform().setPosition(p);
     }
 }
 

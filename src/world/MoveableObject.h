@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StateTable.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -72,6 +73,10 @@ public:
 private:
     void setUp();
     void drawPath();
+    /// The moving part's kinematic body, when it has one in the world.
+    qv::Rigidbody2D* carrier() const;
+    /// Puts the part at p by the end of this physics step.
+    void placePart(qv::GameObject& part, qv::Vec3 p);
     /// The waypoint being approached, or null when the path cannot be followed (logged once).
     qv::Transform* currentWayPoint();
 

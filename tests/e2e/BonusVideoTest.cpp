@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The playthrough's first game dies in the pit at x 54 (bonus +10) around frame 1645; its
-// game-over panel has slid in by frame 1760.
-constexpr int kPlaythroughRestartFrame = 1830;
-constexpr const char* kBonusPress = "1760 down 640 320\n1762 up 640 320\n";
-// The video runs 5 s from about frame 1763; its close button sits in the top-right corner.
-constexpr const char* kCloseAfterCountdown = "2075 down 1227 673\n2077 up 1227 673\n";
-constexpr int kFrames = 2100;
+// The playthrough's first game dies in the pit at x 54 (bonus +10); its game-over panel has
+// slid in by frame 2490.
+constexpr int kPlaythroughRestartFrame = 2500;
+constexpr const char* kBonusPress = "2492 down 640 320\n2494 up 640 320\n";
+// The video runs 5 s from about frame 2495; its close button sits in the top-right corner.
+constexpr const char* kCloseAfterCountdown = "2810 down 1227 673\n2812 up 1227 673\n";
+constexpr int kFrames = 2840;
 
 class BonusVideoTest : public ::testing::Test {
 protected:

@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The script plays seed 1's level, whose first sticky wall stands at x 44.9–46.1 (slot 5); the
-// pit it dies in spans x 53–55. The restart has loaded the game again well before the end.
-constexpr int kFrames = 2100;
+// The script plays seed 1's level, whose sticky walls stand at x 27.5, 36.5 and 45.5 (slots 3
+// to 5); the pit it dies in spans x 53–55. The restart has loaded the game again well before the end.
+constexpr int kFrames = 2770;
 // Only the game scene carries the leaderboard component, which signs in on every load of it.
 constexpr const char* kGameSceneLoaded = "Authenticated, checking achievements";
 constexpr const char* kStuck = "a collision must occur to stick first";
