@@ -35,6 +35,7 @@ protected:
         if (!player) return nullptr;
         jelly = player->getComponent<JellyObject>();
         engine().frame(0.02f);  // built
+        if (jelly->points().empty()) return nullptr;  // every check here walks the points
         restArea = std::fabs(ring_shape::signedArea(ring()));
         restMesh = jelly->restVertices();
         return player;
