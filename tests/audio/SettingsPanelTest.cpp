@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 // The settings card of the game's own menu, driven as a finger would.
@@ -34,8 +35,10 @@ protected:
     }
     ~SettingsPanelTest() override { std::filesystem::remove_all(dir); }
 
+    // The process id keeps runs of the same test in other builds on this machine apart.
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("quivvle-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                ("quivvle-settings-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     RuntimeOptions options;
 };
 
