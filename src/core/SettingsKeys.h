@@ -29,6 +29,9 @@ inline const SettingKey<int> Record{"Record", 1};
 /// The play counter the advertising controller loads.
 inline const SettingKey<int> nStreakPlayCount{"nStreakPlayCount", 10};
 
+/// 1 once the player has pulled the jelly for the first time; until then the game shows how.
+inline const SettingKey<int> pullHintDone{"pullHintDone", 0};
+
 /// The audio channels' keys, which the level and mute keys are made from.
 inline const std::string musicChannel = "Music";
 inline const std::string soundChannel = "Sound";

@@ -9,6 +9,7 @@
 #include "jelly/JellyObjectPuller.h"
 #include "jelly/JellyObjectSticky.h"
 #include "jelly/JellyPressure.h"
+#include "jelly/PullHint.h"
 #include "jelly/SwitchScenes.h"
 #include "jelly/TouchOnUI.h"
 #include "platform/content/ComponentRegistry.h"
@@ -22,6 +23,7 @@ void registerJellyComponents(qv::ComponentRegistry& registry) {
     registry.add<JellyObjectCollision_Custom>();
     registry.add<JellyObjectCollision>();
     registry.add<JellyPressure>();
+    registry.add<PullHint>();
     registry.add<Controls>();
     registry.add<Demo0>()
         .bindable("Color", &Demo0::Color)

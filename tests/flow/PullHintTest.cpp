@@ -1,0 +1,84 @@
+#include "Backends.h"
+#include "GameFixture.h"
+#include "Runtime.h"
+#include "core/SettingsKeys.h"
+#include "flow/GameManager.h"
+#include "jelly/JellyObjectPuller.h"
+#include "jelly/PullHint.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/OverlayParts.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+/// The game's own content with the standard backends and a data folder that outlives a run.
+class PullHintTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Runtime> boot() {
+        RuntimeOptions options = realContent();
+        options.inMemorySettings = false;
+        options.dataDir = data.string();
+        auto runtime = std::make_unique<Runtime>(options);
+        std::string error;
+        EXPECT_TRUE(installBackends(*runtime, BackendOptions{}, backends, error)) << error;
+        EXPECT_TRUE(runtime->startScene("Game"));
+        return runtime;
+    }
+
+    static qv::Vec2 screenOf(const qv::GameObject& o) {
+        const qv::Rect r = o.getComponent<qv::RectTransform>()->worldRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+
+    std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                 ("quivvle-hint-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Backends backends;
+    ~PullHintTest() override { std::filesystem::remove_all(data); }
+};
+
+TEST_F(PullHintTest, AFirstGameShowsTheFingerOnTheJellyUntilTheFirstPullAndNeverAgain) {
+    {
+        auto runtime = boot();
+        runtime->run(20);  // still dropping on to the start
+        EXPECT_EQ(qv::OverlayParts::findOpen(PullHint::kObjectName), nullptr);
+        runtime->run(130);
+        qv::GameObject* hint = qv::OverlayParts::findOpen(PullHint::kObjectName);
+        ASSERT_NE(hint, nullptr) << "no hint on the resting jelly";
+        qv::GameObject* player = GameManager::Instance()->player();
+        const qv::Vec3 jelly = qv::Camera::main()->worldToScreenPoint(player->transform().position());
+        // Over a showing the finger presses on the jelly and is dragged well back from it, under
+        // the words above the jelly.
+        float nearest = 1e9f, farthest = 0.f;
+        for (int f = 0; f < 140; ++f) {
+            runtime->run(1);
+            const float d = qv::Vec2::distance(screenOf(hint->transform().find("Finger")->gameObject()), jelly.xy());
+            nearest = std::min(nearest, d);
+            farthest = std::max(farthest, d);
+        }
+        EXPECT_LT(nearest, 10.f);
+        EXPECT_GT(farthest, 150.f);
+        const qv::Vec2 words = screenOf(hint->transform().find("Text")->gameObject());
+        EXPECT_NEAR(words.x, jelly.x, 10.f);
+        EXPECT_GT(words.y, jelly.y + 60.f);
+
+        auto& puller = *player->getComponent<JellyObjectPuller>();
+        puller.processTouch(jelly, 0);
+        runtime->run(2);
+        EXPECT_EQ(qv::OverlayParts::findOpen(PullHint::kObjectName), nullptr);
+        EXPECT_EQ(readSetting(SettingsKeys::pullHintDone), 1);
+    }
+    auto again = boot();
+    again->run(300);
+    EXPECT_EQ(qv::OverlayParts::findOpen(PullHint::kObjectName), nullptr);
+}
+
+}  // namespace
