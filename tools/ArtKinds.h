@@ -23,6 +23,8 @@ bool generateSpikeBar(const ArtContext& context);
 bool generatePortal(const ArtContext& context);
 /// The far scenery of every theme ("bg_<theme>"), under world/.
 bool generateBackgrounds(const ArtContext& context);
+/// The flag that marks the player's best distance in the level, under world/.
+bool generateRecordFlag(const ArtContext& context);
 /// The gold star collectible and the counter's sparkle, under world/.
 bool generateSparkles(const ArtContext& context);
 /// The landing thud, the death splat, the point chime and the button click, under audio/.

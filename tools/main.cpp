@@ -26,6 +26,7 @@ const Kind kKinds[] = {
     {"sharecard", generateShareCard},
     {"shareicon", generateShareIcon},
     {"props", generateProps},
+    {"recordflag", generateRecordFlag},
     {"dressing", dressLevels},
     {"icons", generateIcons},
 };

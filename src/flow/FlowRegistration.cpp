@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "flow/GoToSceneButton.h"
 #include "flow/QuitPrompt.h"
+#include "flow/RecordFlag.h"
 #include "flow/SceneSwitcher.h"
 #include "platform/content/ComponentRegistry.h"
 
@@ -17,4 +18,5 @@ void registerFlowComponents(qv::ComponentRegistry& registry) {
     registry.add<DistanceLabel>();
     registry.add<ChangeSceneOnStart>();
     registry.add<QuitPrompt>();
+    registry.add<RecordFlag>();
 }
