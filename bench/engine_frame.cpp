@@ -1,0 +1,166 @@
+// What a frame costs, piece by piece, with the game's own player template (the game's settings,
+// contact printing off) at 1, 10, 50 and 200 jellies resting side by side on a ground:
+//   (a) the engine's fixed step (pose sync, Box2D step, contact dispatch) against Box2D
+//       stepping the very same world on its own;
+//   (b) a whole headless frame (the game's physics, input, user-interface and render backends,
+//       drawing into the null device) of exactly one fixed step, against the same plain step;
+//   (c) a frame of the real Game scene as the game runs it (1/60 s), and the first frame after
+//       the Game scene loads.
+// Run with --benchmark_repetitions=N to get medians. Every run also counts the heap
+// allocations per iteration (this program replaces operator new to count them).
+//
+// Neither world is let to sleep in (a) and (b): resting jellies fall asleep after a while, and a
+// sleeping world is one whose step costs nothing, which would measure nothing.
+
+#include "Backends.h"
+#include "RatioReporter.h"
+#include "Runtime.h"
+#include "platform/content/Resources.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr float kSpacing = 1.6f;
+constexpr int kSettleFrames = 200;
+
+float jellyX(int i) { return (static_cast<float>(i) + 0.5f) * kSpacing; }
+
+struct Run {
+    std::unique_ptr<Runtime> runtime;
+    Backends backends;
+};
+
+Run makeRun() {
+    qv::Log::setEcho(false);
+    RuntimeOptions options;
+    options.headless = true;
+    options.inMemorySettings = true;
+    options.seed = 1;
+    Run run;
+    run.runtime = std::make_unique<Runtime>(options);
+    std::string error;
+    if (!installBackends(*run.runtime, BackendOptions{}, run.backends, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    return run;
+}
+
+/// n player jellies resting on a ground, seen by a camera over the first few, settled.
+Run jellyScene(int n) {
+    Run run = makeRun();
+    run.runtime->startScene("Empty");
+    qv::PhysicsWorld& physics = *run.backends.physics;
+    physics.setGravity({0.f, -9.81f});
+    physics.world().SetAllowSleeping(false);
+    const float width = static_cast<float>(n) * kSpacing + 2.f;
+    qv::GameObject* camera = qv::GameObject::create("Main Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({4.f, 2.f, -10.f});
+    camera->addComponent<qv::Camera>();
+    qv::GameObject* ground = qv::GameObject::create("Ground");
+    ground->setTag("Ground");
+    ground->transform().setPosition({width / 2.f - 1.f, -0.5f, 0.f});
+    ground->addComponent<qv::BoxCollider2D>()->setSize({width, 1.f});
+    const qv::GameObject* player = qv::Resources::loadTemplate("PlayerPrefab");
+    for (int i = 0; i < n && player; ++i) qv::instantiate(*player, qv::Vec3{jellyX(i), 0.8f, 0.f});
+    for (int i = 0; i < kSettleFrames; ++i) run.runtime->engine().frame(kStep);
+    return run;
+}
+
+template <class Body>
+void measure(benchmark::State& state, Body body) {
+    long long before = allocations.load();
+    for (auto _ : state) body();
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+void physicsStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Run run = jellyScene(n);
+    measure(state, [&] { run.backends.physics->fixedStep(kStep); });
+    state.counters["jellies"] = n;
+}
+
+void plainStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Run run = jellyScene(n);
+    b2World& world = run.backends.physics->world();
+    measure(state, [&] { world.Step(kStep, 8, 3); });
+    state.counters["jellies"] = n;
+}
+
+void headlessFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Run run = jellyScene(n);
+    measure(state, [&] { run.runtime->engine().frame(kStep); });
+    state.counters["jellies"] = n;
+}
+
+// The Game scene from its start, settled, one 1/60 s frame per iteration; the argument is 1
+// (the game's one jelly) so the table sets it beside the plain step of one jelly.
+void gameFrame(benchmark::State& state) {
+    Run run = makeRun();
+    run.runtime->startScene("Game");
+    run.runtime->run(kSettleFrames);
+    measure(state, [&] { run.runtime->run(1); });
+}
+
+// The first frame after the Game scene loads, against a settled frame of it (gameFrame).
+void firstGameFrame(benchmark::State& state) {
+    Run run = makeRun();
+    run.runtime->startScene("Game");
+    run.runtime->run(kSettleFrames);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.runtime->startScene("Game");
+        state.ResumeTiming();
+        run.runtime->run(1);
+    }
+}
+
+BENCHMARK(physicsStep)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainStep)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(headlessFrame)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(gameFrame)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstGameFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter({{"physicsStep", "plainStep"},
+                            {"headlessFrame", "plainStep"},
+                            {"gameFrame", "plainStep"},
+                            {"firstGameFrame", "gameFrame"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
