@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -101,6 +102,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored;
     std::vector<RecordedContact> recorded;
     std::vector<RecordedContact> delivering;
+    // Reused from step to step, so a steady step allocates nothing for them.
+    std::vector<RecordedContact> batch;
+    std::vector<std::tuple<int, std::size_t, Rigidbody2D*>> depthOrder;
+    std::vector<Rigidbody2D*> shown;
+    std::vector<Collider2D*> colliderVisits;
     // Box2D contacts per collider pair: a polygon split in triangles, or a shape rebuilt while
     // touching (a pulsing trigger), meets its partner through several of them.
     std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
@@ -149,13 +155,15 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     }
 
     // Parents before children: a parent's pose moves its children's transforms.
+    // Equal depths keep their registration order (the index breaks ties, as a stable sort would).
     template <class Write>
     void inDepthOrder(Write write) {
-        std::vector<std::pair<int, Rigidbody2D*>> order;
-        order.reserve(bodies.size());
-        for (Rigidbody2D* rb : bodies) order.emplace_back(depthOf(rb->transform()), rb);
-        std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-        for (auto& entry : order) write(*entry.second);
+        depthOrder.clear();
+        for (std::size_t i = 0; i < bodies.size(); ++i) depthOrder.emplace_back(depthOf(bodies[i]->transform()), i, bodies[i]);
+        std::sort(depthOrder.begin(), depthOrder.end(), [](auto& x, auto& y) {
+            return std::get<0>(x) != std::get<0>(y) ? std::get<0>(x) < std::get<0>(y) : std::get<1>(x) < std::get<1>(y);
+        });
+        for (auto& entry : depthOrder) write(*std::get<2>(entry));
     }
 
     void writePoses() {
@@ -195,11 +203,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // enters when its first contact begins, leaves when its last one ends and stays once a
     // step. A shape rebuilt in place ends and begins again within one batch: that is a stay,
     // so a pulsing trigger is entered once.
-    std::vector<RecordedContact> coalesce(std::vector<RecordedContact> batch) {
-        std::vector<RecordedContact> out;
+    void coalesce(const std::vector<RecordedContact>& batch, std::vector<RecordedContact>& out) {
+        out.clear();
         std::map<std::pair<const Collider2D*, const Collider2D*>, std::size_t> exitAt;
         std::set<std::pair<const Collider2D*, const Collider2D*>> stayed;
-        for (RecordedContact& r : batch) {
+        for (const RecordedContact& r : batch) {
             if (!r.a || !r.b) continue;
             auto key = pairOf(r);
             switch (r.moment) {
@@ -227,13 +235,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
                     break;
             }
         }
-        return out;
     }
 
     void dispatch() {
         // Handlers may record more (a destroyed fixture ends its contacts): those wait for the next step.
-        delivering = coalesce(std::move(recorded));
+        batch.swap(recorded);
         recorded.clear();
+        coalesce(batch, delivering);
         for (std::size_t i = 0; i < delivering.size(); ++i) {
             if (delivering[i].a && delivering[i].b) deliver(delivering[i], *delivering[i].a, *delivering[i].b, true);
             // Read again: the first side's handlers may have destroyed either collider.
@@ -284,7 +292,8 @@ void PhysicsWorld::syncTransforms() {
     impl_->retryJoints();
     for (Rigidbody2D* rb : impl_->bodies) rb->syncFromTransform();
     // A rebuild re-registers only that collider, so a copy visits each one once.
-    std::vector<Collider2D*> colliders = impl_->colliders;
+    std::vector<Collider2D*>& colliders = impl_->colliderVisits;
+    colliders = impl_->colliders;
     for (Collider2D* c : colliders) c->syncFromTransform();
 }
 
@@ -292,13 +301,14 @@ void PhysicsWorld::beginFixedSteps() {
     // Asked of every body before any is written back: a parent put back moves its children's
     // transforms, which must not read as moved by code. A body code has moved keeps the move,
     // and the next step teleports it there.
-    std::vector<Rigidbody2D*> shown;
+    std::vector<Rigidbody2D*>& shown = impl_->shown;
+    shown.clear();
     for (Rigidbody2D* rb : impl_->bodies)
         if (rb->showsDrawnPose()) shown.push_back(rb);
     if (shown.empty()) return;
-    std::unordered_set<Rigidbody2D*> restore(shown.begin(), shown.end());
-    impl_->inDepthOrder([&restore](Rigidbody2D& rb) {
-        if (restore.count(&rb)) rb.restoreSimulatedPose();
+    std::sort(shown.begin(), shown.end());
+    impl_->inDepthOrder([&shown](Rigidbody2D& rb) {
+        if (std::binary_search(shown.begin(), shown.end(), &rb)) rb.restoreSimulatedPose();
     });
 }
 

@@ -28,7 +28,7 @@ void GeometryBatch::addIndices(int a, int b, int c) {
     indices_.push_back(c);
 }
 
-void GeometryBatch::addPiece(const std::vector<TiledVertex>& poly) {
+void GeometryBatch::addPiece(std::span<const TiledVertex> poly) {
     if (poly.size() < 3) return;
     float cu = 0.f, cv = 0.f;
     for (const TiledVertex& p : poly) {
@@ -47,8 +47,9 @@ void GeometryBatch::addPiece(const std::vector<TiledVertex>& poly) {
 
 void GeometryBatch::addTriangle(const TiledVertex& a, const TiledVertex& b, const TiledVertex& c) {
     if (!finite(a) || !finite(b) || !finite(c)) {
-        addPiece({TiledVertex{a.x, a.y, a.color, 0.f, 0.f}, TiledVertex{b.x, b.y, b.color, 0.f, 0.f},
-                  TiledVertex{c.x, c.y, c.color, 0.f, 0.f}});
+        const TiledVertex flat[3] = {TiledVertex{a.x, a.y, a.color, 0.f, 0.f}, TiledVertex{b.x, b.y, b.color, 0.f, 0.f},
+                                     TiledVertex{c.x, c.y, c.color, 0.f, 0.f}};
+        addPiece(flat);
         return;
     }
     float lo[2] = {std::floor(std::min({a.u, b.u, c.u})), std::floor(std::min({a.v, b.v, c.v}))};
@@ -58,7 +59,8 @@ void GeometryBatch::addTriangle(const TiledVertex& a, const TiledVertex& b, cons
     }
     double copies = static_cast<double>(hi[0] - lo[0]) * (hi[1] - lo[1]);
     if (copies == 1.0) {
-        addPiece({a, b, c});
+        const TiledVertex whole[3] = {a, b, c};
+        addPiece(whole);
         return;
     }
     if (copies > kMaxCopiesPerTriangle) {
@@ -70,18 +72,17 @@ void GeometryBatch::addTriangle(const TiledVertex& a, const TiledVertex& b, cons
             p.u = std::clamp(p.u, 0.f, 1.f);
             p.v = std::clamp(p.v, 0.f, 1.f);
         }
-        addPiece({q[0], q[1], q[2]});
+        addPiece(q);
         return;
     }
     pieces_.assign(1, {a, b, c});
-    std::vector<TiledVertex> below, above;
     for (int axis = 0; axis < 2; ++axis) {
         next_.clear();
         for (std::vector<TiledVertex>& piece : pieces_) {
             for (float k = lo[axis] + 1.f; k < hi[axis]; k += 1.f) {
-                cutPolygon(piece, axis == 0 ? &TiledVertex::u : &TiledVertex::v, k, below, above);
-                if (below.size() >= 3) next_.push_back(below);
-                piece.swap(above);
+                cutPolygon(piece, axis == 0 ? &TiledVertex::u : &TiledVertex::v, k, below_, above_);
+                if (below_.size() >= 3) next_.push_back(below_);
+                piece.swap(above_);
                 if (piece.size() < 3) break;
             }
             if (piece.size() >= 3) next_.push_back(std::move(piece));

@@ -2,6 +2,7 @@
 
 #include "platform/render/RenderDevice.h"
 
+#include <span>
 #include <vector>
 
 namespace qv {
@@ -38,11 +39,12 @@ public:
     const std::vector<int>& indices() const { return indices_; }
 
 private:
-    void addPiece(const std::vector<TiledVertex>& polygon);
+    void addPiece(std::span<const TiledVertex> polygon);
     std::vector<DeviceVertex> vertices_;
     std::vector<int> indices_;
     std::vector<std::vector<TiledVertex>> pieces_;
     std::vector<std::vector<TiledVertex>> next_;
+    std::vector<TiledVertex> below_, above_;
 };
 
 }  // namespace qv

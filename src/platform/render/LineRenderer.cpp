@@ -61,7 +61,9 @@ void LineRenderer::draw(RenderDevice& device, const ViewTransform& view) {
     }
     if (pts.size() < 2) return;
 
-    GeometryBatch batch;
+    // Reused from draw to draw (flush empties it), so a steady frame allocates nothing.
+    static GeometryBatch batch;
+    batch.clear();
     const int m = static_cast<int>(pts.size());
     for (int i = 0; i < m; ++i) {
         Vec2 dirIn = i > 0 ? (pts[i].p - pts[i - 1].p).normalized() : (pts[1].p - pts[0].p).normalized();

@@ -47,7 +47,12 @@ void MeshRenderer::draw(RenderDevice& device, const ViewTransform& view) {
     const std::vector<Color>& colors = mesh.colors();
     const float wobble = l.distortion * 0.04f;
 
-    std::vector<TiledVertex> verts(n);
+    // Reused from draw to draw, so a steady frame allocates nothing.
+    static std::vector<TiledVertex> verts;
+    static std::vector<DeviceVertex> base, lit;
+    static std::vector<int> indices;
+    static GeometryBatch batch, glossBatch;
+    verts.resize(n);
     bool inRange = true;
     for (int i = 0; i < n; ++i) {
         Vec2 d = view.toDevice(place.apply(mesh.vertices()[i]));
@@ -59,7 +64,7 @@ void MeshRenderer::draw(RenderDevice& device, const ViewTransform& view) {
         inRange = inRange && u >= 0.f && u <= 1.f && v >= 0.f && v <= 1.f;
     }
 
-    GeometryBatch batch;
+    batch.clear();
     if (inRange) {
         // One copy of the texture: the vertices are shared, as the mesh has them.
         for (const TiledVertex& p : verts) batch.addVertex(DeviceVertex{p.x, p.y, p.color, p.u, 1.f - p.v});
@@ -68,12 +73,12 @@ void MeshRenderer::draw(RenderDevice& device, const ViewTransform& view) {
         for (std::size_t k = 0; k + 2 < tri.size(); k += 3) batch.addTriangle(verts[tri[k]], verts[tri[k + 1]], verts[tri[k + 2]]);
     }
     TextureId texture = l.texture ? l.texture->deviceId(device) : 0;
-    std::vector<DeviceVertex> base = batch.vertices();
-    std::vector<int> indices = batch.indices();
+    base = batch.vertices();
+    indices = batch.indices();
     batch.flush(device, texture, l.additive ? BlendMode::Additive : BlendMode::Alpha);
 
     if (l.added.a > 0.f && (l.added.r > 0.f || l.added.g > 0.f || l.added.b > 0.f)) {
-        std::vector<DeviceVertex> lit = base;
+        lit = base;
         for (DeviceVertex& p : lit) p.color = Color{l.added.r, l.added.g, l.added.b, p.color.a};
         device.drawTriangles(texture, lit, indices, BlendMode::Additive);
     }
@@ -82,7 +87,7 @@ void MeshRenderer::draw(RenderDevice& device, const ViewTransform& view) {
         // The highlight rides on the mesh's own texture coordinates, so it squashes and
         // stretches with the body instead of floating over it.
         std::shared_ptr<Texture> shine = MaterialEffects::gloss();
-        GeometryBatch glossBatch;
+        glossBatch.clear();
         for (int i = 0; i < n; ++i) {
             Vec2 t = i < static_cast<int>(uv.size()) ? uv[i] : Vec2{};
             float gu = (t.x - kGlossU) / l.glossSize + 0.5f, gv = (t.y - kGlossV) / l.glossSize + 0.5f;

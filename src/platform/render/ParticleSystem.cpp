@@ -172,7 +172,9 @@ void ParticleSystem::draw(RenderDevice& device, const ViewTransform& view) {
     Placement place = placement();
     const float scale = local ? std::sqrt(std::fabs(place.ex.x * place.ey.y - place.ex.y * place.ey.x)) : 1.f;
 
-    GeometryBatch batch;
+    // Reused from draw to draw (flush empties it), so a steady frame allocates nothing.
+    static GeometryBatch batch;
+    batch.clear();
     for (const Particle& p : particles_) {
         float life = p.startLifetime > 0.f ? mathf::clamp01(p.remainingLifetime / p.startLifetime) : 0.f;
         float alpha = lifetime.fadeOut > 0.f ? mathf::clamp01(life / lifetime.fadeOut) : 1.f;

@@ -59,7 +59,9 @@ void SpriteRenderer::draw(RenderDevice& device, const ViewTransform& view) {
         tile = Vec2{area.width, area.height};
     }
 
-    GeometryBatch batch;
+    // Reused from draw to draw (flush empties it), so a steady frame allocates nothing.
+    static GeometryBatch batch;
+    batch.clear();
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             // The last row and column are cut where the area ends, not squeezed.

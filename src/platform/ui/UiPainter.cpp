@@ -9,9 +9,26 @@
 #include <string>
 
 namespace qv {
+namespace {
+
+struct PainterStorage {
+    std::vector<DeviceVertex> vertices;
+    std::vector<int> indices;
+};
+
+PainterStorage& storage() {
+    static PainterStorage kept;
+    return kept;
+}
+
+}  // namespace
 
 UiPainter::UiPainter(RenderDevice& device, ShapeTextures& shapes, float canvasScale)
-    : device_(device), shapes_(shapes), canvasScale_(canvasScale) {}
+    : device_(device), shapes_(shapes), canvasScale_(canvasScale), vertices_(storage().vertices),
+      indices_(storage().indices) {
+    vertices_.clear();
+    indices_.clear();
+}
 
 TextureId UiPainter::textureId(Texture* texture) { return texture ? texture->deviceId(device_) : 0; }
 

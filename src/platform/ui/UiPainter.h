@@ -52,8 +52,9 @@ private:
     ShapeTextures& shapes_;
     float canvasScale_;
     TextureId batchTexture_ = 0;
-    std::vector<DeviceVertex> vertices_;
-    std::vector<int> indices_;
+    // Storage kept from frame to frame (one painter draws at a time), so drawing allocates nothing.
+    std::vector<DeviceVertex>& vertices_;
+    std::vector<int>& indices_;
 };
 
 /// Generated shapes shared by every image: anti-aliased rounded rectangles and their soft
