@@ -63,6 +63,17 @@ TEST(GameContentTest, TheMenuComesFirstAndItsPlayButtonLeadsToTheGame) {
     EXPECT_EQ(GameManager::Instance()->State, GameManager::States::PLAY);
 }
 
+TEST(GameContentTest, EveryListedSceneLoadsAndRunsWithoutAContentError) {
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.ready());
+    for (const std::string& name : runtime.scenes().names()) {
+        qv::Log::Capture log;
+        ASSERT_TRUE(runtime.startScene(name)) << name;
+        runtime.run(3);
+        EXPECT_EQ(contentErrors(log), 0) << name << ":\n" << log.text();
+    }
+}
+
 TEST(GameContentTest, ThePausePanelsRestartReloadsTheGameRunningAgain) {
     Runtime runtime(realContent());
     ASSERT_TRUE(runtime.startScene("Game"));
