@@ -13,6 +13,7 @@
 #include "world/RotateObject.h"
 #include "world/Themer.h"
 #include "world/cameraFollow.h"
+#include "world/platformerHazardManager.h"
 #include "world/displayEffect.h"
 #include "world/point.h"
 
@@ -31,4 +32,5 @@ void registerWorldComponents(qv::ComponentRegistry& registry) {
     registry.add<RotateObject>();
     registry.add<AlterPosition>();
     registry.add<AlterPosition_float>();
+    registry.add<platformerHazardManager>();
 }
