@@ -10,8 +10,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+#include "browser/MainLoop.h"
+#endif
 
 namespace {
 
@@ -58,7 +63,8 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(content + "/scenes/scenes.json", ec))
         return usageError("no content folder at " + content + " (it needs scenes/scenes.json)");
 
-    Runtime runtime(line->runtime);
+    auto owned = std::make_unique<Runtime>(line->runtime);
+    Runtime& runtime = *owned;
     if (!runtime.ready()) return usageError("the scene list in " + content + " cannot be used");
     std::string scene = line->scene;
     if (scene.empty() && !runtime.scenes().names().empty()) scene = runtime.scenes().names().front();
@@ -80,6 +86,11 @@ int main(int argc, char** argv) {
     qv::Log::info("quivvle: start scene=" + scene + (line->runtime.headless ? " headless" : " window") +
                   " seed=" + std::to_string(runtime.seed()));
     if (!runtime.startScene(scene)) return usageError("scene \"" + scene + "\" could not be loaded");
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames; the runtime lives on after main returns.
+    runInBrowser(std::move(owned));
+    return 0;
+#endif
     int maxFrames = line->frames > 0 ? line->frames : (line->runtime.headless ? kHeadlessFrameCap : 0);
     int frames = runtime.run(maxFrames, [] { return interrupted != 0; });
     qv::Log::info("quivvle: ran " + std::to_string(frames) + " frames");

@@ -82,11 +82,17 @@ void JellyObjectPuller::onDisable() {
 }
 
 void JellyObjectPuller::readInput() {
-    if (platform == qv::RuntimePlatform::Android || platform == qv::RuntimePlatform::IPhonePlayer) {
-        if (qv::Input::touchCount() == 0) return;
-        const qv::Touch touch = qv::Input::getTouch(0);
-        processTouch({touch.position.x, touch.position.y, 0.f}, phaseCode(touch.phase));
-        return;
+    // Phones read only the first touch. Any other device with a touch screen (a browser on a
+    // phone, a touch laptop) reads a finger the same way while one is down, and the mouse
+    // otherwise, so both keep working there.
+    const bool phone = platform == qv::RuntimePlatform::Android || platform == qv::RuntimePlatform::IPhonePlayer;
+    if (phone || qv::Application::hasTouchScreen()) {
+        if (qv::Input::touchCount() > 0) {
+            const qv::Touch touch = qv::Input::getTouch(0);
+            processTouch({touch.position.x, touch.position.y, 0.f}, phaseCode(touch.phase));
+            return;
+        }
+        if (phone) return;
     }
     if (qv::Input::getMouseButtonDown(0)) {
         processTouch(qv::Input::mousePosition(), kPressed);

@@ -240,18 +240,21 @@ TEST_F(JellyObjectPullerTest, WithoutMustTouchOnAPressAnywhereButOnAFlaggedContr
     EXPECT_FALSE(TouchOnUI::isTouchOnUI);
 }
 
-// Phones read the first touch, everything else the mouse.
+// Phones read the first touch; other devices the mouse, and fingers too where there is a
+// touch screen (a browser on a phone).
 struct PlatformCase {
     const char* name;
     qv::RuntimePlatform platform;
     Kind down;
     bool pulls;
+    bool touchScreen = false;
 };
 void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
 class PullInput : public JellyObjectPullerTest, public ::testing::WithParamInterface<PlatformCase> {
 protected:
     void TearDown() override {
         qv::Application::clearPlatformOverride();
+        qv::Application::clearTouchScreenOverride();
         JellyObjectPullerTest::TearDown();
     }
 };
@@ -259,6 +262,7 @@ protected:
 TEST_P(PullInput, ComesFromThePlatformsOwnPointer) {
     const PlatformCase& c = GetParam();
     qv::Application::setPlatformOverride(c.platform);
+    if (c.touchScreen) qv::Application::setTouchScreenOverride(true);
     idlePlayer(0);
     pointer.sendOnly(c.down, kOnJelly);
     step(1);
@@ -272,6 +276,8 @@ TEST_P(PullInput, ComesFromThePlatformsOwnPointer) {
 INSTANTIATE_TEST_SUITE_P(, PullInput,
                          ::testing::Values(PlatformCase{"DesktopMouse", qv::RuntimePlatform::Desktop, Kind::PointerDown, true},
                                            PlatformCase{"DesktopTouch", qv::RuntimePlatform::Desktop, Kind::TouchDown, false},
+                                           PlatformCase{"TouchScreenTouch", qv::RuntimePlatform::Desktop, Kind::TouchDown, true, true},
+                                           PlatformCase{"TouchScreenMouse", qv::RuntimePlatform::Desktop, Kind::PointerDown, true, true},
                                            PlatformCase{"AndroidTouch", qv::RuntimePlatform::Android, Kind::TouchDown, true},
                                            PlatformCase{"AndroidMouse", qv::RuntimePlatform::Android, Kind::PointerDown, false},
                                            PlatformCase{"iOSTouch", qv::RuntimePlatform::IPhonePlayer, Kind::TouchDown, true}),

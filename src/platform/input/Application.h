@@ -11,6 +11,13 @@ RuntimePlatform platform();
 /// Tests: pretend to run on another platform.
 void setPlatformOverride(RuntimePlatform p);
 void clearPlatformOverride();
+/// Fingers can reach the game: always on the phone platforms, elsewhere once the system knows
+/// a touch screen (a browser on a phone or a touch laptop; a browser reports its screen with
+/// the first touch, before that touch's own events arrive).
+bool hasTouchScreen();
+/// Tests: pretend the device has, or has not, a touch screen.
+void setTouchScreenOverride(bool present);
+void clearTouchScreenOverride();
 }  // namespace Application
 
 }  // namespace qv

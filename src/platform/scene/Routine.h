@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/scene/Coroutine.h"
+
 #include <exception>
 #include <utility>
 

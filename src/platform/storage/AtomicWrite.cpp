@@ -1,6 +1,7 @@
 #include "platform/storage/AtomicWrite.h"
 
 #include "platform/scene/Log.h"
+#include "platform/storage/BrowserStorage.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,6 +40,12 @@ bool syncFolder(const std::filesystem::path& folder) {
     return ok;
 }
 
+// File systems without hard links (the browser's) say so with one of these.
+bool noHardLinks(int error) {
+    return error == EMLINK || error == EPERM || error == EXDEV || error == ENOSYS || error == ENOTSUP ||
+           error == EOPNOTSUPP;
+}
+
 // A failure here costs only the spare copy, so it is logged and the write goes on.
 void keepPrevious(const std::filesystem::path& path, const std::filesystem::path& keepAs) {
     std::filesystem::path link = keepAs;
@@ -46,8 +53,18 @@ void keepPrevious(const std::filesystem::path& path, const std::filesystem::path
     std::error_code ec;
     std::filesystem::remove_all(link, ec);
     if (::link(path.c_str(), link.c_str()) != 0) {
-        if (errno != ENOENT) fail(keepAs, "link to the previous file", errno);
-        return;
+        const int error = errno;
+        if (error == ENOENT) return;
+        if (!noHardLinks(error)) {
+            fail(keepAs, "link to the previous file", error);
+            return;
+        }
+        std::error_code ec;
+        if (!std::filesystem::copy_file(path, link, std::filesystem::copy_options::overwrite_existing, ec)) {
+            if (ec != std::errc::no_such_file_or_directory) fail(keepAs, "copy the previous file", ec.value());
+            ::unlink(link.c_str());
+            return;
+        }
     }
     if (::rename(link.c_str(), keepAs.c_str()) != 0) {
         fail(keepAs, "rename", errno);
@@ -85,6 +102,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         return fail(path, "rename", error);
     }
     if (!syncFolder(path.parent_path())) return fail(path, "sync folder", errno);
+    BrowserStorage::keepWrittenFiles();
     return true;
 }
 

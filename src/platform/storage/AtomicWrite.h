@@ -8,7 +8,8 @@ namespace qv {
 
 struct AtomicWriteOptions {
     /// When set, the file being replaced stays readable under this name. It is a hard link to
-    /// the old file, so keeping it writes no data.
+    /// the old file, so keeping it writes no data; where there are no hard links (the browser's
+    /// file system) it is a copy.
     std::filesystem::path keepPreviousAs{};
     /// Test use: runs once the new data is on disk, just before it replaces the old file.
     std::function<void()> beforeReplace{};

@@ -108,7 +108,9 @@ bool SettingsStore::save() {
     json values = json::object();
     for (const auto& [key, value] : values_) {
         json entry = json::object();
-        std::visit([&](const auto& x) { entry[kindNames[value.index()]] = x; }, value);
+        // Named outside the lambda: clang 14 cannot capture a structured binding.
+        const char* kind = kindNames[value.index()];
+        std::visit([&](const auto& x) { entry[kind] = x; }, value);
         values[key] = std::move(entry);
     }
     const bool saved = file_.save({{"version", formatVersion}, {"values", std::move(values)}});

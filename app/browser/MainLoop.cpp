@@ -1,0 +1,29 @@
+#include "MainLoop.h"
+
+#include "Runtime.h"
+#include "platform/scene/Log.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// The browser's callback takes no state of ours, and the runtime must outlive main().
+Runtime* running = nullptr;
+
+void frame() {
+    running->engine().frame();
+    if (!running->engine().quitRequested()) return;
+    emscripten_cancel_main_loop();
+    delete running;
+    running = nullptr;
+    qv::Log::info("quivvle: quit");
+    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+}
+
+}  // namespace
+
+void runInBrowser(std::unique_ptr<Runtime> runtime) {
+    running = runtime.release();
+    // 0 frames a second: the browser's own pace, one call per animation frame.
+    emscripten_set_main_loop(frame, 0, false);
+}
