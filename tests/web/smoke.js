@@ -1,0 +1,244 @@
+// The web build in a real browser: Debian's Chromium, headless, in a phone-sized landscape
+// viewport with a touch screen, driven by puppeteer-core. It opens the page, presses Play, flings
+// the jelly with the mouse and with a finger, checks that the distance grew, plays on to the
+// game-over panel, restarts (which saves), reloads the page and finds the stored record again.
+// Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
+//
+//   node tests/web/smoke.js BUILD_DIR [SCREENSHOT_DIR]
+//
+// puppeteer-core is found through NODE_PATH (scripts/web.sh installs it into its cache).
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { start } = require('../../web/serve.js');
+
+const buildDir = process.argv[2];
+const shotDir = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-shots-'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const viewport = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+const kWholeRunMs = 6 * 60 * 1000;
+const kMaxFlings = 25;
+
+const consoleLines = [];
+let passed = 0;
+
+function fail(message) {
+  console.error(`browser test FAILED: ${message}`);
+  console.error('last lines of the page:');
+  for (const line of consoleLines.slice(-25)) console.error(`  ${line}`);
+  console.error(`browser: ${passed} passed, 1 failed`);
+  process.exit(1);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls probe() until it returns something truthy; fails with `what` after timeoutMs.
+async function waitFor(what, timeoutMs, probe) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > until) fail(`${what} (waited ${timeoutMs / 1000} s)`);
+    await sleep(100);
+  }
+}
+
+async function check(name, body) {
+  const started = Date.now();
+  await body();
+  passed++;
+  console.log(`browser test: ${name} ok (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+}
+
+// Where the game says an object is, in CSS pixels of the page; null when it is not there.
+async function where(page, nameOrTag) {
+  const answer = await page.evaluate((n) => Module.ccall('quivvle_where', 'string', ['string'], [n]), nameOrTag);
+  if (!answer) return null;
+  const [fx, fy] = answer.split(' ').map(Number);
+  return { x: fx * viewport.width, y: fy * viewport.height };
+}
+
+const labelOf = (page, name) => page.evaluate((n) => Module.ccall('quivvle_text', 'string', ['string'], [n]), name);
+const metres = (text) => parseFloat(text) || 0;
+
+// The jelly at rest: its screen point (the camera included) still for half a second.
+async function restingJelly(page) {
+  let last = null;
+  let still = 0;
+  return waitFor('the jelly to come to rest', 20000, async () => {
+    if (await where(page, 'GameOverPanel')) return { over: true };
+    const p = await where(page, 'Player');
+    if (p && last && Math.hypot(p.x - last.x, p.y - last.y) < 0.5) still++;
+    else still = 0;
+    last = p;
+    return still >= 5 ? p : null;
+  });
+}
+
+// Pressing on the jelly and dragging down-left launches it up and to the right.
+const pullBy = (from) => ({ x: from.x - 0.25 * viewport.height, y: from.y + 0.3 * viewport.height });
+
+async function mouseFling(page, from) {
+  const to = pullBy(from);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 8 });
+  await sleep(150);
+  await page.mouse.up();
+}
+
+async function touchFling(page, from, shot) {
+  const to = pullBy(from);
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 8; i++) {
+    await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / 8, from.y + ((to.y - from.y) * i) / 8);
+    await sleep(16);
+  }
+  await sleep(150);
+  if (shot) await page.screenshot({ path: shot });
+  await page.touchscreen.touchEnd();
+}
+
+async function tap(page, name) {
+  const p = await waitFor(`the game to show ${name}`, 15000, () => where(page, name));
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A fling that grows the distance; a press the game did not take (the jelly was still sliding)
+// is tried again from the next rest. Returns the new distance.
+async function flingForward(page, fling, how) {
+  const before = metres(await labelOf(page, 'DistanceLabel'));
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    const jelly = await restingJelly(page);
+    if (jelly.over) fail(`the game ended before the ${how} fling`);
+    await fling(page, jelly);
+    const until = Date.now() + 6000;
+    while (Date.now() < until) {
+      const now = metres(await labelOf(page, 'DistanceLabel'));
+      if (now > before + 0.5) return now;
+      if (await where(page, 'GameOverPanel')) return now;
+      await sleep(100);
+    }
+  }
+  fail(`the distance stayed at ${before} m through three ${how} flings`);
+}
+
+async function openGame(page, url) {
+  await page.goto(url, { waitUntil: 'load', timeout: 30000 });
+  await waitFor('the game to start (its "quivvle: start" line)', 60000, () =>
+    consoleLines.some((l) => l.startsWith('quivvle: start scene=Main')));
+  await waitFor('the menu to show its Play button', 15000, () => where(page, 'PlayButton'));
+}
+
+const storedSettings = (page) => page.evaluate(() => {
+  const file = '/libsdl/Quivvle/Quivvle/settings.json';
+  try {
+    return { text: FS.readFile(file, { encoding: 'utf8' }), backup: !!FS.analyzePath(file + '.bak').exists };
+  } catch (e) {
+    return null;
+  }
+});
+
+const syncs = (page) => page.evaluate(() => Module.storageSyncs);
+
+async function main() {
+  if (!buildDir || !fs.existsSync(path.join(buildDir, 'quivvle.wasm'))) fail(`no web build in ${buildDir} (run scripts/web.sh)`);
+  setTimeout(() => fail(`the whole run took longer than ${kWholeRunMs / 60000} minutes`), kWholeRunMs).unref();
+  fs.mkdirSync(shotDir, { recursive: true });
+  const server = await start(buildDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/?seed=1`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-browser-'));
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath: chromium,
+      headless: true,
+      userDataDir: profile,
+      protocolTimeout: 60000,
+      args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+             '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
+    });
+  } catch (e) {
+    fail(`Chromium (${chromium}) did not start: ${e.message}`);
+  }
+  const page = await browser.newPage();
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => fail(`the page threw: ${e.message}`));
+  await page.setViewport(viewport);
+
+  await check('the menu loads', async () => {
+    await openGame(page, url);
+    const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const want = [Math.floor(viewport.width * viewport.deviceScaleFactor), Math.floor(viewport.height * viewport.deviceScaleFactor)];
+    if (size[0] !== want[0] || size[1] !== want[1]) fail(`the canvas is ${size.join('x')} pixels, not ${want.join('x')}`);
+    await sleep(500);
+    await page.screenshot({ path: path.join(shotDir, 'menu.png') });
+  });
+
+  await check('Play and a mouse fling', async () => {
+    const play = await where(page, 'PlayButton');
+    await page.mouse.click(play.x, play.y);
+    await waitFor('the game scene after Play', 15000, () => where(page, 'Player'));
+    await flingForward(page, mouseFling, 'mouse');
+  });
+
+  await check('a touch fling', async () => {
+    await flingForward(page, (p, jelly) => touchFling(p, jelly, path.join(shotDir, 'touch-fling.png')), 'touch');
+  });
+
+  await check('frame time', async () => {
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      const tick = (t) => {
+        times.push(t);
+        if (times.length < 121) requestAnimationFrame(tick);
+        else resolve(times);
+      };
+      requestAnimationFrame(tick);
+    }));
+    const gaps = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
+    const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+    console.log(`browser test: frame time mean ${mean.toFixed(1)} ms, median ${gaps[gaps.length >> 1].toFixed(1)} ms, ` +
+                `95th percentile ${gaps[Math.floor(gaps.length * 0.95)].toFixed(1)} ms over ${gaps.length} frames`);
+  });
+
+  let record = 0;
+  await check('game over and a saved record', async () => {
+    let flings = 0;
+    for (;;) {
+      const jelly = await restingJelly(page);
+      if (jelly.over) break;
+      if (++flings > kMaxFlings) fail(`the game did not end within ${kMaxFlings} flings`);
+      await touchFling(page, jelly);
+    }
+    console.log(`browser test: the game ended after ${flings} more flings`);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shotDir, 'gameover.png') });
+    const before = await syncs(page);
+    await tap(page, 'RestartButton');
+    await waitFor('the restart to save the settings to the browser storage', 15000, async () => (await syncs(page)) > before);
+    const stored = await storedSettings(page);
+    const m = stored && /"maxDistance"\s*:\s*\{\s*"float"\s*:\s*([0-9.]+)/.exec(stored.text);
+    if (!m) fail(`no record in the stored settings: ${stored && stored.text}`);
+    record = Number(m[1]);
+    if (!stored.backup) fail('the save kept no backup of the previous settings');
+  });
+
+  await check('the record survives a reload', async () => {
+    consoleLines.length = 0;
+    await openGame(page, url);
+    const stored = await storedSettings(page);
+    const m = stored && /"maxDistance"\s*:\s*\{\s*"float"\s*:\s*([0-9.]+)/.exec(stored.text);
+    if (!m || Number(m[1]) !== record) fail(`after the reload the stored record is ${m ? m[1] : 'gone'}, not ${record}`);
+  });
+
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  console.log(`browser test: screenshots in ${shotDir}`);
+  console.log(`browser: ${passed} passed, 0 failed`);
+}
+
+main().catch((e) => fail(e.stack || String(e)));
