@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2 and its image, font and sound libraries,
-# FreeType, Box2D, and the header-only GLM and JSON) from Debian's source packages with
+# FreeType, Ogg Vorbis, Box2D, and the header-only GLM and JSON) from Debian's source packages with
 # emscripten, into a cache folder outside the clone. The folder's name carries the versions of
 # emscripten, of each source package and of this recipe, so a later run with the same versions
 # reuses it and any change builds a fresh one. Prints the folder on stdout.
@@ -8,7 +8,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 cache_root="${QUIVVLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quivvle-web}"
-sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d freetype glm nlohmann-json3)
+sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer libogg libvorbis box2d freetype glm nlohmann-json3)
 
 log() { echo "web deps: $*" >&2; }
 
@@ -28,10 +28,11 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 log "building into $prefix (${dsc_names% })"
-mkdir -p "$cache_root"
+# Installed in place (pkg-config files hold their folder); .complete, written last, marks it usable.
+rm -rf "$prefix"
+mkdir -p "$prefix"
 work=$(mktemp -d "$cache_root/work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-stage="$work/prefix"
 jobs="${QUIVVLE_WEB_JOBS:-$(nproc)}"
 
 (cd "$work" && apt-get source --download-only "${sources[@]}" >"$work/fetch.log" 2>&1 &&
@@ -46,7 +47,7 @@ build() {
   dir=$(src_of "$name")
   log "$name"
   if ! { emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
-           -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_ROOT_PATH="$stage" \
+           -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
            -DBUILD_SHARED_LIBS=OFF "$@" &&
          cmake --build "$work/build-$name" -j"$jobs" &&
          cmake --install "$work/build-$name"; } >"$work/$name.log" 2>&1; then
@@ -65,12 +66,12 @@ build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZ
 build libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC_LIBFLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB
+build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+build libvorbis -DBUILD_TESTING=OFF
 build box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build glm -DGLM_TEST_ENABLE=OFF
 build nlohmann-json3 -DJSON_BuildTests=OFF
 
-touch "$stage/.complete"
-rm -rf "$prefix"
-mv "$stage" "$prefix"
+touch "$prefix/.complete"
 log "done"
 echo "$prefix"
