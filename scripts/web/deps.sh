@@ -19,7 +19,7 @@ for s in "${sources[@]}"; do
   [ -n "$name" ] || { log "no source package $s (is the deb-src line in place and apt-get update run?)"; exit 1; }
   dsc_names+="${name##*/} "
 done
-key=$( { emcc --version | head -1; echo "$dsc_names"; cat "$0"; } | sha256sum | cut -c1-16)
+key=$( { emcc --version | sed -n 1p; echo "$dsc_names"; cat "$0"; } | sha256sum | cut -c1-16)
 prefix="$cache_root/deps-$key"
 if [ -f "$prefix/.complete" ]; then
   log "reusing $prefix"
@@ -41,6 +41,10 @@ jobs="${QUIVVLE_WEB_JOBS:-$(nproc)}"
 
 src_of() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
+# Configure checks that run a test program run it in node; emcmake's own choice of node flags
+# is refused by current node.
+emulator=("-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch")
+
 # One library: configure with emscripten's CMake wrapper into the shared prefix, build, install.
 build() {
   local name="$1" dir; shift
@@ -48,7 +52,7 @@ build() {
   log "$name"
   if ! { emcmake cmake -S "$dir" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
            -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-           -DBUILD_SHARED_LIBS=OFF "$@" &&
+           -DBUILD_SHARED_LIBS=OFF "$@" "${emulator[@]}" &&
          cmake --build "$work/build-$name" -j"$jobs" &&
          cmake --install "$work/build-$name"; } >"$work/$name.log" 2>&1; then
     tail -40 "$work/$name.log" >&2

@@ -7,6 +7,10 @@
 #include "platform/scene/Time.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -22,8 +26,21 @@ qv::AdsService* service() {
 template <class T>
 std::string number(T value) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+#if !defined(__cpp_lib_to_chars)
+    // libc++ 13 (the browser build's) has no floating-point to_chars: whole numbers as integers,
+    // others at the fewest digits that read back the same.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+        for (int digits = 1;; ++digits) {
+            std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+            if (digits >= 17 || static_cast<T>(std::strtod(buffer, nullptr)) == value) return buffer;
+        }
+    } else
+#endif
+    {
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, result.ptr);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The web build in a real browser: Debian's Chromium, headless, in a phone-sized landscape
-// viewport with a touch screen, driven by puppeteer-core. It opens the page, presses Play, flings
-// the jelly with the mouse and with a finger, checks that the distance grew, plays on to the
-// game-over panel, restarts (which saves), reloads the page and finds the stored record again.
+// viewport with a touch screen, driven by puppeteer-core. It opens the page, presses Play (which
+// starts the sound), flings the jelly with the mouse and with a finger, checks that the distance
+// grew, plays on to the game-over panel, restarts (which saves), reloads the page and finds the
+// stored record again.
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
 //   node tests/web/smoke.js BUILD_DIR [SCREENSHOT_DIR]
@@ -180,6 +181,9 @@ async function main() {
   await check('Play and a mouse fling', async () => {
     const play = await where(page, 'PlayButton');
     await page.mouse.click(play.x, play.y);
+    // Browsers hold sound back until the first tap or key; the game's sound starts with it.
+    await waitFor('the sound to start with the first tap', 5000, () => page.evaluate(() =>
+      !!(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running')));
     await waitFor('the game scene after Play', 15000, () => where(page, 'Player'));
     await flingForward(page, mouseFling, 'mouse');
   });
