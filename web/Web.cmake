@@ -1,10 +1,6 @@
 # The game as a page: quivvle.js, quivvle.wasm and quivvle.data (the content and the two fonts,
 # at the paths the native build reads them from) beside our own index.html.
 set(QUIVVLE_FONT_DIR /usr/share/fonts/truetype/dejavu)
-# Static vorbisfile needs libvorbis and libogg after it, which its pkg-config entry names only
-# for static links; its CMake package carries them.
-find_package(Vorbis CONFIG REQUIRED)
-target_link_libraries(quivvle_platform PRIVATE Vorbis::vorbisfile)
 file(GLOB QUIVVLE_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/browser/*.cpp)
 target_sources(quivvle PRIVATE ${QUIVVLE_BROWSER_SOURCES})
 set(QUIVVLE_WEB_SCRIPTS ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/lifecycle.js)

@@ -1,5 +1,6 @@
 #include "services/AdmobManager.h"
 
+#include "core/FloatText.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "platform/scene/Engine.h"
@@ -7,9 +8,6 @@
 #include "platform/scene/Time.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <type_traits>
 
 namespace {
@@ -25,19 +23,10 @@ qv::AdsService* service() {
 // Shortest text that reads back as the same number ("50", "1280", "0.5").
 template <class T>
 std::string number(T value) {
-    char buffer[32];
-#if !defined(__cpp_lib_to_chars)
-    // libc++ 13 (the browser build's) has no floating-point to_chars: whole numbers as integers,
-    // others at the fewest digits that read back the same.
     if constexpr (std::is_floating_point_v<T>) {
-        if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
-        for (int digits = 1;; ++digits) {
-            std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-            if (digits >= 17 || static_cast<T>(std::strtod(buffer, nullptr)) == value) return buffer;
-        }
-    } else
-#endif
-    {
+        return floatText(value);
+    } else {
+        char buffer[32];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
         return std::string(buffer, result.ptr);
     }

@@ -78,13 +78,17 @@ async function restingJelly(page) {
   });
 }
 
-// Pressing on the jelly and dragging down-left launches it up and to the right.
+// Pressing on the jelly and dragging down-left launches it up and to the right. The press is
+// held still for a few frames first: the game reads where the pointer is in the frame it went
+// down, and a drag that starts in that same frame would move the press off the jelly.
 const pullBy = (from) => ({ x: from.x - 0.25 * viewport.height, y: from.y + 0.3 * viewport.height });
+const kPressHoldMs = 120;
 
 async function mouseFling(page, from) {
   const to = pullBy(from);
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
+  await sleep(kPressHoldMs);
   await page.mouse.move(to.x, to.y, { steps: 8 });
   await sleep(150);
   await page.mouse.up();
@@ -93,6 +97,7 @@ async function mouseFling(page, from) {
 async function touchFling(page, from, shot) {
   const to = pullBy(from);
   await page.touchscreen.touchStart(from.x, from.y);
+  await sleep(kPressHoldMs);
   for (let i = 1; i <= 8; i++) {
     await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / 8, from.y + ((to.y - from.y) * i) / 8);
     await sleep(16);
