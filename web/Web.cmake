@@ -3,6 +3,8 @@
 set(QUIVVLE_FONT_DIR /usr/share/fonts/truetype/dejavu)
 file(GLOB QUIVVLE_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/browser/*.cpp)
 target_sources(quivvle PRIVATE ${QUIVVLE_BROWSER_SOURCES})
+# The page's events go through SDL: its headers, not the older ones emscripten keeps on its path.
+target_link_libraries(quivvle PRIVATE SDL2::SDL2)
 set(QUIVVLE_WEB_SCRIPTS ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/lifecycle.js)
 target_link_options(quivvle PRIVATE
   -sENVIRONMENT=web

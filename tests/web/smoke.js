@@ -1,7 +1,8 @@
 // The web build in a real browser: Debian's Chromium, headless, in a phone-sized landscape
 // viewport with a touch screen, driven by puppeteer-core. It opens the page, presses Play (which
 // starts the sound), flings the jelly with the mouse and with a finger, checks that the distance
-// grew, plays on to the game-over panel, restarts (which saves), reloads the page and finds the
+// grew, hides the page (the game pauses) and goes back in its history (the back gesture resumes
+// it), plays on to the game-over panel, restarts (which saves), reloads the page and finds the
 // stored record again.
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
@@ -25,8 +26,19 @@ const kMaxFlings = 25;
 const consoleLines = [];
 let passed = 0;
 
-function fail(message) {
+let shownPage = null;  // the page, once open: a failure leaves a picture of it
+
+async function fail(message) {
   console.error(`browser test FAILED: ${message}`);
+  if (shownPage) {
+    const shot = path.join(shotDir, 'failure.png');
+    try {
+      await Promise.race([shownPage.screenshot({ path: shot }), sleep(5000)]);
+      console.error(`what the page showed: ${shot}`);
+    } catch (e) {
+      // The page itself may be what failed; the message above is what counts.
+    }
+  }
   console.error('last lines of the page:');
   for (const line of consoleLines.slice(-25)) console.error(`  ${line}`);
   console.error(`browser: ${passed} passed, 1 failed`);
@@ -41,7 +53,7 @@ async function waitFor(what, timeoutMs, probe) {
   for (;;) {
     const value = await probe();
     if (value) return value;
-    if (Date.now() > until) fail(`${what} (waited ${timeoutMs / 1000} s)`);
+    if (Date.now() > until) await fail(`${what} (waited ${timeoutMs / 1000} s)`);
     await sleep(100);
   }
 }
@@ -81,7 +93,8 @@ async function restingJelly(page) {
 // Pressing on the jelly and dragging down-left launches it up and to the right. The press is
 // held still for a few frames first: the game reads where the pointer is in the frame it went
 // down, and a drag that starts in that same frame would move the press off the jelly.
-const pullBy = (from) => ({ x: from.x - 0.25 * viewport.height, y: from.y + 0.3 * viewport.height });
+const pullBy = (from, strength = 1) =>
+  ({ x: from.x - 0.25 * strength * viewport.height, y: from.y + 0.3 * strength * viewport.height });
 const kPressHoldMs = 120;
 
 async function mouseFling(page, from) {
@@ -94,8 +107,8 @@ async function mouseFling(page, from) {
   await page.mouse.up();
 }
 
-async function touchFling(page, from, shot) {
-  const to = pullBy(from);
+async function touchFling(page, from, shot, strength) {
+  const to = pullBy(from, strength);
   await page.touchscreen.touchStart(from.x, from.y);
   await sleep(kPressHoldMs);
   for (let i = 1; i <= 8; i++) {
@@ -118,7 +131,7 @@ async function flingForward(page, fling, how) {
   const before = metres(await labelOf(page, 'DistanceLabel'));
   for (let attempt = 1; attempt <= 3; attempt++) {
     const jelly = await restingJelly(page);
-    if (jelly.over) fail(`the game ended before the ${how} fling`);
+    if (jelly.over) await fail(`the game ended before the ${how} fling`);
     await fling(page, jelly);
     const until = Date.now() + 6000;
     while (Date.now() < until) {
@@ -128,7 +141,7 @@ async function flingForward(page, fling, how) {
       await sleep(100);
     }
   }
-  fail(`the distance stayed at ${before} m through three ${how} flings`);
+  await fail(`the distance stayed at ${before} m through three ${how} flings`);
 }
 
 async function openGame(page, url) {
@@ -150,7 +163,7 @@ const storedSettings = (page) => page.evaluate(() => {
 const syncs = (page) => page.evaluate(() => Module.storageSyncs);
 
 async function main() {
-  if (!buildDir || !fs.existsSync(path.join(buildDir, 'quivvle.wasm'))) fail(`no web build in ${buildDir} (run scripts/web.sh)`);
+  if (!buildDir || !fs.existsSync(path.join(buildDir, 'quivvle.wasm'))) await fail(`no web build in ${buildDir} (run scripts/web.sh)`);
   setTimeout(() => fail(`the whole run took longer than ${kWholeRunMs / 60000} minutes`), kWholeRunMs).unref();
   fs.mkdirSync(shotDir, { recursive: true });
   const server = await start(buildDir, 0);
@@ -167,9 +180,10 @@ async function main() {
              '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
     });
   } catch (e) {
-    fail(`Chromium (${chromium}) did not start: ${e.message}`);
+    await fail(`Chromium (${chromium}) did not start: ${e.message}`);
   }
   const page = await browser.newPage();
+  shownPage = page;
   page.on('console', (m) => consoleLines.push(m.text()));
   page.on('pageerror', (e) => fail(`the page threw: ${e.message}`));
   await page.setViewport(viewport);
@@ -178,7 +192,7 @@ async function main() {
     await openGame(page, url);
     const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
     const want = [Math.floor(viewport.width * viewport.deviceScaleFactor), Math.floor(viewport.height * viewport.deviceScaleFactor)];
-    if (size[0] !== want[0] || size[1] !== want[1]) fail(`the canvas is ${size.join('x')} pixels, not ${want.join('x')}`);
+    if (size[0] !== want[0] || size[1] !== want[1]) await fail(`the canvas is ${size.join('x')} pixels, not ${want.join('x')}`);
     await sleep(500);
     await page.screenshot({ path: path.join(shotDir, 'menu.png') });
   });
@@ -195,6 +209,21 @@ async function main() {
 
   await check('a touch fling', async () => {
     await flingForward(page, (p, jelly) => touchFling(p, jelly, path.join(shotDir, 'touch-fling.png')), 'touch');
+  });
+
+  await check('a hidden page pauses, the back gesture resumes', async () => {
+    await restingJelly(page);
+    // What a phone's browser does when the player switches away: the page reports itself hidden.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await waitFor('the pause panel after the page was hidden', 5000, () => where(page, 'PausePanel'));
+    await setHidden(false);
+    await page.evaluate(() => history.back());
+    await waitFor('the game to resume after the back gesture', 5000, async () => !(await where(page, 'PausePanel')));
   });
 
   await check('frame time', async () => {
@@ -216,11 +245,16 @@ async function main() {
   let record = 0;
   await check('game over and a saved record', async () => {
     let flings = 0;
+    let furthest = 0;
     for (;;) {
       const jelly = await restingJelly(page);
       if (jelly.over) break;
-      if (++flings > kMaxFlings) fail(`the game did not end within ${kMaxFlings} flings`);
-      await touchFling(page, jelly);
+      if (++flings > kMaxFlings) await fail(`the game did not end within ${kMaxFlings} flings`);
+      // Short hops: the level's pits and spikes end the game sooner than long throws over them;
+      // a full throw where the last hop gained nothing (a wall in the way).
+      const now = metres(await labelOf(page, 'DistanceLabel'));
+      await touchFling(page, jelly, null, now > furthest + 1 ? 0.6 : 1);
+      furthest = Math.max(furthest, now);
     }
     console.log(`browser test: the game ended after ${flings} more flings`);
     await sleep(1500);
@@ -230,9 +264,9 @@ async function main() {
     await waitFor('the restart to save the settings to the browser storage', 15000, async () => (await syncs(page)) > before);
     const stored = await storedSettings(page);
     const m = stored && /"maxDistance"\s*:\s*\{\s*"float"\s*:\s*([0-9.]+)/.exec(stored.text);
-    if (!m) fail(`no record in the stored settings: ${stored && stored.text}`);
+    if (!m) await fail(`no record in the stored settings: ${stored && stored.text}`);
     record = Number(m[1]);
-    if (!stored.backup) fail('the save kept no backup of the previous settings');
+    if (!stored.backup) await fail('the save kept no backup of the previous settings');
   });
 
   await check('the record survives a reload', async () => {
@@ -240,7 +274,7 @@ async function main() {
     await openGame(page, url);
     const stored = await storedSettings(page);
     const m = stored && /"maxDistance"\s*:\s*\{\s*"float"\s*:\s*([0-9.]+)/.exec(stored.text);
-    if (!m || Number(m[1]) !== record) fail(`after the reload the stored record is ${m ? m[1] : 'gone'}, not ${record}`);
+    if (!m || Number(m[1]) !== record) await fail(`after the reload the stored record is ${m ? m[1] : 'gone'}, not ${record}`);
   });
 
   await browser.close();

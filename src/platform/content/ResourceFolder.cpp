@@ -20,7 +20,12 @@ namespace fs = std::filesystem;
 namespace {
 const std::vector<std::string> kTemplateExtensions = {".json"};
 // Enough to decode a folder of pictures in a few milliseconds without swamping a shared machine.
+// The browser build has no threads: what the pool would decode is loaded one by one below.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::size_t kMaxLoadThreads = 0;
+#else
 constexpr std::size_t kMaxLoadThreads = 8;
+#endif
 
 std::shared_ptr<void> fail(std::string* whyNot, const std::string& reason) {
     if (whyNot)

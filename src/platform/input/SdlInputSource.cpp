@@ -81,14 +81,18 @@ void SdlInputSource::poll(int frame, InputState& into) {
         case SDL_APP_DIDENTERFOREGROUND:
             raw.kind = K::FocusGained;
             break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        case SDL_WINDOWEVENT: {
+            // A browser's page going out of sight (another tab, the phone's home screen) is a
+            // hidden window, as the game sees it a minimised one.
+            const Uint8 what = e.window.event;
+            if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN)
                 raw.kind = K::FocusLost;
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            else if (what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN)
                 raw.kind = K::FocusGained;
             else
                 continue;
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as fingers too; their imitation mouse would press twice.
