@@ -32,6 +32,12 @@ inline const SettingKey<int> nStreakPlayCount{"nStreakPlayCount", 10};
 /// 1 once the player has pulled the jelly for the first time; until then the game shows how.
 inline const SettingKey<int> pullHintDone{"pullHintDone", 0};
 
+/// The aim preview while pulling: 0 off, 1 the first half second of the path, 2 the path to
+/// its first contact.
+inline const SettingKey<int> aimPreview{"aimPreview", 0};
+/// 1: a pull released back on the jelly is dropped instead of launched.
+inline const SettingKey<int> dragCancel{"dragCancel", 0};
+
 /// The audio channels' keys, which the level and mute keys are made from.
 inline const std::string musicChannel = "Music";
 inline const std::string soundChannel = "Sound";

@@ -1,5 +1,6 @@
 #include "jelly/JellyObjectPuller.h"
 
+#include "core/SettingsKeys.h"
 #include "jelly/JellyObject.h"
 #include "jelly/TouchOnUI.h"
 #include "platform/input/Input.h"
@@ -128,6 +129,10 @@ void JellyObjectPuller::processTouch(qv::Vec3 pos, int phase) {
     }
 
     if (State != States::PULLING) return;
+    if (phase == kReleased && releasedOnJelly({w.x, w.y})) {
+        CancelPull();
+        return;
+    }
     if (phase == kReleased) {
         // A jelly stuck to a wall is frozen: free it before the launch moves it.
         if (jos) jos->unStick();
@@ -191,6 +196,15 @@ void JellyObjectPuller::SyncColor() {
         colour = renderer && renderer->sharedMaterial() ? renderer->sharedMaterial()->getColor("_Color") : qv::Color::white();
     }
     PLLR->material()->setColor("_Color", colour);
+}
+
+// With the setting on, a finger brought back on to the jelly and lifted there drops the pull.
+bool JellyObjectPuller::releasedOnJelly(qv::Vec2 world) const {
+    if (readSetting(SettingsKeys::dragCancel) != 1) return false;
+    auto* centre = gameObject().getComponent<qv::CircleCollider2D>();
+    const float radius = centre ? centre->radius() * transform().lossyScale().x : 0.5f;
+    const qv::Vec2 at = RB2D ? RB2D->position() : transform().position().xy();
+    return qv::Vec2::distance(world, at) <= radius;
 }
 
 void JellyObjectPuller::CancelPull() {

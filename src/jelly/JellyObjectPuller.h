@@ -82,6 +82,8 @@ public:
     void Resize(float Width) override;
     /// Drops a pull in progress without a launch: the line goes and the time scale is 1 again.
     void CancelPull();
+    /// The force a release now would give the central body (newtons, for one physics step).
+    qv::Vec2 launchForce() const { return qv::Vec2{pullPoint.x, pullPoint.y} * -forceMultiplier; }
 
     /// The pull vector of the last event that passed the start gate.
     qv::Vec3 currentPullPoint() const { return pullPoint; }
@@ -99,6 +101,7 @@ private:
     void readInput();
     void placeLine();
     void showLine(bool on);
+    bool releasedOnJelly(qv::Vec2 world) const;
 
     // The pull itself slows the game down to pullingTimeScale; without this the time-scale
     // gate in update() would stop reading input and the pull could never be released.

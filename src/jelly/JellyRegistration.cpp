@@ -3,6 +3,7 @@
 #include "jelly/Controls.h"
 #include "jelly/Demo0.h"
 #include "jelly/Demo1.h"
+#include "jelly/AimPreview.h"
 #include "jelly/JellyObject.h"
 #include "jelly/JellyObjectCollision.h"
 #include "jelly/JellyObjectCollision_Custom.h"
@@ -10,6 +11,7 @@
 #include "jelly/JellyObjectSticky.h"
 #include "jelly/JellyPressure.h"
 #include "jelly/PullHint.h"
+#include "jelly/PullOptionButton.h"
 #include "jelly/SwitchScenes.h"
 #include "jelly/TouchOnUI.h"
 #include "platform/content/ComponentRegistry.h"
@@ -24,6 +26,8 @@ void registerJellyComponents(qv::ComponentRegistry& registry) {
     registry.add<JellyObjectCollision>();
     registry.add<JellyPressure>();
     registry.add<PullHint>();
+    registry.add<AimPreview>();
+    registry.add<PullOptionButton>();
     registry.add<Controls>();
     registry.add<Demo0>()
         .bindable("Color", &Demo0::Color)
