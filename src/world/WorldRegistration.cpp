@@ -3,10 +3,12 @@
 #include "platform/content/ComponentRegistry.h"
 #include "world/BackgroundScroll.h"
 #include "world/BackgroundSwitcher.h"
+#include "world/AlignWithUIObject.h"
 #include "world/AlterPosition.h"
 #include "world/AlterPosition_float.h"
 #include "world/LevelMaker.h"
 #include "world/MoveableObject.h"
+#include "world/ParticleManipulator.h"
 #include "world/PointManager.h"
 #include "world/PoolManager.h"
 #include "world/RecycleAfter.h"
@@ -33,4 +35,6 @@ void registerWorldComponents(qv::ComponentRegistry& registry) {
     registry.add<AlterPosition>();
     registry.add<AlterPosition_float>();
     registry.add<platformerHazardManager>();
+    registry.add<ParticleManipulator>();
+    registry.add<AlignWithUIObject>();
 }
