@@ -21,5 +21,6 @@ void RecordFlag::update() {
 }
 
 void RecordFlag::show(bool on) {
-    for (qv::Renderer* r : gameObject().getComponentsInChildren<qv::Renderer>(true)) r->setEnabled(on);
+    gameObject().getComponentsInChildren<qv::Renderer>(renderers_, true);
+    for (qv::Renderer* r : renderers_) r->setEnabled(on);
 }

@@ -331,7 +331,8 @@ void JellyObject::UpdateVertexPositions() {
     pointScratch.resize(RPC);
     for (int j = 0; j < RPC; ++j)
         pointScratch[j] = referencePoints[j] ? LocalPosition(*referencePoints[j]) : restPoints[j];
-    std::vector<Vec3> moved(vertexCount);
+    std::vector<Vec3>& moved = movedScratch;
+    moved.resize(vertexCount);
     for (int i = 0; i < vertexCount; ++i) {
         const Vec3* o = &offsets[static_cast<size_t>(i) * RPC];
         const float* w = &weights[static_cast<size_t>(i) * RPC];
@@ -339,7 +340,7 @@ void JellyObject::UpdateVertexPositions() {
         for (int j = 0; j < RPC; ++j) acc += (pointScratch[j] + o[j]) * w[j];
         moved[i] = acc;
     }
-    mesh->setVertices(std::move(moved));
+    mesh->swapVertices(moved);
 }
 
 void JellyObject::UpdateChildren() {

@@ -126,4 +126,5 @@ private:
     // Each point's place in the jelly's frame at build time: where a lost point is taken to be.
     std::vector<qv::Vec3> restPoints;
     std::vector<qv::Vec3> pointScratch;
+    std::vector<qv::Vec3> movedScratch;  // the mesh's previous vertices, filled anew each frame
 };

@@ -31,9 +31,9 @@ void InputState::beginFrame() {
     for (int id : releasedCaptures_) std::erase(captured_, id);
     releasedCaptures_.clear();
     // Events held back last frame go first, in their order, as far as they can.
-    std::deque<RawInput> waiting;
-    waiting.swap(pending_);
-    for (const RawInput& e : waiting) feed(e);
+    waiting_.swap(pending_);
+    for (const RawInput& e : waiting_) feed(e);
+    waiting_.clear();
 }
 
 void InputState::feed(const RawInput& e) {

@@ -114,6 +114,7 @@ private:
     std::vector<int> captured_;
     std::vector<int> releasedCaptures_;  // released this frame: still hidden until beginFrame
     std::deque<RawInput> pending_;
+    std::deque<RawInput> waiting_;  // last frame's held-back events while they are fed; kept for its storage
     std::function<void(const RawInput&)> listener_;
     Vec2 mouse_;
     std::array<bool, kButtons> held_{};

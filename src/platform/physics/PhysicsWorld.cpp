@@ -8,8 +8,8 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -108,13 +108,20 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::vector<Rigidbody2D*> shown;
     std::vector<Collider2D*> colliderVisits;
     // Box2D contacts per collider pair: a polygon split in triangles, or a shape rebuilt while
-    // touching (a pulsing trigger), meets its partner through several of them.
-    std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
-    std::unordered_set<const b2Contact*> begunThisStep;
+    // touching (a pulsing trigger), meets its partner through several of them. Sorted lists,
+    // not a map and a set, so contacts beginning and ending allocate nothing once they have grown.
+    using Pair = std::pair<const Collider2D*, const Collider2D*>;
+    std::vector<std::pair<Pair, int>> touching;
+    std::vector<const b2Contact*> begunThisStep;
+    // The stays of one batch by pair and place, to keep one per pair.
+    std::vector<std::pair<Pair, std::size_t>> stays;
+    std::vector<char> dropped;
     bool stepping = false;
     bool reshaping = false;
 
     Impl() {
+        touching.reserve(1024);
+        begunThisStep.reserve(256);
         b2BodyDef def;
         ground = world.CreateBody(&def);
         world.SetContactFilter(this);
@@ -132,7 +139,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     }
     // Box2D is locked inside these: only record.
     void BeginContact(b2Contact* contact) override {
-        if (stepping) begunThisStep.insert(contact);
+        if (stepping) begunThisStep.push_back(contact);
         recorded.push_back(record(*contact, Moment::Enter));
     }
     void EndContact(b2Contact* contact) override {
@@ -149,8 +156,10 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     void SayGoodbye(b2Fixture*) override {}
 
     void recordStays() {
+        std::sort(begunThisStep.begin(), begunThisStep.end());
         for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
-            if (c->IsTouching() && c->IsEnabled() && !begunThisStep.count(c)) recorded.push_back(record(*c, Moment::Stay));
+            if (c->IsTouching() && c->IsEnabled() && !std::binary_search(begunThisStep.begin(), begunThisStep.end(), c))
+                recorded.push_back(record(*c, Moment::Stay));
         begunThisStep.clear();
     }
 
@@ -181,7 +190,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
                 target->sendTriggerMessage(phase, other);
                 continue;
             }
-            Collision2D collision;
+            // One message per nesting level (a handler may send messages of its own), kept for
+            // its contact list's storage.
+            static std::deque<Collision2D> messages;
+            static std::size_t depth = 0;
+            if (messages.size() <= depth) messages.emplace_back();
+            Collision2D& collision = messages[depth];
+            collision.contacts.clear();
             collision.gameObject = &other.gameObject();
             collision.collider = &other;
             collision.otherCollider = &self;
@@ -190,7 +205,9 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
             collision.relativeVelocity = selfIsA ? rel : -rel;
             Vec2 normal = fromB2(r.normal);
             for (int i = 0; i < r.pointCount; ++i) collision.contacts.push_back({fromB2(r.points[i]), selfIsA ? -normal : normal});
+            ++depth;
             target->sendContactMessage(phase, collision);
+            --depth;
         }
     }
 
@@ -205,36 +222,56 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // so a pulsing trigger is entered once.
     void coalesce(const std::vector<RecordedContact>& batch, std::vector<RecordedContact>& out) {
         out.clear();
-        std::map<std::pair<const Collider2D*, const Collider2D*>, std::size_t> exitAt;
-        std::set<std::pair<const Collider2D*, const Collider2D*>> stayed;
+        std::map<Pair, std::size_t> exitAt;  // only while shapes are rebuilt
         for (const RecordedContact& r : batch) {
             if (!r.a || !r.b) continue;
             auto key = pairOf(r);
             switch (r.moment) {
-                case Moment::Enter:
-                    if (touching[key]++ > 0) break;
-                    if (auto it = exitAt.find(key); it != exitAt.end()) {
-                        out[it->second] = r;
-                        out[it->second].moment = Moment::Stay;
-                        stayed.insert(key);
-                        exitAt.erase(it);
+                case Moment::Enter: {
+                    auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                                               [](const auto& entry, const Pair& k) { return entry.first < k; });
+                    if (it == touching.end() || it->first != key) it = touching.insert(it, {key, 0});
+                    if (it->second++ > 0) break;
+                    if (auto at = exitAt.find(key); at != exitAt.end()) {
+                        out[at->second] = r;
+                        out[at->second].moment = Moment::Stay;
+                        exitAt.erase(at);
                         break;
                     }
                     out.push_back(r);
                     break;
+                }
                 case Moment::Exit: {
-                    auto it = touching.find(key);
-                    if (it == touching.end() || --it->second > 0) break;
+                    auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                                               [](const auto& entry, const Pair& k) { return entry.first < k; });
+                    if (it == touching.end() || it->first != key || --it->second > 0) break;
                     touching.erase(it);
                     if (r.reshape) exitAt[key] = out.size();
                     out.push_back(r);
                     break;
                 }
                 case Moment::Stay:
-                    if (stayed.insert(key).second) out.push_back(r);
+                    out.push_back(r);
                     break;
             }
         }
+        keepFirstStayPerPair(out);
+    }
+
+    // A pair stays once a step: the first of its stays goes (a shape rebuilt in place makes its
+    // stay where its exit was, before every stay Box2D reports after the step).
+    void keepFirstStayPerPair(std::vector<RecordedContact>& out) {
+        stays.clear();
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (out[i].moment == Moment::Stay) stays.emplace_back(pairOf(out[i]), i);
+        std::sort(stays.begin(), stays.end());
+        dropped.assign(out.size(), 0);
+        for (std::size_t k = 1; k < stays.size(); ++k)
+            if (stays[k].first == stays[k - 1].first) dropped[stays[k].second] = 1;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (!dropped[i]) out[kept++] = out[i];
+        out.resize(kept);
     }
 
     void dispatch() {

@@ -10,6 +10,11 @@ namespace qv {
 
 namespace {
 bool finite(const TiledVertex& p) { return std::isfinite(p.u) && std::isfinite(p.v); }
+
+// Makes room for n pieces in a pool; a new entry has room for a triangle cut a few times.
+void grow(std::vector<std::vector<TiledVertex>>& pool, std::size_t n) {
+    while (pool.size() < n) pool.emplace_back().reserve(8);
+}
 }  // namespace
 
 void GeometryBatch::clear() {
@@ -75,21 +80,33 @@ void GeometryBatch::addTriangle(const TiledVertex& a, const TiledVertex& b, cons
         addPiece(q);
         return;
     }
-    pieces_.assign(1, {a, b, c});
+    // The piece lists are pools: their first `count` entries are in use, and every entry keeps
+    // its storage from triangle to triangle.
+    std::size_t count = 1;
+    grow(pieces_, 1);
+    pieces_[0].assign({a, b, c});
     for (int axis = 0; axis < 2; ++axis) {
-        next_.clear();
-        for (std::vector<TiledVertex>& piece : pieces_) {
+        std::size_t made = 0;
+        for (std::size_t p = 0; p < count; ++p) {
+            std::vector<TiledVertex>& piece = pieces_[p];
             for (float k = lo[axis] + 1.f; k < hi[axis]; k += 1.f) {
                 cutPolygon(piece, axis == 0 ? &TiledVertex::u : &TiledVertex::v, k, below_, above_);
-                if (below_.size() >= 3) next_.push_back(below_);
+                if (below_.size() >= 3) {
+                    grow(next_, made + 1);
+                    next_[made++].assign(below_.begin(), below_.end());
+                }
                 piece.swap(above_);
                 if (piece.size() < 3) break;
             }
-            if (piece.size() >= 3) next_.push_back(std::move(piece));
+            if (piece.size() >= 3) {
+                grow(next_, made + 1);
+                next_[made++].swap(piece);
+            }
         }
         pieces_.swap(next_);
+        count = made;
     }
-    for (const std::vector<TiledVertex>& piece : pieces_) addPiece(piece);
+    for (std::size_t p = 0; p < count; ++p) addPiece(pieces_[p]);
 }
 
 void GeometryBatch::flush(RenderDevice& device, TextureId texture, BlendMode blend) {

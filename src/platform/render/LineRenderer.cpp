@@ -47,8 +47,9 @@ void LineRenderer::draw(RenderDevice& device, const ViewTransform& view) {
         float halfWidth;  // pixels
         Color color;
     };
-    std::vector<Point> pts;
-    pts.reserve(n);
+    // Reused from draw to draw, so a steady frame allocates nothing.
+    static std::vector<Point> pts;
+    pts.clear();
     for (int i = 0; i < n; ++i) {
         Vec2 w = useWorldSpace ? positions[i].xy() : place.apply(positions[i]);
         Vec2 d = view.toDevice(w);

@@ -18,6 +18,11 @@ void Mesh::setVertices(std::vector<Vec3> v) {
     recalculateBounds();
 }
 
+void Mesh::swapVertices(std::vector<Vec3>& v) {
+    vertices_.swap(v);
+    recalculateBounds();
+}
+
 void Mesh::recalculateBounds() {
     if (vertices_.empty()) {
         bounds_ = Bounds{};

@@ -36,6 +36,9 @@ public:
     const std::vector<Vec3>& vertices() const { return vertices_; }
     /// Replaces the vertices and recomputes the bounds.
     void setVertices(std::vector<Vec3> v);
+    /// Takes v as the vertices and hands back the previous ones in it (storage for the next
+    /// change, so a mesh moved every frame allocates nothing).
+    void swapVertices(std::vector<Vec3>& v);
     const std::vector<Vec2>& uv() const { return uv_; }
     void setUv(std::vector<Vec2> uv) { uv_ = std::move(uv); }
     const std::vector<int>& triangles() const { return triangles_; }

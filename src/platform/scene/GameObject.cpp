@@ -146,16 +146,22 @@ bool GameObject::sendTriggerMessage(ContactPhase phase, Collider2D& other) {
 }
 
 bool GameObject::dispatchContact(ContactPhase phase, const std::function<void(Component&)>& deliver) {
-    // Receivers are chosen first: a handler may add components to this object.
-    std::vector<Component*> receivers;
+    // Receivers are chosen first: a handler may add components to this object. They go on one
+    // list kept for its storage; a handler that sends a message of its own stacks its
+    // receivers above these and takes them off again before this goes on.
+    static std::vector<Component*> receivers;
+    const std::size_t first = receivers.size();
     for (auto& c : components_)
         if (c->handledContacts() & static_cast<std::uint8_t>(phase)) receivers.push_back(c.get());
+    const std::size_t end = receivers.size();
     bool received = false;
-    for (Component* c : receivers) {
+    for (std::size_t i = first; i < end; ++i) {
+        Component* c = receivers[i];
         if (!c->isActiveAndEnabled()) continue;
         received = true;
         safeCall(*c, phaseName(phase), [&] { deliver(*c); });
     }
+    receivers.resize(first);
     if (!received)
         Log::info(std::string("[scene] contact message without receiver: ") + phaseName(phase) + " on " + name_);
     return received;

@@ -92,6 +92,12 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    /// The same into a list the caller keeps (cleared first), for code that asks every frame.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     /// This object first, then its ancestors.
     template <class T>
     T* getComponentInParent() const {
@@ -127,7 +133,8 @@ private:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren<T>(out, includeInactive);
     }
 

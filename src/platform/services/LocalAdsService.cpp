@@ -240,12 +240,13 @@ void LocalAdsService::pollInput() {
     clock_ += Time::unscaledDeltaTime();
     // Events posted while these run (a close that asks for the next video) wait for a later
     // frame, so a handler never runs inside the call that caused it.
-    std::deque<Pending> due;
+    std::deque<Pending>& due = due_;
     while (!pending_.empty() && pending_.front().due <= clock_) {
         due.push_back(std::move(pending_.front()));
         pending_.pop_front();
     }
     for (Pending& p : due) p.fire();
+    due.clear();
 
     video_->advance(Time::unscaledDeltaTime());
     std::erase_if(banners_, [](const std::weak_ptr<Banner>& b) { return b.expired(); });

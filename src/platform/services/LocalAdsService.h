@@ -75,6 +75,7 @@ private:
     bool initialized_ = false;
     double clock_ = 0.0;  // unscaled seconds seen by pollInput
     std::deque<Pending> pending_;
+    std::deque<Pending> due_;  // the events firing this frame; kept for its storage
     std::vector<std::weak_ptr<Banner>> banners_;
     std::unique_ptr<RewardedVideo> video_;
 };

@@ -47,8 +47,13 @@ Vec2 Text::preferredSize() const {
 }
 
 Texture* Text::raster(int pixelSize, int wrapWidth) {
-    Key key{text, pixelSize, fontStyle, richText, lineSpacing, horizontal(), wrapWidth};
-    if (!hasKey_ || !(key == key_)) {
+    // Compared field by field: building a key would copy the text every frame.
+    const HorizontalAlign align = horizontal();
+    const bool same = hasKey_ && key_.text == text && key_.pixelSize == pixelSize && key_.style == fontStyle &&
+                      key_.rich == richText && key_.lineSpacing == lineSpacing && key_.align == align &&
+                      key_.wrapWidth == wrapWidth;
+    if (!same) {
+        Key key{text, pixelSize, fontStyle, richText, lineSpacing, align, wrapWidth};
         key_ = key;
         hasKey_ = true;
         texture_.reset();

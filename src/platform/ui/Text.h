@@ -59,7 +59,6 @@ private:
         float lineSpacing = 1.f;
         HorizontalAlign align = HorizontalAlign::Left;
         int wrapWidth = 0;  // pixels; 0 for no wrapping
-        bool operator==(const Key&) const = default;
     };
     HorizontalAlign horizontal() const;
     std::shared_ptr<Texture> texture_;
