@@ -1,9 +1,9 @@
 // The web build in a real browser: Debian's Chromium, headless, in a phone-sized landscape
-// viewport with a touch screen, driven by puppeteer-core. It opens the page, presses Play (which
-// starts the sound), flings the jelly with the mouse and with a finger, checks that the distance
-// grew, hides the page (the game pauses) and goes back in its history (the back gesture resumes
-// it), plays on to the game-over panel, restarts (which saves), reloads the page and finds the
-// stored record again.
+// viewport with a touch screen, driven by puppeteer-core. It opens the page, scrolls the players
+// screen with a finger (the first tap starts the sound), presses Play, flings the jelly with the
+// mouse and with a finger, checks that the distance grew, hides the page (the game pauses) and
+// goes back in its history (the back gesture resumes it), plays on to the game-over panel,
+// restarts (which saves), reloads the page and finds the stored record again.
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
 //   node tests/web/smoke.js BUILD_DIR [SCREENSHOT_DIR]
@@ -120,9 +120,20 @@ async function touchFling(page, from, shot, strength) {
   await page.touchscreen.touchEnd();
 }
 
-async function tap(page, name) {
-  const p = await waitFor(`the game to show ${name}`, 15000, () => where(page, name));
-  await page.touchscreen.tap(p.x, p.y);
+// Presses a control (a finger's tap, or a mouse click) until what it leads to comes: a press
+// while a screen's opening cover still lies over it goes to the cover.
+async function pressUntil(page, name, arrived, what, { mouse = false } = {}) {
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    const p = await waitFor(`the game to show ${name}`, 30000, () => where(page, name));
+    if (mouse) await page.mouse.click(p.x, p.y);
+    else await page.touchscreen.tap(p.x, p.y);
+    const until = Date.now() + 8000;
+    while (Date.now() < until) {
+      if (await arrived()) return;
+      await sleep(100);
+    }
+  }
+  await fail(`${what} did not come after three presses on ${name}`);
 }
 
 // A fling that grows the distance; a press the game did not take (the jelly was still sliding)
@@ -197,13 +208,37 @@ async function main() {
     await page.screenshot({ path: path.join(shotDir, 'menu.png') });
   });
 
-  await check('Play and a mouse fling', async () => {
-    const play = await where(page, 'PlayButton');
-    await page.mouse.click(play.x, play.y);
+  await check('the players screen scrolls under a finger', async () => {
+    await pressUntil(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
     // Browsers hold sound back until the first tap or key; the game's sound starts with it.
     await waitFor('the sound to start with the first tap', 5000, () => page.evaluate(() =>
       !!(Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running')));
-    await waitFor('the game scene after Play', 15000, () => where(page, 'Player'));
+    const first = await labelOf(page, 'PlayerName');
+    // A drag while the screen's opening cover still lies over it goes to the cover: drag again.
+    let moved = false;
+    for (let attempt = 1; attempt <= 3 && !moved; attempt++) {
+      await sleep(1000);
+      const y = 0.6 * viewport.height;
+      await page.touchscreen.touchStart(0.75 * viewport.width, y);
+      await sleep(kPressHoldMs);
+      for (let i = 1; i <= 10; i++) {
+        await page.touchscreen.touchMove((0.75 - 0.04 * i) * viewport.width, y);
+        await sleep(16);
+      }
+      await page.touchscreen.touchEnd();
+      const until = Date.now() + 4000;
+      while (!moved && Date.now() < until) {
+        const now = await labelOf(page, 'PlayerName');
+        moved = !!now && now !== first;
+        await sleep(100);
+      }
+    }
+    if (!moved) await fail(`the players screen still shows ${first} after three drags of a finger`);
+    await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
+  });
+
+  await check('Play and a mouse fling', async () => {
+    await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game', { mouse: true });
     await flingForward(page, mouseFling, 'mouse');
   });
 
@@ -260,8 +295,8 @@ async function main() {
     await sleep(1500);
     await page.screenshot({ path: path.join(shotDir, 'gameover.png') });
     const before = await syncs(page);
-    await tap(page, 'RestartButton');
-    await waitFor('the restart to save the settings to the browser storage', 15000, async () => (await syncs(page)) > before);
+    await pressUntil(page, 'RestartButton', async () => (await syncs(page)) > before,
+                     'the settings saved to the browser storage by the restart');
     const stored = await storedSettings(page);
     const m = stored && /"maxDistance"\s*:\s*\{\s*"float"\s*:\s*([0-9.]+)/.exec(stored.text);
     if (!m) await fail(`no record in the stored settings: ${stored && stored.text}`);
