@@ -1,25 +1,18 @@
 #include "world/platformerHazardManager.h"
 
+#include "core/FloatText.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
 
-#include <charconv>
 #include <string>
 
 namespace {
 constexpr int kRows = 100;
 // The easy edge of the window trails the progress by this much.
 constexpr float kTrail = 0.25f;
-
-// Shortest text that reads back as the same float: "0.25", "1", "0.99".
-std::string number(float v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
-}
 
 // A random index of the window; the lower one when the window holds no other.
 int pick(platformerHazardManager::Window w) { return qv::Random::range(w.lower, w.upper); }
@@ -59,8 +52,8 @@ void platformerHazardManager::start() {
         const Window platformWindow = window(platforms, d, e);
         const Window hazardWindow = window(hazards, d, e);
         const std::string row = std::to_string(i) + " ";
-        qv::Log::info(row + number(t) + " " + number(qv::mathf::clamp(t - 0.9f, 0.f, 1.f)));
-        qv::Log::info(row + number(d) + " " + number(e));
+        qv::Log::info(row + floatText(t) + " " + floatText(qv::mathf::clamp(t - 0.9f, 0.f, 1.f)));
+        qv::Log::info(row + floatText(d) + " " + floatText(e));
         qv::Log::info(row + std::to_string(hazardWindow.upper) + " " + std::to_string(hazardWindow.lower));
 
         const float y = qv::Random::range(-platformYoffset, platformYoffset) - 1.f;
