@@ -67,8 +67,8 @@ void ParticleManipulator::visitFields(qv::FieldVisitor& v) {
 
 void ParticleManipulator::fixedUpdate() {
     particleSystems.clear();
-    for (qv::ParticleSystem* ps : qv::findObjectsOfType<qv::ParticleSystem>())
-        if (std::find(particleSystemTags.begin(), particleSystemTags.end(), ps->tag()) != particleSystemTags.end())
+    for (qv::ParticleSystem* ps : qv::allComponentsOfType<qv::ParticleSystem>())
+        if (ps->isActiveAndEnabled() && std::find(particleSystemTags.begin(), particleSystemTags.end(), ps->tag()) != particleSystemTags.end())
             particleSystems.push_back(ps);
 }
 
@@ -95,7 +95,8 @@ void ParticleManipulator::manipulate(qv::Particle& particle, qv::Vec3 world, qv:
 
 void ParticleManipulator::lateUpdate() {
     for (qv::ParticleSystem* ps : particleSystems) {
-        std::vector<qv::Particle> buffer(static_cast<std::size_t>(ps->particleCount()) + 1);
+        std::vector<qv::Particle>& buffer = particleScratch;
+        buffer.resize(static_cast<std::size_t>(ps->particleCount()) + 1);
         const int n = ps->getParticles(buffer);
         // Local systems keep their particles in the system object's space; the sphere is in
         // the world's.

@@ -69,4 +69,5 @@ public:
 
 private:
     std::vector<qv::ParticleSystem*> particleSystems;
+    std::vector<qv::Particle> particleScratch;  // one system's particles at a time; kept for its storage
 };

@@ -69,14 +69,20 @@ float AudioSource::oneShotVolume(float volumeScale) const { return volume_ * uni
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
+    // Finished shots go first, so a source that plays many keeps a short list.
+    dropFinishedShots();
     OneShot shot{oneShot, volumeScale, Time::unscaledTime(), {}};
     if (AudioDevice* out = device()) shot.voice = out->playVoice(*oneShot, oneShotVolume(volumeScale));
     playback_.oneShots.push_back(std::move(shot));
 }
 
-const std::vector<AudioSource::OneShot>& AudioSource::oneShots() const {
+void AudioSource::dropFinishedShots() const {
     float now = Time::unscaledTime();
     std::erase_if(playback_.oneShots, [now](const OneShot& s) { return now - s.startedAt >= s.clip->length(); });
+}
+
+const std::vector<AudioSource::OneShot>& AudioSource::oneShots() const {
+    dropFinishedShots();
     return playback_.oneShots;
 }
 

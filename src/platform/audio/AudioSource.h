@@ -53,6 +53,7 @@ public:
     float oneShotVolume(float volumeScale) const;
 
 private:
+    void dropFinishedShots() const;
     static AudioDevice* device();
     // Run-time state is not part of a copy: a clone starts silent.
     struct Playback {

@@ -24,7 +24,11 @@ std::vector<Collider2D*> overlapPoint(Vec2 point) {
 }
 
 Collider2D* overlapPointFirst(Vec2 point) {
-    std::vector<Collider2D*> found = overlapPoint(point);
+    // Asked on every touch of a pull; the list keeps its storage from call to call.
+    static std::vector<Collider2D*> found;
+    PhysicsWorld* w = world("overlapPoint");
+    if (!w) return nullptr;
+    w->overlapPoint(point, found);
     return found.empty() ? nullptr : found.front();
 }
 

@@ -394,7 +394,13 @@ bool PhysicsWorld::isIgnoringCollision(const Collider2D& a, const Collider2D& b)
 
 std::vector<Collider2D*> PhysicsWorld::overlapPoint(Vec2 point) {
     std::vector<Collider2D*> found;
-    if (!finite(point)) return found;
+    overlapPoint(point, found);
+    return found;
+}
+
+void PhysicsWorld::overlapPoint(Vec2 point, std::vector<Collider2D*>& found) {
+    found.clear();
+    if (!finite(point)) return;
     syncTransforms();
     struct Query final : b2QueryCallback {
         b2Vec2 p;
@@ -411,7 +417,6 @@ std::vector<Collider2D*> PhysicsWorld::overlapPoint(Vec2 point) {
     box.lowerBound = query.p - b2Vec2(0.001f, 0.001f);
     box.upperBound = query.p + b2Vec2(0.001f, 0.001f);
     impl_->world.QueryAABB(&query, box);
-    return found;
 }
 
 b2World& PhysicsWorld::world() { return impl_->world; }

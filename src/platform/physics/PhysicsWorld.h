@@ -52,6 +52,8 @@ public:
     bool isIgnoringCollision(const Collider2D& a, const Collider2D& b) const;
     /// Every enabled collider, trigger or solid, whose shape covers the point.
     std::vector<Collider2D*> overlapPoint(Vec2 point);
+    /// The same into a list the caller keeps (cleared first), for code that asks every frame.
+    void overlapPoint(Vec2 point, std::vector<Collider2D*>& found);
     /// Teleports bodies whose transforms code has moved since the last step (queries do it too).
     void syncTransforms();
 
