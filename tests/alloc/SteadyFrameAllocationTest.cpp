@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
+#include "support/ReplacedNew.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 namespace {
@@ -34,38 +34,15 @@ void* sites[kKept][kDepth];
 int depths[kKept];
 thread_local bool inside = false;
 
-void note() {
+}  // namespace
+
+void noteAllocation() {
     if (!counting.load(std::memory_order_relaxed) || inside) return;
     inside = true;
     long long n = counted.fetch_add(1);
     if (n < kKept) depths[n] = backtrace(sites[n], kDepth);
     inside = false;
 }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    note();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Every form that pairs with these, so nothing this program frees came from another allocator.
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
-// Kept out of line: inlined into a caller, GCC would take free() for a mismatch with new.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete[](void* p) noexcept { ::operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 
 namespace {
 
