@@ -65,7 +65,7 @@ void SdlRendererDevice::clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
-// SDL's software rasteriser works in 28.4 fixed point with 32-bit products: a triangle a few
+// SDL's software rasteriser works in fixed point with 32-bit products: a triangle a few
 // thousand pixels across (a background quad, a long ground strip seen up close) overflows and
 // is drawn as noise. Nothing outside the frame is visible anyway, so cut it off first.
 bool SdlRendererDevice::clipToFrame(std::span<const DeviceVertex> vertices, std::span<const int> indices) {
@@ -101,6 +101,61 @@ bool SdlRendererDevice::clipToFrame(std::span<const DeviceVertex> vertices, std:
     return true;
 }
 
+namespace {
+// Twice a triangle's area in square pixels.
+float doubledArea(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+}
+}  // namespace
+
+// Even inside the frame, the software rasteriser multiplies a triangle's area by the texture's
+// side in 32 bits: a full-frame background at 1920 x 1080, or a 1024-pixel picture across a
+// 1280 x 720 frame, wraps and draws one half of the quad as noise. Halving the edges until the
+// product fits is exact, since every attribute is mapped affinely.
+bool SdlRendererDevice::splitLarge(std::span<const DeviceVertex> vertices, std::span<const int> indices,
+                                   int textureSide) {
+    // Measured: a 512-pixel picture across half of 1280 x 720 still draws, across half of
+    // 1920 x 1080 it wraps, as does a 1024-pixel one across half of 1280 x 720.
+    const float limit = static_cast<float>(1u << 29) / static_cast<float>(std::max(textureSide, 256));
+    const std::size_t n = vertices.size();
+    auto valid = [n](int i) { return i >= 0 && static_cast<std::size_t>(i) < n; };
+    bool any = false;
+    for (std::size_t k = 0; k + 2 < indices.size() && !any; k += 3)
+        if (valid(indices[k]) && valid(indices[k + 1]) && valid(indices[k + 2]) &&
+            doubledArea(vertices[indices[k]], vertices[indices[k + 1]], vertices[indices[k + 2]]) > limit)
+            any = true;
+    if (!any) return false;
+
+    split_.assign(vertices.begin(), vertices.end());
+    splitIndices_.clear();
+    for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
+        const int a = indices[k], b = indices[k + 1], c = indices[k + 2];
+        if (!valid(a) || !valid(b) || !valid(c)) continue;
+        if (doubledArea(vertices[a], vertices[b], vertices[c]) <= limit) {
+            splitIndices_.insert(splitIndices_.end(), {a, b, c});
+            continue;
+        }
+        pending_.assign(1, {vertices[a], vertices[b], vertices[c]});
+        while (!pending_.empty()) {
+            const std::array<DeviceVertex, 3> t = pending_.back();
+            pending_.pop_back();
+            if (doubledArea(t[0], t[1], t[2]) <= limit) {
+                const int first = static_cast<int>(split_.size());
+                split_.insert(split_.end(), t.begin(), t.end());
+                splitIndices_.insert(splitIndices_.end(), {first, first + 1, first + 2});
+                continue;
+            }
+            const DeviceVertex ab = mixVertex(t[0], t[1], 0.5f), bc = mixVertex(t[1], t[2], 0.5f),
+                               ca = mixVertex(t[2], t[0], 0.5f);
+            pending_.push_back({t[0], ab, ca});
+            pending_.push_back({ab, t[1], bc});
+            pending_.push_back({ca, bc, t[2]});
+            pending_.push_back({ab, bc, ca});
+        }
+    }
+    return true;
+}
+
 void SdlRendererDevice::drawTriangles(TextureId texture, std::span<const DeviceVertex> vertices,
                                       std::span<const int> indices, BlendMode blend) {
     if (!renderer_ || vertices.empty() || indices.size() < 3) return;
@@ -113,9 +168,17 @@ void SdlRendererDevice::drawTriangles(TextureId texture, std::span<const DeviceV
         }
     }
     SDL_Texture* t = nullptr;
+    int textureSide = 0;
     if (texture != 0) {
         auto it = textures_.find(texture);
-        if (it != textures_.end()) t = it->second.texture;
+        if (it != textures_.end()) {
+            t = it->second.texture;
+            textureSide = std::max(it->second.width, it->second.height);
+        }
+    }
+    if (splitLarge(vertices, indices, textureSide)) {
+        vertices = split_;
+        indices = splitIndices_;
     }
     const std::size_t n = vertices.size();
     xy_.resize(n * 2);

@@ -2,6 +2,7 @@
 
 #include "platform/render/RenderDevice.h"
 
+#include <array>
 #include <unordered_map>
 
 struct SDL_Renderer;
@@ -34,6 +35,9 @@ protected:
     /// Cuts triangles that reach outside the frame down to it (into clipped_/clippedIndices_);
     /// false when every triangle already lies inside and the input can be drawn as it is.
     bool clipToFrame(std::span<const DeviceVertex> vertices, std::span<const int> indices);
+    /// Splits triangles too large for SDL's software rasteriser with a texture of this side
+    /// (into split_/splitIndices_); false when none is and the input can be drawn as it is.
+    bool splitLarge(std::span<const DeviceVertex> vertices, std::span<const int> indices, int textureSide);
 
 private:
     struct Entry {
@@ -49,6 +53,9 @@ private:
     std::vector<float> uv_;
     std::vector<DeviceVertex> clipped_;
     std::vector<int> clippedIndices_;
+    std::vector<DeviceVertex> split_;
+    std::vector<int> splitIndices_;
+    std::vector<std::array<DeviceVertex, 3>> pending_;
 };
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <array>
+
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/Texture.h"
 
@@ -51,6 +53,36 @@ TEST(SoftwareDeviceTest, ATriangleReachingFarOutsideTheFrameKeepsItsTextureInPla
             EXPECT_NEAR(p[0], (x - 640.f + hw) / (2.f * hw) * 255.f, 3.f) << x << ", " << y;
             EXPECT_NEAR(p[1], (y - 360.f + hh) / (2.f * hh) * 255.f, 3.f) << x << ", " << y;
         }
+}
+
+TEST(SoftwareDeviceTest, AFrameFillingPictureKeepsItsTextureInBothHalves) {
+    // The software rasteriser's products wrap for a large triangle with a large texture: half
+    // of the background drew as noise at 1920 x 1080.
+    struct Case { int width, height, side; };
+    for (Case c : {Case{1920, 1080, 512}, Case{1280, 720, 1024}, Case{2560, 1440, 1024}}) {
+        std::vector<std::uint8_t> px;
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x)
+                px.insert(px.end(), {static_cast<std::uint8_t>(x * 256 / c.side), static_cast<std::uint8_t>(y * 256 / c.side), 0, 255});
+        auto ramp = std::make_shared<qv::Texture>("ramp", c.side, c.side, px);
+        auto device = qv::makeSoftwareDevice(c.width, c.height);
+        ASSERT_TRUE(device);
+        // Each half on its own, as the scrolling background's tiles reach the device: SDL draws
+        // a quad it recognises as a rectangle another way.
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        qv::DeviceVertex v[4] = {{0.f, h, {}, 0.f, 1.f}, {0.f, 0.f, {}, 0.f, 0.f}, {w, 0.f, {}, 1.f, 0.f}, {w, h, {}, 1.f, 1.f}};
+        device->clear(qv::Color::black());
+        for (std::array<int, 3> half : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}})
+            device->drawTriangles(ramp->deviceId(*device), v, half, qv::BlendMode::Alpha);
+        std::vector<std::uint8_t> frame = device->readPixels();
+        for (float fy : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+            for (float fx : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+                const int x = static_cast<int>(fx * w) + 3, y = static_cast<int>(fy * h) + 3;  // off any seam
+                const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * c.width + x) * 4];
+                EXPECT_NEAR(p[0], x / w * 255.f, 4.f) << c.width << "x" << c.height << " side " << c.side << " at " << x << ", " << y;
+                EXPECT_NEAR(p[1], y / h * 255.f, 4.f) << c.width << "x" << c.height << " side " << c.side << " at " << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(SoftwareFrameTest, TheBackgroundIsTheCameraColour) {
