@@ -154,7 +154,7 @@ TEST_F(MoveableObjectTest, ACycleOfOneSitsOnItsWaypointWaitingAndMoving) {
     EXPECT_EQ(seen, (std::set<MoveStates>{MoveStates::MOVE, MoveStates::WAIT}));
 }
 
-TEST_F(MoveableObjectTest, APathThatCannotBeFollowedLeavesThePartWhereItIsAndSaysSoOnce) {
+TEST_F(MoveableObjectTest, APathThatCannotBeFollowedLeavesTheObstacleWhereItIsAndSaysSoOnce) {
     struct Case {
         const char* what;
         int waypoints;
