@@ -115,7 +115,7 @@ void bulbPlant(Canvas& c) {
     footShadow(c, 0.3f);
     for (auto [x, h] : {std::pair{0.35f, 0.55f}, std::pair{0.6f, 0.75f}, std::pair{0.74f, 0.4f}}) {
         c.fill(band({0.5f, 1.f}, {x, 1.f - h}, 0.04f), rgb(120, 60, 160));
-        paintEach(c, [x, h](float u, float v) {
+        paintEach(c, [x = x, h = h](float u, float v) {  // copies: clang 14 cannot capture a binding
             float du = u - x, dv = v - (1.f - h);
             float d = std::sqrt(du * du + dv * dv) / 0.13f;
             return d < 1.f ? qv::Color{1.f, 0.5f, 0.9f, 0.5f * (1.f - d)} : qv::Color::clear();
