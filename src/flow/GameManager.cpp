@@ -55,6 +55,11 @@ void GameManager::awake() {
     dictionary.add(States::PAUSE, &GameManager::Pause);
     dictionary.add(States::GAMEOVER, &GameManager::GameOver);
     MM = MusicManager::Instance();
+    // Made from their templates (pieces, atlases, pictures) while the scene loads, before the
+    // cover opens, instead of in the first frame of play; the player's template is read then too.
+    LevelMaker::Instance();
+    Themer::Instance();
+    qv::Resources::loadTemplate("PlayerPrefab");
 }
 
 // The level builder comes from a template; made here, it starts in this same pass, so its fixed
