@@ -20,8 +20,8 @@ const buildDir = process.argv[2];
 const shotDir = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-shots-'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const viewport = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
-const kWholeRunMs = 6 * 60 * 1000;
-const kMaxFlings = 25;
+const kWholeRunMs = 10 * 60 * 1000;
+const kMaxFlings = 40;
 
 const consoleLines = [];
 let passed = 0;
