@@ -22,6 +22,7 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const viewport = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
 const kWholeRunMs = 10 * 60 * 1000;
 const kMaxFlings = 40;
+const kHops = [0.5, 0.7, 0.6, 0.85];
 
 const consoleLines = [];
 let passed = 0;
@@ -107,8 +108,9 @@ async function mouseFling(page, from) {
   await page.mouse.up();
 }
 
-async function touchFling(page, from, shot, strength) {
-  const to = pullBy(from, strength);
+// A finger goes down, holds, drags to `to` in steps of about a frame, holds again and lifts;
+// beforeLift runs while it is still down.
+async function fingerDrag(page, from, to, beforeLift) {
   await page.touchscreen.touchStart(from.x, from.y);
   await sleep(kPressHoldMs);
   for (let i = 1; i <= 8; i++) {
@@ -116,8 +118,12 @@ async function touchFling(page, from, shot, strength) {
     await sleep(16);
   }
   await sleep(150);
-  if (shot) await page.screenshot({ path: shot });
+  if (beforeLift) await beforeLift();
   await page.touchscreen.touchEnd();
+}
+
+async function touchFling(page, from, shot, strength) {
+  await fingerDrag(page, from, pullBy(from, strength), shot && (() => page.screenshot({ path: shot })));
 }
 
 // Presses a control (a finger's tap, or a mouse click) until what it leads to comes: a press
@@ -219,13 +225,7 @@ async function main() {
     for (let attempt = 1; attempt <= 3 && !moved; attempt++) {
       await sleep(1000);
       const y = 0.6 * viewport.height;
-      await page.touchscreen.touchStart(0.75 * viewport.width, y);
-      await sleep(kPressHoldMs);
-      for (let i = 1; i <= 10; i++) {
-        await page.touchscreen.touchMove((0.75 - 0.04 * i) * viewport.width, y);
-        await sleep(16);
-      }
-      await page.touchscreen.touchEnd();
+      await fingerDrag(page, { x: 0.75 * viewport.width, y }, { x: 0.35 * viewport.width, y });
       const until = Date.now() + 4000;
       while (!moved && Date.now() < until) {
         const now = await labelOf(page, 'PlayerName');
@@ -285,10 +285,10 @@ async function main() {
       const jelly = await restingJelly(page);
       if (jelly.over) break;
       if (++flings > kMaxFlings) await fail(`the game did not end within ${kMaxFlings} flings`);
-      // Short hops: the level's pits and spikes end the game sooner than long throws over them;
-      // a full throw where the last hop gained nothing (a wall in the way).
+      // Hops of changing length land in the level's pits and on its spikes sooner than long
+      // throws over them; a full throw where the last hop gained nothing (a wall in the way).
       const now = metres(await labelOf(page, 'DistanceLabel'));
-      await touchFling(page, jelly, null, now > furthest + 1 ? 0.6 : 1);
+      await touchFling(page, jelly, null, now > furthest + 1 ? kHops[flings % kHops.length] : 1);
       furthest = Math.max(furthest, now);
     }
     console.log(`browser test: the game ended after ${flings} more flings`);
