@@ -26,7 +26,9 @@ void ShareButton::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "tex", tex);
 }
 
-void ShareButton::start() {
+// While the scene loads, before the cover opens: encoding the card takes as long as many frames,
+// and a press in the first frame still finds the file written.
+void ShareButton::awake() {
     if (qv::Application::platform() == qv::RuntimePlatform::WebGLPlayer) {
         // A browser has no share sheet to hand a file to.
         if (auto* button = gameObject().getComponent<qv::Button>()) button->setInteractable(false);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-/// Behind the share button: before its first frame it makes sure the shared picture exists in
+/// Behind the share button: when it wakes (as its scene loads) it makes sure the shared picture exists in
 /// the data folder (written once, never rewritten), and a press hands the picture and the
 /// game's invitation to the share sheet on the same object.
 class ShareButton : public qv::Component {
@@ -24,7 +24,7 @@ public:
     qv::AssetRef<qv::Texture> tex;
 
     void visitFields(qv::FieldVisitor& v) override;
-    void start() override;
+    void awake() override;
     /// Bound to the button in the scenes.
     void OnPress();
 

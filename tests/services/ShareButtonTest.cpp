@@ -57,14 +57,17 @@ protected:
         qv::Application::clearPlatformOverride();
     }
 
-    /// A scene start with one share button: a new scene, the button, its first frame.
+    /// A scene start with one share button: a new scene, the button made as a scene file makes
+    /// it (its fields set before it wakes), its first frame.
     ShareButton& launch() {
         qv::SceneManager::loadEmpty("Menu");
         qv::GameObject* o = qv::GameObject::create("ShareButton");
+        o->setActive(false);
         o->addComponent<qv::Button>();
         o->addComponent<qv::NativeShare>();
         auto* share = o->addComponent<ShareButton>();
         share->tex = qv::AssetRef<qv::Texture>(picture(), "card");
+        o->setActive(true);
         step(1);
         return *share;
     }
@@ -177,12 +180,14 @@ TEST(ShareButtonContent, TheMenusAndTheGameOverPanelsShareButtonsOpenTheSheetWit
             options.seed = 1;
             Runtime runtime(options);
             ASSERT_TRUE(runtime.startScene(scene));
-            runtime.run(2);
             ShareButton* button = qv::findObjectOfType<ShareButton>(true);
             ASSERT_NE(button, nullptr);
             const std::string path = (dir / scene / "ShareImage.png").string();
+            // The card is written while the scene loads, not in its first frame; the game-over
+            // panel's button wakes, and writes it, once the panel shows.
+            EXPECT_EQ(fs::exists(path), button->gameObject().activeInHierarchy());
+            runtime.run(2);
             if (button->gameObject().activeInHierarchy()) {
-                // The game-over panel's button starts, and writes the card, once the panel shows.
                 std::shared_ptr<qv::Texture> card = qv::Texture::loadPng(path);
                 ASSERT_NE(card, nullptr);
                 EXPECT_EQ(card->width(), button->tex->width());

@@ -71,6 +71,22 @@ const std::vector<Renderer*>& RenderSystem::visibleRenderers() const {
 
 void RenderSystem::render() {
     RenderDevice& d = *device_;
+    draw(d);
+    if (!screenshotPath_.empty()) {
+        std::vector<std::uint8_t> px = d.readPixels();
+        screenshotWritten_ = !px.empty() && writePng(screenshotPath_, d.width(), d.height(), px.data());
+        if (screenshotWritten_) Log::info("[render] screenshot written to " + screenshotPath_);
+        screenshotPath_.clear();
+    }
+    d.present();
+}
+
+// The new scene is drawn once, unseen, while its load still holds the screen: text rasters,
+// texture uploads and shape pictures are made now instead of in its first frame. The next
+// frame clears and draws over it.
+void RenderSystem::sceneLoaded() { draw(*device_); }
+
+void RenderSystem::draw(RenderDevice& d) {
     Screen::setSize(d.width(), d.height());
     Camera* cam = Camera::main();
     d.clear(cam ? cam->backgroundColor : Color::black());
@@ -90,13 +106,6 @@ void RenderSystem::render() {
         pass.draw(d);
         d.setClipRect(std::nullopt);
     }
-    if (!screenshotPath_.empty()) {
-        std::vector<std::uint8_t> px = d.readPixels();
-        screenshotWritten_ = !px.empty() && writePng(screenshotPath_, d.width(), d.height(), px.data());
-        if (screenshotWritten_) Log::info("[render] screenshot written to " + screenshotPath_);
-        screenshotPath_.clear();
-    }
-    d.present();
 }
 
 }  // namespace qv

@@ -38,11 +38,14 @@ public:
     bool screenshotWritten() const { return screenshotWritten_; }
 
     void render() override;
+    void sceneLoaded() override;
     /// The renderers the world pass would draw now, in draw order (tests, debugging). The
     /// list is reused: it holds until the next call or render.
     const std::vector<Renderer*>& visibleRenderers() const;
 
 private:
+    /// The frame without presenting it: background, world, overlays.
+    void draw(RenderDevice& d);
     struct Sorted {
         Renderer* renderer;
         float depth;

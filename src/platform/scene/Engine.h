@@ -28,6 +28,9 @@ public:
     virtual void render() {}
     /// Called before the running scene's objects are destroyed by a scene load.
     virtual void sceneUnloading() {}
+    /// Called once a load has woken the new scene's objects, before its first frame: what the
+    /// subsystem would otherwise make on first use in that frame can be made here instead.
+    virtual void sceneLoaded() {}
 };
 
 /// The frame loop and its clocks. One engine runs at a time; Engine::current() finds it.

@@ -227,15 +227,7 @@ bool Engine::State::swapIn(const LoadRequest& request) {
             return false;
         }
     }
-    for (Subsystem* sub : engine->subsystems_) {
-        try {
-            sub->sceneUnloading();
-        } catch (const std::exception& ex) {
-            Log::error(std::string("[scene] a subsystem failed while the scene unloaded: ") + ex.what());
-        } catch (...) {
-            Log::error("[scene] a subsystem failed while the scene unloaded");
-        }
-    }
+    tellSubsystems(&Subsystem::sceneUnloading, "unloaded");
     unloadAll(*scene);
     scene = std::move(next);
     noteSceneContentsChanged();
@@ -245,7 +237,20 @@ bool Engine::State::swapIn(const LoadRequest& request) {
         GameObject* o = scene->objects()[i].get();
         for (std::size_t k = 0; k < o->components().size(); ++k) sync(*o->components()[k]);
     }
+    tellSubsystems(&Subsystem::sceneLoaded, "loaded");
     return true;
+}
+
+void Engine::State::tellSubsystems(void (Subsystem::*hook)(), const char* when) {
+    for (Subsystem* sub : engine->subsystems_) {
+        try {
+            (sub->*hook)();
+        } catch (const std::exception& ex) {
+            Log::error(std::string("[scene] a subsystem failed while the scene ") + when + ": " + ex.what());
+        } catch (...) {
+            Log::error(std::string("[scene] a subsystem failed while the scene ") + when);
+        }
+    }
 }
 
 }  // namespace qv

@@ -116,6 +116,8 @@ struct Engine::State {
     /// Builds the requested scene and swaps it in; false (and the old scene kept) when building failed.
     bool performLoad(const LoadRequest& request);
     bool swapIn(const LoadRequest& request);
+    /// Calls a subsystem hook of every subsystem; one that fails is logged and the rest go on.
+    void tellSubsystems(void (Subsystem::*hook)(), const char* when);
 };
 
 /// Runs one game callback. An exception it throws is logged with the component and the hook
