@@ -7,10 +7,13 @@ void MusicController::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "Volume", Volume);
 }
 
-void MusicController::awake() { MM = MusicManager::Instance(); }
+// The track is opened while the scene loads, before the cover opens: opening a stream costs as
+// much as a few frames. The fade waits for the start, so its steps keep to the scene's frames.
+void MusicController::awake() {
+    MM = MusicManager::Instance();
+    if (MM) MM->newTrack(MusicClip.shared());
+}
 
 void MusicController::start() {
-    if (!MM) return;
-    MM->newTrack(MusicClip.shared());
-    MM->FadeVolume(Volume);
+    if (MM) MM->FadeVolume(Volume);
 }
