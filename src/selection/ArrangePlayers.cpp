@@ -17,7 +17,13 @@ constexpr float kQuietSeconds = 1.f;
 
 void ArrangePlayers::visitFields(qv::FieldVisitor& v) { qv::field(v, "XDistance", XDistance); }
 
-void ArrangePlayers::awake() { defineCall("enableJOCC", &ArrangePlayers::enableJOCC); }
+void ArrangePlayers::awake() {
+    defineCall("enableJOCC", &ArrangePlayers::enableJOCC);
+    // Read while the scene loads, before the cover opens, instead of in the first frame: the
+    // player's template and every flag picture (the resource folder keeps them for the start).
+    qv::Resources::loadTemplate("PlayerPrefab");
+    qv::Resources::loadAll<qv::Texture>("flag-png-square-xs");
+}
 
 void ArrangePlayers::start() {
     pfPlayer = qv::Resources::loadTemplate("PlayerPrefab");
