@@ -1,13 +1,14 @@
 // A steady Game frame makes no heap allocation: the engine and the game keep their per-frame
 // lists in buffers that are reused. This program replaces operator new to count allocations
-// (it is its own test binary, so no other test pays for the counting) and remembers where the
-// first ones in the measured frames came from.
+// (it is its own test binary, so no other test pays for the counting) and remembers the call
+// sites of the ones made in the measured frames, with a count for each.
 
 #include "Backends.h"
 #include "Runtime.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 #include "support/ReplacedNew.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +28,43 @@ namespace {
 
 constexpr int kDepth = 24;
 constexpr int kKept = 8;
+// Chains that agree this many calls up from the allocator count as one site.
+constexpr int kSiteDepth = 6;
 
 std::atomic<bool> counting{false};
 std::atomic<long long> counted{0};
 void* sites[kKept][kDepth];
 int depths[kKept];
+long long siteCounts[kKept];
+int sitesKept = 0;
+long long unkept = 0;  // allocations from sites past the kept ones
 thread_local bool inside = false;
+
+bool sameSite(void* const* a, int aDepth, void* const* b, int bDepth) {
+    const int n = std::min(aDepth, kSiteDepth);
+    return std::min(bDepth, kSiteDepth) == n && std::equal(a, a + n, b);
+}
 
 }  // namespace
 
 void noteAllocation() {
     if (!counting.load(std::memory_order_relaxed) || inside) return;
     inside = true;
-    long long n = counted.fetch_add(1);
-    if (n < kKept) depths[n] = backtrace(sites[n], kDepth);
+    counted.fetch_add(1);
+    void* chain[kDepth];
+    const int depth = backtrace(chain, kDepth);
+    int k = 0;
+    while (k < sitesKept && !sameSite(sites[k], depths[k], chain, depth)) ++k;
+    if (k < sitesKept) {
+        ++siteCounts[k];
+    } else if (sitesKept < kKept) {
+        std::copy(chain, chain + depth, sites[k]);
+        depths[k] = depth;
+        siteCounts[k] = 1;
+        ++sitesKept;
+    } else {
+        ++unkept;
+    }
     inside = false;
 }
 
@@ -72,10 +96,10 @@ std::string callChain(int k) {
 
 // The Game scene from its start (the jelly rests at about (366, 222) on a 1280 x 720 screen).
 // A first fling during the warm-up, as a returning player has made one: the first pull of all
-// puts the pull hint away for good, once. Then, measured: a press on the resting jelly, a pull
-// straight down held for a while (time slows, the line is drawn) and let go; the jelly flies
-// straight up, falls back on its ground and comes to rest. Straight up, so the distance label
-// keeps its text: a label whose text changes draws itself anew.
+// puts the pull hint away for good, once. Then, measured: a press on the jelly where it rests
+// after that landing, a pull down and back held for a while (time slows, the line is drawn)
+// and let go; the jelly flies forwards some metres, so the distance label counts up on the
+// way, lands on the ground and comes to rest.
 constexpr const char* kFlings =
     "size 1280 720\n"
     "120 down 366 222\n"
@@ -83,9 +107,9 @@ constexpr const char* kFlings =
     "126 move 186 8\n"
     "134 up 186 8\n"
     "420 down 368 219\n"
-    "423 move 368 150\n"
-    "426 move 368 40\n"
-    "440 up 368 40\n";
+    "423 move 310 170\n"
+    "426 move 250 120\n"
+    "440 up 250 120\n";
 constexpr int kWarmUpFrames = 400;
 constexpr int kMeasuredFrames = 400;
 
@@ -108,25 +132,36 @@ TEST(SteadyFrame, APullAndAFlightAllocateNothing) {
         ASSERT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
         ASSERT_TRUE(runtime.startScene("Game"));
         runtime.run(kWarmUpFrames);
-        // The jelly's height is read between frames, uncounted, to see that it did fly.
-        auto height = [] {
-            const qv::GameObject* jelly = qv::find("PlayerPrefab(Clone)");
-            return jelly ? jelly->transform().position().y : 0.f;
-        };
-        const float resting = height();
-        float highest = resting;
+        // The jelly and the distance label are read between frames, uncounted, to see that it
+        // did fly forwards and the label's text did change on the way.
+        auto jelly = [] { return qv::find("PlayerPrefab(Clone)"); };
+        const qv::GameObject* label = qv::find("DistanceLabel");
+        ASSERT_TRUE(jelly() && label && label->getComponent<qv::Text>());
+        const float start = jelly()->transform().position().x;
+        std::string shown = label->getComponent<qv::Text>()->text;
+        int textChanges = 0;
         for (int frame = 0; frame < kMeasuredFrames; ++frame) {
             counting = true;
             runtime.run(1);
             counting = false;
-            highest = std::max(highest, height());
+            const std::string& now = label->getComponent<qv::Text>()->text;
+            if (now != shown) {
+                ++textChanges;
+                shown = now;
+            }
         }
-        EXPECT_GT(highest - resting, 1.f) << "the jelly did not fly";
+        ASSERT_TRUE(jelly()) << "the jelly is gone";
+        EXPECT_GT(jelly()->transform().position().x - start, 4.f) << "the jelly did not fly forwards";
+        EXPECT_GE(textChanges, 10) << "the distance label's text hardly changed";
     }
     fs::remove_all(dir);
     std::string where;
-    for (int k = 0; k < kKept && k < counted.load(); ++k) where += "allocation " + std::to_string(k + 1) + ":\n" + callChain(k);
-    EXPECT_EQ(counted.load(), 0) << "heap allocations in " << kMeasuredFrames << " frames; the first ones:\n" << where;
+    for (int k = 0; k < sitesKept; ++k)
+        where += "site " + std::to_string(k + 1) + ", " + std::to_string(siteCounts[k]) + " allocations:\n" + callChain(k);
+    if (unkept > 0) where += std::to_string(unkept) + " more from other sites\n";
+    EXPECT_EQ(counted.load(), 0) << counted.load() << " heap allocations in " << kMeasuredFrames
+                                 << " frames; where they came from:\n"
+                                 << where;
 }
 
 }  // namespace

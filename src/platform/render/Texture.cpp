@@ -63,7 +63,9 @@ std::shared_ptr<Texture> Texture::solid(std::string name, int width, int height,
     return std::make_shared<Texture>(std::move(name), width, height, std::move(px));
 }
 
-bool Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+bool Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) { return swapPixels(width, height, rgba); }
+
+bool Texture::swapPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
     if (width < 0 || height < 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
         Log::error("[render] texture " + name_ + ": pixel data does not match " + std::to_string(width) + "x" +
                    std::to_string(height));
@@ -72,7 +74,7 @@ bool Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     if (width != width_ || height != height_) releaseDevice();
     width_ = width;
     height_ = height;
-    pixels_ = std::move(rgba);
+    pixels_.swap(rgba);
     dirty_ = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -26,12 +27,15 @@ public:
     static std::shared_ptr<Texture> solid(std::string name, int width, int height, std::uint32_t rgba);
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string_view n) { name_.assign(n); }
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     /// Replaces the pixels (size width × height × 4, else refused and logged); re-uploads lazily.
     bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// The same, handing the old pixel buffer back in rgba for reuse (when refused, nothing
+    /// changes). A texture keeps its id on the device while its size stays the same.
+    bool swapPixels(int width, int height, std::vector<std::uint8_t>& rgba);
     /// Writes the pixels as a PNG (temporary file, then rename). False (logged) on failure.
     bool savePng(const std::string& path) const;
 

@@ -58,10 +58,15 @@ TTF_Font* FontLibrary::font(bool bold, int pixelSize) {
     return f;
 }
 
-int FontLibrary::runWidth(const TextRun& run, int pixelSize) {
-    TTF_Font* f = font(run.bold, pixelSize);
+const char* FontLibrary::terminated(std::string_view text) {
+    terminated_.assign(text);
+    return terminated_.c_str();
+}
+
+int FontLibrary::textWidth(std::string_view text, bool bold, int pixelSize) {
+    TTF_Font* f = font(bold, pixelSize);
     int w = 0, h = 0;
-    if (!f || run.text.empty() || TTF_SizeUTF8(f, run.text.c_str(), &w, &h) != 0) return 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, terminated(text), &w, &h) != 0) return 0;
     return w;
 }
 
@@ -76,51 +81,53 @@ int FontLibrary::lineSkip(int pixelSize, float lineSpacing) {
 }
 
 std::pair<int, int> FontLibrary::measure(const std::vector<TextRun>& runs, int pixelSize, float lineSpacing) {
-    auto lines = splitLines(runs);
-    int width = 0;
-    for (auto& line : lines) {
+    int width = 0, lines = 0;
+    forEachLine(runs, line_, [&](const std::vector<LinePiece>& line) {
         int w = 0;
-        for (auto& run : line) w += runWidth(run, pixelSize);
+        for (const LinePiece& piece : line) w += textWidth(piece.text, piece.bold, pixelSize);
         width = std::max(width, w);
-    }
+        ++lines;
+    });
     if (width == 0) return {0, 0};
-    int height = lineSkip(pixelSize, lineSpacing) * static_cast<int>(lines.size() - 1) + lineHeight(pixelSize);
+    int height = lineSkip(pixelSize, lineSpacing) * (lines - 1) + lineHeight(pixelSize);
     return {width, height};
 }
 
 std::vector<TextRun> FontLibrary::wrap(const std::vector<TextRun>& runs, int pixelSize, int maxWidth) {
     std::vector<TextRun> out;
-    auto add = [&](std::string_view text, bool bold) {
-        if (text.empty()) return;
-        if (!out.empty() && out.back().bold == bold) out.back().text.append(text);
-        else out.push_back({std::string(text), bold});
-    };
+    wrap(runs, pixelSize, maxWidth, out);
+    return out;
+}
+
+void FontLibrary::wrap(const std::vector<TextRun>& runs, int pixelSize, int maxWidth, std::vector<TextRun>& wrapped) {
+    RunWriter add(wrapped);
     int lineWidth = 0;
-    TextRun pendingSpace;  // spaces before the next word: dropped when the line breaks there
+    TextRun& pendingSpace = pendingSpace_;  // spaces before the next word: dropped when the line breaks there
+    pendingSpace.text.clear();
     for (const TextRun& run : runs) {
         std::string_view rest = run.text;
         while (!rest.empty()) {
             std::size_t end = rest.find_first_of(" \n");
             std::string_view word = rest.substr(0, end);
             if (!word.empty()) {
-                int w = runWidth({std::string(word), run.bold}, pixelSize);
+                int w = textWidth(word, run.bold, pixelSize);
                 int spaceWidth = pendingSpace.text.empty() ? 0 : runWidth(pendingSpace, pixelSize);
                 if (lineWidth > 0 && lineWidth + spaceWidth + w > maxWidth) {
-                    add("\n", run.bold);
+                    add.append("\n", run.bold);
                     lineWidth = 0;
                 } else {
-                    add(pendingSpace.text, pendingSpace.bold);
+                    add.append(pendingSpace.text, pendingSpace.bold);
                     lineWidth += spaceWidth;
                 }
-                pendingSpace = {};
-                add(word, run.bold);
+                pendingSpace.text.clear();
+                add.append(word, run.bold);
                 lineWidth += w;
             }
             if (end == std::string_view::npos) break;
             if (rest[end] == '\n') {
-                add("\n", run.bold);
+                add.append("\n", run.bold);
                 lineWidth = 0;
-                pendingSpace = {};
+                pendingSpace.text.clear();
             } else {
                 pendingSpace.text.push_back(' ');
                 pendingSpace.bold = run.bold;
@@ -128,15 +135,24 @@ std::vector<TextRun> FontLibrary::wrap(const std::vector<TextRun>& runs, int pix
             rest = rest.substr(end + 1);
         }
     }
-    add(pendingSpace.text, pendingSpace.bold);
-    return out;
+    add.append(pendingSpace.text, pendingSpace.bold);
 }
 
 TextImage FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align,
                               float lineSpacing) {
     TextImage image;
+    render(runs, pixelSize, align, lineSpacing, image);
+    return image;
+}
+
+void FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align, float lineSpacing,
+                         TextImage& image) {
     auto [width, height] = measure(runs, pixelSize, lineSpacing);
-    if (width <= 0 || height <= 0) return image;
+    if (width <= 0 || height <= 0) {
+        image.width = image.height = 0;
+        image.rgba.clear();
+        return;
+    }
     image.width = std::min(width, kMaxRasterSide);
     image.height = std::min(height, kMaxRasterSide);
     const int cropX = align == HorizontalAlign::Left    ? 0
@@ -151,43 +167,47 @@ TextImage FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, H
     int ascent = std::max(regular ? TTF_FontAscent(regular) : 0, bold ? TTF_FontAscent(bold) : 0);
     int skip = lineSkip(pixelSize, lineSpacing);
 
-    auto lines = splitLines(runs);
-    for (std::size_t li = 0; li < lines.size(); ++li) {
+    int top = -skip;
+    forEachLine(runs, line_, [&](const std::vector<LinePiece>& line) {
+        top += skip;
+        if (top >= image.height) return;
         int lineWidth = 0;
-        for (auto& run : lines[li]) lineWidth += runWidth(run, pixelSize);
+        for (const LinePiece& piece : line) lineWidth += textWidth(piece.text, piece.bold, pixelSize);
         int x = align == HorizontalAlign::Left ? 0
                 : align == HorizontalAlign::Right ? width - lineWidth
                                                   : (width - lineWidth) / 2;
-        int top = static_cast<int>(li) * skip;
-        if (top >= image.height) break;
-        for (auto& run : lines[li]) {
-            TTF_Font* f = run.bold ? bold : regular;
+        for (const LinePiece& piece : line) {
+            TTF_Font* f = piece.bold ? bold : regular;
             if (!f) continue;
             if (x >= cropX + image.width) break;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* rgba = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (glyphs) SDL_FreeSurface(glyphs);
-            if (!rgba) {
-                x += runWidth(run, pixelSize);
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, terminated(piece.text), SDL_Color{255, 255, 255, 255});
+            // Blended text comes as ARGB8888; the alpha is read in place rather than from a converted copy.
+            if (glyphs && glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(glyphs);
+                glyphs = converted;
+            }
+            if (!glyphs) {
+                x += textWidth(piece.text, piece.bold, pixelSize);
                 continue;
             }
             int y0 = top + ascent - TTF_FontAscent(f);
-            for (int y = 0; y < rgba->h; ++y) {
+            for (int y = 0; y < glyphs->h; ++y) {
                 int dy = y0 + y;
                 if (dy < 0 || dy >= image.height) continue;
-                auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-                for (int gx = 0; gx < rgba->w; ++gx) {
+                auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs->pixels) +
+                                                                   y * glyphs->pitch);
+                for (int gx = 0; gx < glyphs->w; ++gx) {
                     int dx = x + gx - cropX;
                     if (dx < 0 || dx >= image.width) continue;
                     std::uint8_t& a = image.rgba[(static_cast<std::size_t>(dy) * image.width + dx) * 4 + 3];
-                    a = std::max(a, src[gx * 4 + 3]);
+                    a = std::max(a, static_cast<std::uint8_t>(src[gx] >> 24));
                 }
             }
-            x += rgba->w;
-            SDL_FreeSurface(rgba);
+            x += glyphs->w;
+            SDL_FreeSurface(glyphs);
         }
-    }
-    return image;
+    });
 }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,7 +37,7 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// Width of one run in pixels (0 when the face is missing).
-    int runWidth(const TextRun& run, int pixelSize);
+    int runWidth(const TextRun& run, int pixelSize) { return textWidth(run.text, run.bold, pixelSize); }
     /// Height of one line and the distance between baselines of consecutive lines, in pixels.
     int lineHeight(int pixelSize);
     int lineSkip(int pixelSize, float lineSpacing);
@@ -44,19 +46,31 @@ public:
     /// The runs with line breaks put in at spaces so that no line is wider than maxWidth
     /// pixels (a single word wider than that keeps its own line).
     std::vector<TextRun> wrap(const std::vector<TextRun>& runs, int pixelSize, int maxWidth);
+    /// The same into a kept list (not the one read), reusing its room.
+    void wrap(const std::vector<TextRun>& runs, int pixelSize, int maxWidth, std::vector<TextRun>& wrapped);
     /// Rasterises the runs, each line aligned within the widest one. A raster is at most 8192
     /// pixels a side: a wider one keeps the part its alignment holds on screen, a taller one its top.
     TextImage render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align,
                      float lineSpacing = 1.f);
+    /// The same into a kept image, reusing its pixel buffer.
+    void render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align, float lineSpacing,
+                TextImage& image);
 
 private:
     FontLibrary();
     /// The face at that pixel size, or null (logged once) when it cannot be opened.
     TTF_Font* font(bool bold, int pixelSize);
+    int textWidth(std::string_view text, bool bold, int pixelSize);
+    /// The text with a terminating zero, as SDL_ttf reads it (valid until the next call).
+    const char* terminated(std::string_view text);
 
     bool ready_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
     bool reportedMissing_[2] = {false, false};
+    // Kept between calls, so laying out a label's new text makes no new lists or strings.
+    std::vector<LinePiece> line_;
+    std::string terminated_;
+    TextRun pendingSpace_;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace qv {
 
@@ -46,25 +47,48 @@ Vec2 Text::preferredSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-Texture* Text::raster(int pixelSize, int wrapWidth) {
+bool Text::keyMatches(int pixelSize, HorizontalAlign align, int wrapWidth) const {
     // Compared field by field: building a key would copy the text every frame.
+    return hasKey_ && key_.text == text && key_.pixelSize == pixelSize && key_.style == fontStyle &&
+           key_.rich == richText && key_.lineSpacing == lineSpacing && key_.align == align &&
+           key_.wrapWidth == wrapWidth;
+}
+
+Texture* Text::raster(int pixelSize, int wrapWidth) {
     const HorizontalAlign align = horizontal();
-    const bool same = hasKey_ && key_.text == text && key_.pixelSize == pixelSize && key_.style == fontStyle &&
-                      key_.rich == richText && key_.lineSpacing == lineSpacing && key_.align == align &&
-                      key_.wrapWidth == wrapWidth;
-    if (!same) {
-        Key key{text, pixelSize, fontStyle, richText, lineSpacing, align, wrapWidth};
-        key_ = key;
+    if (!keyMatches(pixelSize, align, wrapWidth)) {
+        key_.text.assign(text);
+        key_.pixelSize = pixelSize;
+        key_.style = fontStyle;
+        key_.rich = richText;
+        key_.lineSpacing = lineSpacing;
+        key_.align = align;
+        key_.wrapWidth = wrapWidth;
         hasKey_ = true;
-        texture_.reset();
-        FontLibrary& fonts = FontLibrary::shared();
-        auto lines = wrapWidth > 0 ? fonts.wrap(runs(), pixelSize, wrapWidth) : runs();
-        TextImage image = fonts.render(lines, pixelSize, key.align, lineSpacing);
-        if (!image.empty())
-            texture_ = std::make_shared<Texture>("text:" + text.substr(0, 24), image.width, image.height,
-                                                 std::move(image.rgba));
+        rasterise();
     }
-    return texture_.get();
+    return hasRaster_ ? texture_.get() : nullptr;
+}
+
+void Text::rasterise() {
+    const bool bold = fontStyle == FontStyle::Bold;
+    if (richText) {
+        markup_.parse(text, bold, runs_);
+    } else {
+        RunWriter plain(runs_);
+        plain.append(text, bold);
+    }
+    FontLibrary& fonts = FontLibrary::shared();
+    if (key_.wrapWidth > 0) fonts.wrap(runs_, key_.pixelSize, key_.wrapWidth, wrapped_);
+    fonts.render(key_.wrapWidth > 0 ? wrapped_ : runs_, key_.pixelSize, key_.align, lineSpacing, image_);
+    hasRaster_ = !image_.empty();
+    if (!hasRaster_) return;
+    if (!texture_ || texture_.use_count() > 1) texture_ = std::make_shared<Texture>();
+    char name[32];
+    std::snprintf(name, sizeof name, "text:%.24s", text.c_str());
+    texture_->setName(name);
+    // The texture takes the new pixels and hands back its old buffer for the next text.
+    texture_->swapPixels(image_.width, image_.height, image_.rgba);
 }
 
 void Text::draw(UiPainter& painter) {

@@ -61,9 +61,19 @@ private:
         int wrapWidth = 0;  // pixels; 0 for no wrapping
     };
     HorizontalAlign horizontal() const;
+    bool keyMatches(int pixelSize, HorizontalAlign align, int wrapWidth) const;
+    /// The raster of a new text: drawn into the kept buffers, the kept texture updated in
+    /// place, so a label whose text changes every frame (a distance) makes nothing new.
+    void rasterise();
+    // Shared with the label this one was cloned from until either changes its text.
     std::shared_ptr<Texture> texture_;
+    bool hasRaster_ = false;
     Key key_;
     bool hasKey_ = false;
+    BoldMarkup markup_;
+    std::vector<TextRun> runs_;
+    std::vector<TextRun> wrapped_;
+    TextImage image_;
 };
 
 }  // namespace qv

@@ -1,73 +1,61 @@
 #include "platform/ui/TextMarkup.h"
 
-#include <cstddef>
-
 namespace qv {
 namespace {
 
 constexpr std::string_view kOpen = "<b>";
 constexpr std::string_view kClose = "</b>";
 
-struct Tag {
-    std::size_t at;
-    bool open;
-    bool matched = false;
-};
-
-void append(std::vector<TextRun>& runs, std::string_view text, bool bold) {
-    if (text.empty()) return;
-    if (!runs.empty() && runs.back().bold == bold)
-        runs.back().text.append(text);
-    else
-        runs.push_back({std::string(text), bold});
-}
-
 }  // namespace
 
-std::vector<TextRun> parseBoldMarkup(std::string_view text, bool baseBold) {
-    std::vector<Tag> tags;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, kOpen.size()) == kOpen) tags.push_back({i, true});
-        else if (text.substr(i, kClose.size()) == kClose) tags.push_back({i, false});
+void RunWriter::append(std::string_view text, bool bold) {
+    if (text.empty()) return;
+    if (used_ > 0 && runs_[used_ - 1].bold == bold) {
+        runs_[used_ - 1].text.append(text);
+        return;
     }
-    std::vector<std::size_t> openTags;
-    for (std::size_t k = 0; k < tags.size(); ++k) {
-        if (tags[k].open) {
-            openTags.push_back(k);
-        } else if (!openTags.empty()) {
-            tags[openTags.back()].matched = true;
-            tags[k].matched = true;
-            openTags.pop_back();
+    if (used_ < runs_.size()) {
+        runs_[used_].text.assign(text);
+        runs_[used_].bold = bold;
+    } else {
+        runs_.push_back({std::string(text), bold});
+    }
+    ++used_;
+}
+
+void BoldMarkup::parse(std::string_view text, bool baseBold, std::vector<TextRun>& runs) {
+    tags_.clear();
+    openTags_.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, kOpen.size()) == kOpen) tags_.push_back({i, true});
+        else if (text.substr(i, kClose.size()) == kClose) tags_.push_back({i, false});
+    }
+    for (std::size_t k = 0; k < tags_.size(); ++k) {
+        if (tags_[k].open) {
+            openTags_.push_back(k);
+        } else if (!openTags_.empty()) {
+            tags_[openTags_.back()].matched = true;
+            tags_[k].matched = true;
+            openTags_.pop_back();
         }
     }
 
-    std::vector<TextRun> runs;
+    RunWriter out(runs);
     int depth = 0;
     std::size_t from = 0;
-    for (const Tag& tag : tags) {
+    for (const Tag& tag : tags_) {
         if (!tag.matched) continue;
-        append(runs, text.substr(from, tag.at - from), baseBold || depth > 0);
+        out.append(text.substr(from, tag.at - from), baseBold || depth > 0);
         depth += tag.open ? 1 : -1;
         from = tag.at + (tag.open ? kOpen.size() : kClose.size());
     }
-    append(runs, text.substr(from), baseBold || depth > 0);
-    return runs;
+    out.append(text.substr(from), baseBold || depth > 0);
 }
 
-std::vector<std::vector<TextRun>> splitLines(const std::vector<TextRun>& runs) {
-    std::vector<std::vector<TextRun>> lines(1);
-    for (const TextRun& run : runs) {
-        std::string_view rest = run.text;
-        while (true) {
-            std::size_t nl = rest.find('\n');
-            std::string_view piece = rest.substr(0, nl);
-            if (!piece.empty()) lines.back().push_back({std::string(piece), run.bold});
-            if (nl == std::string_view::npos) break;
-            lines.emplace_back();
-            rest = rest.substr(nl + 1);
-        }
-    }
-    return lines;
+std::vector<TextRun> parseBoldMarkup(std::string_view text, bool baseBold) {
+    std::vector<TextRun> runs;
+    BoldMarkup().parse(text, baseBold, runs);
+    return runs;
 }
 
 }  // namespace qv

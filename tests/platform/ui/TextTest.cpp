@@ -2,6 +2,7 @@
 
 #include "platform/render/SoftwareDevice.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMarkup.h"
@@ -40,11 +41,23 @@ TEST(BoldMarkupTest, SplitsTextIntoRunsOfEachFace) {
         {"empty", "", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parseBoldMarkup(c.text), c.runs) << c.name;
+    // A label parses each new text into the runs of the last one: nothing of those may stay.
+    BoldMarkup kept;
+    std::vector<TextRun> reused;
+    for (const Case& c : cases) {
+        kept.parse(c.text, false, reused);
+        EXPECT_EQ(reused, c.runs) << c.name << ", parsed into the runs of the text before";
+    }
 }
 
 TEST(BoldMarkupTest, ABoldLabelStaysBoldAndLinesSplitAcrossRuns) {
     EXPECT_EQ(parseBoldMarkup("a<b>b</b>", true), (std::vector<TextRun>{{"ab", true}}));
-    auto lines = splitLines(parseBoldMarkup("one <b>two\nthree</b>\n\nfour"));
+    std::vector<std::vector<TextRun>> lines;
+    std::vector<LinePiece> pieces;
+    forEachLine(parseBoldMarkup("one <b>two\nthree</b>\n\nfour"), pieces, [&](const std::vector<LinePiece>& line) {
+        auto& out = lines.emplace_back();
+        for (const LinePiece& piece : line) out.push_back({std::string(piece.text), piece.bold});
+    });
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (std::vector<TextRun>{{"one ", false}, {"two", true}}));
     EXPECT_EQ(lines[1], (std::vector<TextRun>{{"three", true}}));
@@ -153,6 +166,43 @@ TEST_F(TextRenderTest, TheRasterIsKeptUntilTheTextOrSizeChanges) {
     EXPECT_GT(large, small);
     text->text = "";
     EXPECT_EQ(text->raster(36), nullptr);
+}
+
+TEST_F(TextRenderTest, ALabelWhoseTextChangesDrawsWhatANewLabelOfThatTextDraws) {
+    // The raster is redrawn into the label's kept texture: in place when the size stays (a
+    // distance counting up), on a new device texture when it does not.
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"same size", "12.3m", "45.6m"},
+        {"wider", "99.9m", "100.0m"},
+        {"narrower", "100.0m", "7.0m"},
+        {"markup moves", "a <b>bold</b> c", "<b>a</b> bold <b>c</b>"},
+        {"two lines to one", "one\ntwo", "three"},
+    };
+    for (const Case& c : cases) {
+        Text* changed = makeLabel(480, 270, {480.f, 270.f}, c.before, 40);
+        drawFrame();
+        changed->text = c.after;
+        const auto afterChange = drawFrame();
+        changed->transform().parent()->gameObject().setActive(false);
+        Text* fresh = makeLabel(480, 270, {480.f, 270.f}, c.after, 40);
+        EXPECT_EQ(afterChange, drawFrame()) << c.name;
+        fresh->transform().parent()->gameObject().setActive(false);
+    }
+}
+
+TEST_F(TextRenderTest, ACloneThatChangesItsTextLeavesTheOriginalsRaster) {
+    Text* original = makeLabel(480, 270, {480.f, 270.f}, "12.3m", 40);
+    const std::vector<std::uint8_t> pixels = original->raster(40)->pixels();
+    Text* copy = instantiate(*original, original->transform().parent());
+    copy->text = "45.6m";
+    ASSERT_NE(copy->raster(40), nullptr);
+    EXPECT_EQ(original->raster(40)->pixels(), pixels);
+    EXPECT_NE(copy->raster(40)->pixels(), pixels);
 }
 
 TEST(FontLibraryTest, ALabelTooWideForOneTextureKeepsTheSideItIsAlignedTo) {
