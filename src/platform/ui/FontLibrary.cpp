@@ -147,7 +147,9 @@ TextImage FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, H
 
 void FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, HorizontalAlign align, float lineSpacing,
                          TextImage& image) {
-    auto [width, height] = measure(runs, pixelSize, lineSpacing);
+    // Named, not a structured binding: clang 14 will not capture one in the line lambda.
+    const std::pair<int, int> size = measure(runs, pixelSize, lineSpacing);
+    const int width = size.first, height = size.second;
     if (width <= 0 || height <= 0) {
         image.width = image.height = 0;
         image.rgba.clear();
