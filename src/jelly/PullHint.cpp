@@ -91,9 +91,12 @@ void PullHint::build() {
     trail_.clear();
     for (int i = 0; i < kTrailDots; ++i) trail_.emplace_back(dot(*root, "Trail", 26.f, kFingerColor));
     qv::GameObject* ring = dot(*root, "Finger", kFinger + 12.f, kRingColor);
-    auto* tip = dot(*ring, "Tip", kFinger, kFingerColor)->getComponent<qv::RectTransform>();
-    tip->anchorMin = tip->anchorMax = {0.5f, 0.5f};
+    qv::GameObject* tip = dot(*ring, "Tip", kFinger, kFingerColor);
+    auto* tipRect = tip->getComponent<qv::RectTransform>();
+    tipRect->anchorMin = tipRect->anchorMax = {0.5f, 0.5f};
     finger_ = ring;
+    ring_ = ring->getComponent<qv::Image>();
+    tip_ = tip->getComponent<qv::Image>();
     qv::Text* text = qv::OverlayParts::label(*root, kText, {}, {900.f, 90.f}, 52, kTextColor, qv::Text::FontStyle::Bold);
     text->outlineColor = kTextOutline;
     text->outlineWidth = 5.f;
@@ -122,8 +125,8 @@ void PullHint::place(float t) {
         rt->anchoredPosition = at;
         rt->sizeDelta = {size, size};
     }
-    for (qv::Graphic* g : finger_->getComponentsInChildren<qv::Graphic>())
-        g->color.a = (g->gameObject().name() == "Tip" ? kFingerColor.a : kRingColor.a) * fade;
+    if (qv::Image* ring = ring_.get()) ring->color.a = kRingColor.a * fade;
+    if (qv::Image* tip = tip_.get()) tip->color.a = kFingerColor.a * fade;
     for (size_t i = 0; i < trail_.size(); ++i) {
         qv::GameObject* o = trail_[i].get();
         if (!o) continue;

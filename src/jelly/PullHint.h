@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/ui/Image.h"
 
 #include <vector>
 
@@ -31,6 +32,8 @@ private:
 
     qv::Handle<qv::GameObject> overlay_;
     qv::Handle<qv::GameObject> finger_;
+    qv::Handle<qv::Image> ring_;
+    qv::Handle<qv::Image> tip_;
     std::vector<qv::Handle<qv::GameObject>> trail_;
     float clock_ = 0.f;
 };

@@ -5,6 +5,7 @@
 
 #include "Backends.h"
 #include "Runtime.h"
+#include "jelly/PullHint.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -94,74 +96,119 @@ std::string callChain(int k) {
     return out;
 }
 
-// The Game scene from its start (the jelly rests at about (366, 222) on a 1280 x 720 screen).
-// A first fling during the warm-up, as a returning player has made one: the first pull of all
-// puts the pull hint away for good, once. Then, measured: a press on the jelly where it rests
-// after that landing, a pull down and back held for a while (time slows, the line is drawn)
-// and let go; the jelly flies forwards some metres, so the distance label counts up on the
-// way, lands on the ground and comes to rest.
-constexpr const char* kFlings =
-    "size 1280 720\n"
-    "120 down 366 222\n"
-    "123 move 276 115\n"
-    "126 move 186 8\n"
-    "134 up 186 8\n"
-    "420 down 368 219\n"
-    "423 move 310 170\n"
-    "426 move 250 120\n"
-    "440 up 250 120\n";
+// The Game scene from its start, seed 1 (the jelly rests at about (366, 222) on a 1280 x 720
+// screen), played by a pointer script; the measured frames come after the warm-up.
 constexpr int kWarmUpFrames = 400;
 constexpr int kMeasuredFrames = 400;
 
-TEST(SteadyFrame, APullAndAFlightAllocateNothing) {
-    const fs::path dir = fs::temp_directory_path() / ("quivvle-alloc-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path script = dir / "pull.input";
-    std::ofstream(script) << kFlings;
-    {
+class SteadyFrame : public ::testing::Test {
+protected:
+    SteadyFrame()
+        : dir_(fs::temp_directory_path() /
+               ("quivvle-alloc-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(dir_);
+        counted = 0;
+        sitesKept = 0;
+        unkept = 0;
+    }
+    ~SteadyFrame() override {
+        backends_.reset();
+        runtime_.reset();
+        fs::remove_all(dir_);
+    }
+
+    /// Starts the Game scene played by the script and runs the warm-up frames.
+    void play(const char* script) {
+        const fs::path input = dir_ / "pointer.input";
+        std::ofstream(input) << script;
         qv::Log::setEcho(false);
         RuntimeOptions options;
         options.headless = true;
         options.inMemorySettings = true;
         options.seed = 1;
-        Runtime runtime(options);
-        Backends backends;
+        runtime_ = std::make_unique<Runtime>(options);
+        backends_ = std::make_unique<Backends>();
         BackendOptions backendOptions;
-        backendOptions.inputScript = script.string();
+        backendOptions.inputScript = input.string();
         std::string error;
-        ASSERT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
-        ASSERT_TRUE(runtime.startScene("Game"));
-        runtime.run(kWarmUpFrames);
-        // The jelly and the distance label are read between frames, uncounted, to see that it
-        // did fly forwards and the label's text did change on the way.
-        auto jelly = [] { return qv::find("PlayerPrefab(Clone)"); };
-        const qv::GameObject* label = qv::find("DistanceLabel");
-        ASSERT_TRUE(jelly() && label && label->getComponent<qv::Text>());
-        const float start = jelly()->transform().position().x;
-        std::string shown = label->getComponent<qv::Text>()->text;
-        int textChanges = 0;
-        for (int frame = 0; frame < kMeasuredFrames; ++frame) {
-            counting = true;
-            runtime.run(1);
-            counting = false;
-            const std::string& now = label->getComponent<qv::Text>()->text;
-            if (now != shown) {
-                ++textChanges;
-                shown = now;
-            }
-        }
-        ASSERT_TRUE(jelly()) << "the jelly is gone";
-        EXPECT_GT(jelly()->transform().position().x - start, 4.f) << "the jelly did not fly forwards";
-        EXPECT_GE(textChanges, 10) << "the distance label's text hardly changed";
+        ASSERT_TRUE(installBackends(*runtime_, backendOptions, *backends_, error)) << error;
+        ASSERT_TRUE(runtime_->startScene("Game"));
+        runtime_->run(kWarmUpFrames);
     }
-    fs::remove_all(dir);
-    std::string where;
-    for (int k = 0; k < sitesKept; ++k)
-        where += "site " + std::to_string(k + 1) + ", " + std::to_string(siteCounts[k]) + " allocations:\n" + callChain(k);
-    if (unkept > 0) where += std::to_string(unkept) + " more from other sites\n";
-    EXPECT_EQ(counted.load(), 0) << counted.load() << " heap allocations in " << kMeasuredFrames
-                                 << " frames; where they came from:\n"
-                                 << where;
+
+    /// One frame with its allocations counted.
+    void measuredFrame() {
+        counting = true;
+        runtime_->run(1);
+        counting = false;
+    }
+
+    void expectNoAllocations() const {
+        std::string where;
+        for (int k = 0; k < sitesKept; ++k)
+            where += "site " + std::to_string(k + 1) + ", " + std::to_string(siteCounts[k]) + " allocations:\n" +
+                     callChain(k);
+        if (unkept > 0) where += std::to_string(unkept) + " more from other sites\n";
+        EXPECT_EQ(counted.load(), 0) << counted.load() << " heap allocations in " << kMeasuredFrames
+                                     << " frames; where they came from:\n"
+                                     << where;
+    }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<Backends> backends_;
+};
+
+TEST_F(SteadyFrame, APullAndAForwardFlightAllocateNothing) {
+    // A first fling during the warm-up, as a returning player has made one: the first pull of
+    // all puts the pull hint away for good, once. Then, measured: a press on the jelly where it
+    // rests after that landing, a pull down and back held for a while (time slows, the line is
+    // drawn) and let go; the jelly flies forwards some metres, so the distance label counts up
+    // on the way, lands on the ground and comes to rest.
+    play("size 1280 720\n"
+         "120 down 366 222\n"
+         "123 move 276 115\n"
+         "126 move 186 8\n"
+         "134 up 186 8\n"
+         "420 down 368 219\n"
+         "423 move 310 170\n"
+         "426 move 250 120\n"
+         "440 up 250 120\n");
+    // The jelly and the distance label are read between frames, uncounted, to see that it did
+    // fly forwards and the label's text did change on the way.
+    auto jelly = [] { return qv::find("PlayerPrefab(Clone)"); };
+    const qv::GameObject* label = qv::find("DistanceLabel");
+    ASSERT_TRUE(jelly() && label && label->getComponent<qv::Text>());
+    const float start = jelly()->transform().position().x;
+    std::string shown = label->getComponent<qv::Text>()->text;
+    int textChanges = 0;
+    for (int frame = 0; frame < kMeasuredFrames; ++frame) {
+        measuredFrame();
+        const std::string& now = label->getComponent<qv::Text>()->text;
+        if (now != shown) {
+            ++textChanges;
+            shown = now;
+        }
+    }
+    ASSERT_TRUE(jelly()) << "the jelly is gone";
+    EXPECT_GT(jelly()->transform().position().x - start, 4.f) << "the jelly did not fly forwards";
+    EXPECT_GE(textChanges, 10) << "the distance label's text hardly changed";
+    expectNoAllocations();
+}
+
+TEST_F(SteadyFrame, AFirstGameWithThePullHintShowingAllocatesNothing) {
+    // A new player who has not pulled yet: the hint's fingertip presses on the resting jelly
+    // and drags back, again and again. Nothing is pressed.
+    play("size 1280 720\n");
+    int framesShown = 0;
+    for (int frame = 0; frame < kMeasuredFrames; ++frame) {
+        measuredFrame();
+        if (qv::find(PullHint::kObjectName)) ++framesShown;
+    }
+    EXPECT_EQ(framesShown, kMeasuredFrames) << "the pull hint was not showing";
+    expectNoAllocations();
 }
 
 }  // namespace
