@@ -4,7 +4,9 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -97,10 +99,14 @@ namespace {
 
 // Copies one object and its descendants, depth first, into `scene`; `map` learns which
 // copy stands for which original (objects and components alike).
-GameObject* copyTree(const GameObject& src, Scene& scene, Transform* parent,
-                     std::unordered_map<const Object*, Object*>& map) {
+// Each original (object or component) and its copy, in copying order; sorted by original
+// before references are looked up in it. A tree of a few hundred objects made a node per entry
+// in a hash map, most of the cost of copying it.
+using CopyMap = std::vector<std::pair<const Object*, Object*>>;
+
+GameObject* copyTree(const GameObject& src, Scene& scene, Transform* parent, CopyMap& map) {
     GameObject* dst = scene.createObject(src.name());
-    map[&src] = dst;
+    map.emplace_back(&src, dst);
     dst->setTag(src.tag());
     dst->setLayer(src.layer());
     // Set straight on the flag: callbacks wait until the whole tree exists.
@@ -116,7 +122,7 @@ GameObject* copyTree(const GameObject& src, Scene& scene, Transform* parent,
             Log::error(std::string("[scene] instantiate: ") + c->typeName() + " on \"" + src.name() + "\" did not copy");
             continue;
         }
-        map[c.get()] = copy.get();
+        map.emplace_back(c.get(), copy.get());
         dst->attachComponent(std::move(copy));
     }
     for (Transform* ch : src.transform().children()) copyTree(ch->gameObject(), scene, &t, map);
@@ -135,15 +141,18 @@ GameObject* instantiateAt(const GameObject& original, Transform* parent, const V
     }
     Scene& scene = parent ? *parent->gameObject().scene() : e->state().targetScene();
 
-    std::unordered_map<const Object*, Object*> map;
+    CopyMap map;
     GameObject* root = nullptr;
     {
         HandleCopyRecorder recorder;
         root = copyTree(original, scene, nullptr, map);
         recorder.stop();
+        std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
         for (HandleBase* h : recorder.handles()) {
-            auto it = map.find(h->object());
-            if (it != map.end()) h->assign(it->second);
+            const Object* target = h->object();
+            auto it = std::lower_bound(map.begin(), map.end(), target,
+                                       [](const auto& entry, const Object* o) { return std::less<>()(entry.first, o); });
+            if (it != map.end() && it->first == target) h->assign(it->second);
         }
     }
     // Parented only once the copy is complete: a parent inside the original's own tree would
