@@ -1,9 +1,11 @@
 #include "platform/render/RenderSystem.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialEffects.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareDevice.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
@@ -83,8 +85,12 @@ void RenderSystem::render() {
 
 // The new scene is drawn once, unseen, while its load still holds the screen: text rasters,
 // texture uploads and shape pictures are made now instead of in its first frame. The next
-// frame clears and draws over it.
-void RenderSystem::sceneLoaded() { draw(*device_); }
+// frame clears and draws over it. Particle systems draw nothing before they emit, so the dot
+// that those without a picture of their own draw is made here too.
+void RenderSystem::sceneLoaded() {
+    draw(*device_);
+    MaterialEffects::softDot()->deviceId(*device_);
+}
 
 void RenderSystem::draw(RenderDevice& d) {
     Screen::setSize(d.width(), d.height());
