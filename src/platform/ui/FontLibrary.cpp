@@ -81,15 +81,16 @@ int FontLibrary::lineSkip(int pixelSize, float lineSpacing) {
 }
 
 std::pair<int, int> FontLibrary::measure(const std::vector<TextRun>& runs, int pixelSize, float lineSpacing) {
-    int width = 0, lines = 0;
+    int width = 0;
+    lineWidths_.clear();
     forEachLine(runs, line_, [&](const std::vector<LinePiece>& line) {
         int w = 0;
         for (const LinePiece& piece : line) w += textWidth(piece.text, piece.bold, pixelSize);
         width = std::max(width, w);
-        ++lines;
+        lineWidths_.push_back(w);
     });
     if (width == 0) return {0, 0};
-    int height = lineSkip(pixelSize, lineSpacing) * (lines - 1) + lineHeight(pixelSize);
+    int height = lineSkip(pixelSize, lineSpacing) * static_cast<int>(lineWidths_.size() - 1) + lineHeight(pixelSize);
     return {width, height};
 }
 
@@ -169,12 +170,11 @@ void FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, Horizo
     int ascent = std::max(regular ? TTF_FontAscent(regular) : 0, bold ? TTF_FontAscent(bold) : 0);
     int skip = lineSkip(pixelSize, lineSpacing);
 
-    int top = -skip;
+    std::size_t index = 0;
     forEachLine(runs, line_, [&](const std::vector<LinePiece>& line) {
-        top += skip;
+        const int top = static_cast<int>(index) * skip;
+        const int lineWidth = lineWidths_[index++];  // measured above: each measure shapes the text again
         if (top >= image.height) return;
-        int lineWidth = 0;
-        for (const LinePiece& piece : line) lineWidth += textWidth(piece.text, piece.bold, pixelSize);
         int x = align == HorizontalAlign::Left ? 0
                 : align == HorizontalAlign::Right ? width - lineWidth
                                                   : (width - lineWidth) / 2;

@@ -69,6 +69,7 @@ private:
     bool reportedMissing_[2] = {false, false};
     // Kept between calls, so laying out a label's new text makes no new lists or strings.
     std::vector<LinePiece> line_;
+    std::vector<int> lineWidths_;  // of the runs measured last, in pixels
     std::string terminated_;
     TextRun pendingSpace_;
 };
