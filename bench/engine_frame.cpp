@@ -5,7 +5,7 @@
 //   (b) a whole headless frame (the game's physics, input, user-interface and render backends,
 //       drawing into the null device) of exactly one fixed step, against the same plain step;
 //   (c) a frame of the real Game scene as the game runs it (1/60 s), and the first frame after
-//       the Game scene loads.
+//       the Game scene loads; the same for the menu and the players screen.
 // Run with --benchmark_repetitions=N to get medians. Every run also counts the heap
 // allocations per iteration (this program replaces operator new to count them).
 //
@@ -115,33 +115,46 @@ void headlessFrame(benchmark::State& state) {
     state.counters["jellies"] = n;
 }
 
-// The Game scene from its start, settled, one 1/60 s frame per iteration; the argument is 1
-// (the game's one jelly) so the table sets it beside the plain step of one jelly.
-void gameFrame(benchmark::State& state) {
+// A scene from its start, settled, one 1/60 s frame per iteration.
+void settledFrame(benchmark::State& state, const char* scene) {
     Run run = makeRun();
-    run.runtime->startScene("Game");
+    run.runtime->startScene(scene);
     run.runtime->run(kSettleFrames);
     measure(state, [&] { run.runtime->run(1); });
 }
 
-// The first frame after the Game scene loads, against a settled frame of it (gameFrame).
-void firstGameFrame(benchmark::State& state) {
+// The first frame after a scene loads (the load itself is not timed: it runs under the cover).
+void firstFrame(benchmark::State& state, const char* scene) {
     Run run = makeRun();
-    run.runtime->startScene("Game");
+    run.runtime->startScene(scene);
     run.runtime->run(kSettleFrames);
     for (auto _ : state) {
         state.PauseTiming();
-        run.runtime->startScene("Game");
+        run.runtime->startScene(scene);
         state.ResumeTiming();
         run.runtime->run(1);
     }
 }
+
+// The Game scene; the argument is 1 (the game's one jelly) so the table sets it beside the
+// plain step of one jelly. Its first frame is set beside its settled one, as are the menu's
+// (one jelly) and the players screen's (a row of 41).
+void gameFrame(benchmark::State& state) { settledFrame(state, "Game"); }
+void firstGameFrame(benchmark::State& state) { firstFrame(state, "Game"); }
+void menuFrame(benchmark::State& state) { settledFrame(state, "Main"); }
+void firstMenuFrame(benchmark::State& state) { firstFrame(state, "Main"); }
+void playersFrame(benchmark::State& state) { settledFrame(state, "Customize"); }
+void firstPlayersFrame(benchmark::State& state) { firstFrame(state, "Customize"); }
 
 BENCHMARK(physicsStep)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainStep)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(headlessFrame)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(gameFrame)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(firstGameFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(menuFrame)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstMenuFrame)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(playersFrame)->Arg(41)->Unit(benchmark::kMicrosecond);
+BENCHMARK(firstPlayersFrame)->Arg(41)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
 
@@ -151,7 +164,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter({{"physicsStep", "plainStep"},
                             {"headlessFrame", "plainStep"},
                             {"gameFrame", "plainStep"},
-                            {"firstGameFrame", "gameFrame"}});
+                            {"firstGameFrame", "gameFrame"},
+                            {"firstMenuFrame", "menuFrame"},
+                            {"firstPlayersFrame", "playersFrame"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();
