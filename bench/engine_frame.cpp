@@ -7,7 +7,9 @@
 //   (c) a frame of the real Game scene as the game runs it (1/60 s), and the first frame after
 //       the Game scene loads; the same for the menu and the players screen.
 // Run with --benchmark_repetitions=N to get medians. Every run also counts the heap
-// allocations per iteration (this program replaces operator new to count them).
+// allocations per iteration (this program replaces operator new to count them). Under
+// callgrind each measured loop is dumped on its own, so bench/callgrind_ratios.sh can give
+// instructions per iteration, which hold still on a busy machine where the times do not.
 //
 // Neither world is let to sleep in (a) and (b): resting jellies fall asleep after a while, and a
 // sleeping world is one whose step costs nothing, which would measure nothing.
@@ -30,6 +32,14 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label) static_cast<void>(label)
+#endif
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -85,10 +95,15 @@ Run jellyScene(int n) {
     return run;
 }
 
+// `name` is the benchmark's own, so a callgrind dump reads "physicsStep/200 iterations 37".
 template <class Body>
-void measure(benchmark::State& state, Body body) {
+void measure(benchmark::State& state, const char* name, Body body) {
     long long before = allocations.load();
+    CALLGRIND_ZERO_STATS;
     for (auto _ : state) body();
+    const std::string label = std::string(name) + "/" + std::to_string(state.range(0)) + " iterations " +
+                              std::to_string(state.iterations());
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
@@ -96,7 +111,7 @@ void measure(benchmark::State& state, Body body) {
 void physicsStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Run run = jellyScene(n);
-    measure(state, [&] { run.backends.physics->fixedStep(kStep); });
+    measure(state, "physicsStep", [&] { run.backends.physics->fixedStep(kStep); });
     state.counters["jellies"] = n;
 }
 
@@ -104,14 +119,14 @@ void plainStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Run run = jellyScene(n);
     b2World& world = run.backends.physics->world();
-    measure(state, [&] { world.Step(kStep, 8, 3); });
+    measure(state, "plainStep", [&] { world.Step(kStep, 8, 3); });
     state.counters["jellies"] = n;
 }
 
 void headlessFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Run run = jellyScene(n);
-    measure(state, [&] { run.runtime->engine().frame(kStep); });
+    measure(state, "headlessFrame", [&] { run.runtime->engine().frame(kStep); });
     state.counters["jellies"] = n;
 }
 
@@ -120,7 +135,7 @@ void settledFrame(benchmark::State& state, const char* scene) {
     Run run = makeRun();
     run.runtime->startScene(scene);
     run.runtime->run(kSettleFrames);
-    measure(state, [&] { run.runtime->run(1); });
+    measure(state, "gameFrame", [&] { run.runtime->run(1); });
 }
 
 // The first frame after a scene loads (the load itself is not timed: it runs under the cover).
