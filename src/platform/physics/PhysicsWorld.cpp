@@ -105,6 +105,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // Reused from step to step, so a steady step allocates nothing for them.
     std::vector<RecordedContact> batch;
     std::vector<std::tuple<int, std::size_t, Rigidbody2D*>> depthOrder;
+    std::vector<int> depths;  // each body's depth when depthOrder was last checked
+    bool bodiesChanged = true;
     std::vector<Rigidbody2D*> shown;
     std::vector<Collider2D*> colliderVisits;
     // Box2D contacts per collider pair: a polygon split in triangles, or a shape rebuilt while
@@ -165,13 +167,25 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
 
     // Parents before children: a parent's pose moves its children's transforms.
     // Equal depths keep their registration order (the index breaks ties, as a stable sort would).
+    // Poses are written three times a frame and bodies seldom change parents, so the order is
+    // sorted again only when the bodies or one of their depths have changed.
     template <class Write>
     void inDepthOrder(Write write) {
-        depthOrder.clear();
-        for (std::size_t i = 0; i < bodies.size(); ++i) depthOrder.emplace_back(depthOf(bodies[i]->transform()), i, bodies[i]);
-        std::sort(depthOrder.begin(), depthOrder.end(), [](auto& x, auto& y) {
-            return std::get<0>(x) != std::get<0>(y) ? std::get<0>(x) < std::get<0>(y) : std::get<1>(x) < std::get<1>(y);
-        });
+        bool same = !bodiesChanged && depths.size() == bodies.size();
+        depths.resize(bodies.size());
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const int d = depthOf(bodies[i]->transform());
+            same = same && depths[i] == d;
+            depths[i] = d;
+        }
+        if (!same) {
+            depthOrder.clear();
+            for (std::size_t i = 0; i < bodies.size(); ++i) depthOrder.emplace_back(depths[i], i, bodies[i]);
+            std::sort(depthOrder.begin(), depthOrder.end(), [](auto& x, auto& y) {
+                return std::get<0>(x) != std::get<0>(y) ? std::get<0>(x) < std::get<0>(y) : std::get<1>(x) < std::get<1>(y);
+            });
+            bodiesChanged = false;
+        }
         for (auto& entry : depthOrder) write(*std::get<2>(entry));
     }
 
@@ -424,10 +438,14 @@ b2Body& PhysicsWorld::groundBody() { return *impl_->ground; }
 
 void PhysicsWorld::addBody(Rigidbody2D* rb) {
     impl_->bodies.push_back(rb);
+    impl_->bodiesChanged = true;
     impl_->retryJoints();
 }
 void PhysicsWorld::setReshaping(bool on) { impl_->reshaping = on; }
-void PhysicsWorld::removeBody(Rigidbody2D* rb) { std::erase(impl_->bodies, rb); }
+void PhysicsWorld::removeBody(Rigidbody2D* rb) {
+    std::erase(impl_->bodies, rb);
+    impl_->bodiesChanged = true;
+}
 void PhysicsWorld::addCollider(Collider2D* c) {
     impl_->colliders.push_back(c);
     acquaint(*c);

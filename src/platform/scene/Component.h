@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace qv {
 class FieldVisitor;
 class GameObject;
 class Transform;
+
+/// The per-frame passes, as bits: a component takes part in those whose hook its class overrides.
+enum FramePass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
 
 /// Per-object behaviour. The engine calls the lifecycle hooks in the order written down in
 /// FrameOrder.md; game components override the ones they need.
@@ -46,6 +50,8 @@ public:
     /// The concrete class's number (see componentTypeId), for componentCast.
     virtual std::uint32_t typeId() const = 0;
     virtual std::unique_ptr<Component> cloneComponent() const = 0;
+    /// The FramePass bits of the hooks the concrete class overrides.
+    virtual std::uint8_t framePasses() const = 0;
     /// Lists the public configuration fields, for content loading and the registry.
     virtual void visitFields(FieldVisitor&) {}
 
@@ -88,7 +94,12 @@ public:
     bool isInvoking(const std::string& name) const;
 
     /// Engine use: binds the component to its object.
-    void attach(GameObject& owner) { owner_ = &owner; }
+    void attach(GameObject& owner) {
+        owner_ = &owner;
+        passes_ = framePasses();
+    }
+    /// Engine use: false when the pass would only call a hook that does nothing.
+    bool takesPart(FramePass pass) const { return (passes_ & pass) != 0; }
     bool started() const { return started_; }
     void markStarted() { started_ = true; }
     bool awoken() const { return awoken_; }
@@ -109,12 +120,24 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false;
     bool destroyScheduled_ = false;
+    std::uint8_t passes_ = 0;
     // Calls hold no `this`, so copying them into a clone is safe.
     std::unordered_map<std::string, std::function<void(Component&)>> calls_;
 };
 
 namespace detail {
 std::uint32_t nextComponentTypeId();
+
+// A class that does not override a hook names it as Component's own member.
+template <class Hook>
+constexpr bool overrides(Hook) {
+    return !std::is_same_v<Hook, void (Component::*)()>;
+}
+template <class Fixed, class Update, class Late>
+constexpr std::uint8_t framePassesOf(Fixed fixed, Update update, Late late) {
+    return static_cast<std::uint8_t>((overrides(fixed) ? kFixedUpdatePass : 0) | (overrides(update) ? kUpdatePass : 0) |
+                                     (overrides(late) ? kLateUpdatePass : 0));
+}
 }  // namespace detail
 
 /// A small number per concrete component class, handed out the first time it is asked for.
@@ -152,6 +175,9 @@ public:                                                                         
     std::uint32_t typeId() const override { return ::qv::componentTypeId<Type>(); }       \
     std::unique_ptr<::qv::Component> cloneComponent() const override {                    \
         return std::make_unique<Type>(*this);                                             \
+    }                                                                                     \
+    std::uint8_t framePasses() const override {                                           \
+        return ::qv::detail::framePassesOf(&Type::fixedUpdate, &Type::update, &Type::lateUpdate); \
     }                                                                                     \
                                                                                           \
 private:

@@ -29,19 +29,20 @@ void guardSubsystem(const char* hook, F&& f) {
 
 // The components a pass visits, taken before it starts: objects made during the pass wait for
 // their start, and nothing is freed before the end of the frame, so the pointers stay valid.
-const std::vector<Component*>& startedComponents(Engine::State& s) {
+// Those whose hook for the pass does nothing are left out.
+const std::vector<Component*>& startedComponents(Engine::State& s, FramePass pass) {
     std::vector<Component*>& out = s.passComponents;
     out.clear();
     for (Scene* scene : {s.scene.get(), s.survivors.get()})
         for (auto& o : scene->objects())
             for (auto& c : o->components())
-                if (c->started()) out.push_back(c.get());
+                if (c->started() && c->takesPart(pass)) out.push_back(c.get());
     return out;
 }
 
 template <class Hook>
-void runPass(Engine::State& s, const char* name, Hook hook) {
-    for (Component* c : startedComponents(s))
+void runPass(Engine::State& s, FramePass pass, const char* name, Hook hook) {
+    for (Component* c : startedComponents(s, pass))
         if (c->isActiveAndEnabled()) safeCall(*c, name, [&] { (c->*hook)(); });
 }
 
@@ -106,7 +107,7 @@ void Engine::runFrame(float unscaled) {
         s.fixedAccumulator -= fixed;
         s.fixedTime += fixed;
         s.inFixedStep = true;
-        runPass(s, "fixedUpdate", &Component::fixedUpdate);
+        runPass(s, kFixedUpdatePass, "fixedUpdate", &Component::fixedUpdate);
         for (Subsystem* sub : subsystems_) guardSubsystem("fixedStep", [&] { sub->fixedStep(float(fixed)); });
         s.inFixedStep = false;
         s.runStarts();
@@ -117,12 +118,12 @@ void Engine::runFrame(float unscaled) {
     for (Subsystem* sub : subsystems_) guardSubsystem("pollInput", [&] { sub->pollInput(); });
 
     s.runStarts();
-    runPass(s, "update", &Component::update);
+    runPass(s, kUpdatePass, "update", &Component::update);
 
     s.runDueCalls();
     s.resumeDue(false);
 
-    runPass(s, "lateUpdate", &Component::lateUpdate);
+    runPass(s, kLateUpdatePass, "lateUpdate", &Component::lateUpdate);
 
     for (Subsystem* sub : subsystems_) guardSubsystem("render", [&] { sub->render(); });
 

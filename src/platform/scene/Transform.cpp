@@ -112,16 +112,7 @@ void Transform::moved() {
 const Transform& Transform::refreshed() const {
     if (!worldStale_) return *this;
     glm::mat4 m = localMatrix(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-        const Transform& p = parent_->refreshed();
-        world_ = p.world_ * m;
-        worldRotation_ = p.worldRotation_ + localRotation_;
-        worldScale_ = Vec3::scale(p.worldScale_, localScale_);
-    } else {
-        world_ = m;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-    }
+    world_ = parent_ ? parent_->refreshed().world_ * m : m;
     worldStale_ = false;
     inverseStale_ = true;
     return *this;
@@ -145,13 +136,15 @@ void Transform::setPosition(Vec3 world) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
-float Transform::rotation() const { return refreshed().worldRotation_; }
+// Rotation and scale add and multiply down the chain; neither needs the matrix, which a
+// physics body's transform, written and read every step, would otherwise rebuild for nothing.
+float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
 
 void Transform::setRotation(float worldDegrees) {
     setLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
-Vec3 Transform::lossyScale() const { return refreshed().worldScale_; }
+Vec3 Transform::lossyScale() const { return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_; }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return apply(localToWorld(), local, 1.f); }
 

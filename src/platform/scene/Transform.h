@@ -81,12 +81,10 @@ private:
     float localRotation_ = 0.f;
     Vec3 localScale_{1.f, 1.f, 1.f};
 
-    // World values, made the same way as walking the parent chain each time would make them.
+    // The world matrix and its inverse, made the same way as walking the parent chain each time would make them.
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
     mutable bool invertible_ = false;
-    mutable float worldRotation_ = 0.f;
-    mutable Vec3 worldScale_{1.f, 1.f, 1.f};
     mutable glm::mat4 world_{1.f};
     mutable glm::mat4 inverse_{1.f};
     const Transform& refreshed() const;

@@ -216,6 +216,39 @@ public:
     void ping() { ++pings; }
 };
 
+// A pass leaves out components whose class does not override its hook; one whose override
+// comes from a base class that names no component of its own must still be called.
+class LateBase : public Component {
+public:
+    Trace* trace = nullptr;
+    void lateUpdate() override { trace->push_back("late.lateUpdate"); }
+};
+
+class InheritsLate final : public LateBase {
+    QV_COMPONENT(InheritsLate)
+};
+
+class OnlyUpdates final : public Component {
+    QV_COMPONENT(OnlyUpdates)
+public:
+    Trace* trace = nullptr;
+    void update() override { trace->push_back("only.update"); }
+};
+
+TEST_F(FrameOrder, PassesCallInheritedHooksAndKeepTheirOrder) {
+    GameObject* o = GameObject::create("o");
+    o->addComponent<InheritsLate>()->trace = &trace;
+    o->addComponent<OnlyUpdates>()->trace = &trace;
+    o->addComponent<Probe>(&trace, "p");
+    engine().frame(0.02f);
+    trace.clear();
+
+    engine().frame(0.02f);
+
+    const Trace expected = {"p.fixedUpdate", "only.update", "p.update", "late.lateUpdate", "p.lateUpdate"};
+    EXPECT_EQ(trace, expected);
+}
+
 TEST_F(FrameOrder, TimeScaleZeroHoldsDelayedCallsBack) {
     auto* p = GameObject::create("p")->addComponent<Pinger>();
     p->invoke("ping", 0.1f);
