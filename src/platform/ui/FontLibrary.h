@@ -25,7 +25,8 @@ struct TextImage {
 };
 
 /// The label faces (DejaVu Sans regular and its real bold face) opened with SDL_ttf at the
-/// pixel sizes asked for. One library serves the process; it needs no video device.
+/// pixel sizes asked for. One library serves the process, on the main thread (it keeps its
+/// layout lists between calls); it needs no video device.
 class FontLibrary {
 public:
     /// The largest face size opened; SDL_ttf would keep a glyph cache for any size asked for.
