@@ -166,8 +166,9 @@ TEST_F(SteadyFrame, APullAndAForwardFlightAllocateNothing) {
     // all puts the pull hint away for good, once. Then, measured: a press on the jelly where it
     // rests after that landing, a pull down and back held for a while (time slows, the line is
     // drawn) and let go; the jelly flies forwards some metres, so the distance label counts up
-    // on the way, lands on the ground and comes to rest.
-    play("size 1280 720\n"
+    // on the way, lands on the ground and comes to rest. It lands short of the next star: taking
+    // one saves the points at once, a frame that writes a file, like the one that ends a game.
+    ASSERT_NO_FATAL_FAILURE(play("size 1280 720\n"
          "120 down 366 222\n"
          "123 move 276 115\n"
          "126 move 186 8\n"
@@ -175,7 +176,7 @@ TEST_F(SteadyFrame, APullAndAForwardFlightAllocateNothing) {
          "420 down 368 219\n"
          "423 move 310 170\n"
          "426 move 250 120\n"
-         "440 up 250 120\n");
+         "440 up 250 120\n"));
     // The jelly and the distance label are read between frames, uncounted, to see that it did
     // fly forwards and the label's text did change on the way.
     auto jelly = [] { return qv::find("PlayerPrefab(Clone)"); };
@@ -201,7 +202,7 @@ TEST_F(SteadyFrame, APullAndAForwardFlightAllocateNothing) {
 TEST_F(SteadyFrame, AFirstGameWithThePullHintShowingAllocatesNothing) {
     // A new player who has not pulled yet: the hint's fingertip presses on the resting jelly
     // and drags back, again and again. Nothing is pressed.
-    play("size 1280 720\n");
+    ASSERT_NO_FATAL_FAILURE(play("size 1280 720\n"));
     int framesShown = 0;
     for (int frame = 0; frame < kMeasuredFrames; ++frame) {
         measuredFrame();
