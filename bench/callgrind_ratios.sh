@@ -14,13 +14,14 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
 # Each measured loop dumps its own counts, labelled "name/jellies iterations N". The first
-# step after settling costs more than the later ones, so every row runs for several.
-valgrind --tool=callgrind --collect-atstart=yes --callgrind-out-file="$out/cg" \
+# step after settling costs more than the later ones, so every row runs for several. Threads
+# are counted apart: SDL's own threads run beside the loop and are no part of it.
+valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out/cg" \
     "$build/bench/bench_engine_frame" --benchmark_filter="$filter" --benchmark_min_time=0.3 >/dev/null 2>&1
 
 # The last dump of a row has the most iterations (the benchmark grows the count until it has
 # run long enough).
-for dump in "$out"/cg.*; do
+for dump in "$out"/cg.*-01; do
     label="$(sed -n 's/^desc: Trigger: Client Request: //p' "$dump")"
     [ -n "$label" ] || continue
     total="$(sed -n 's/^totals: //p' "$dump")"

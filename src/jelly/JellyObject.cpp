@@ -298,12 +298,12 @@ void JellyObject::CreateMesh() {
 }
 
 void JellyObject::MapVerticesToReferencePoints() {
-    offsets.assign(static_cast<size_t>(vertexCount) * RPC, Vec3{});
-    weights.assign(static_cast<size_t>(vertexCount) * RPC, 0.f);
+    const size_t cells = static_cast<size_t>(vertexCount) * RPC;
+    for (auto* table : {&offsetX, &offsetY, &offsetZ, &weights}) table->assign(cells, 0.f);
     if (RPC == 0) return;  // nothing to map to, and no element to point at in the empty tables
+    std::vector<Vec3> o(RPC);
+    std::vector<float> w(RPC);
     for (int i = 0; i < vertexCount; ++i) {
-        Vec3* o = &offsets[static_cast<size_t>(i) * RPC];
-        float* w = &weights[static_cast<size_t>(i) * RPC];
         float sum = 0.f;
         int nearest = 0;
         for (int j = 0; j < RPC; ++j) {
@@ -318,8 +318,15 @@ void JellyObject::MapVerticesToReferencePoints() {
         } else {
             // A vertex on a point, or distances beyond what the power can hold: the weights
             // cannot be normalised, so the nearest point carries the vertex alone.
-            std::fill(w, w + RPC, 0.f);
-            if (RPC > 0) w[nearest] = 1.f;
+            std::fill(w.begin(), w.end(), 0.f);
+            w[nearest] = 1.f;
+        }
+        for (int j = 0; j < RPC; ++j) {
+            const size_t at = cell(i, j);
+            offsetX[at] = o[j].x;
+            offsetY[at] = o[j].y;
+            offsetZ[at] = o[j].z;
+            weights[at] = w[j];
         }
     }
 }
@@ -328,19 +335,38 @@ void JellyObject::UpdateVertexPositions() {
     auto* filter = gameObject().getComponent<qv::MeshFilter>();
     const std::shared_ptr<qv::Mesh>& mesh = filter ? filter->mesh() : nullptr;
     if (!mesh || RPC == 0) return;  // without points the mesh keeps its rest shape
-    pointScratch.resize(RPC);
-    for (int j = 0; j < RPC; ++j)
-        pointScratch[j] = referencePoints[j] ? LocalPosition(*referencePoints[j]) : restPoints[j];
-    std::vector<Vec3>& moved = movedScratch;
-    moved.resize(vertexCount);
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vec3* o = &offsets[static_cast<size_t>(i) * RPC];
-        const float* w = &weights[static_cast<size_t>(i) * RPC];
-        Vec3 acc;
-        for (int j = 0; j < RPC; ++j) acc += (pointScratch[j] + o[j]) * w[j];
-        moved[i] = acc;
+    const size_t n = static_cast<size_t>(vertexCount);
+    for (auto* sum : {&sumX, &sumY, &sumZ}) sum->assign(n, 0.f);
+    // Point by point over all vertices, so the inner loops run over plain float rows; each
+    // vertex still sums its points in index order, as (point + offset) * weight.
+    for (int j = 0; j < RPC; ++j) {
+        const Vec3 p = referencePoints[j] ? LocalPosition(*referencePoints[j]) : restPoints[j];
+        const size_t row = cell(0, j);
+        accumulate(sumX.data(), p.x, &offsetX[row], &weights[row], n);
+        accumulate(sumY.data(), p.y, &offsetY[row], &weights[row], n);
+        accumulate(sumZ.data(), p.z, &offsetZ[row], &weights[row], n);
     }
+    std::vector<Vec3>& moved = movedScratch;
+    moved.resize(n);
+    for (size_t i = 0; i < n; ++i) moved[i] = {sumX[i], sumY[i], sumZ[i]};
     mesh->swapVertices(moved);
+}
+
+void JellyObject::accumulate(float* __restrict sum, float point, const float* __restrict offset,
+                             const float* __restrict weight, size_t n) {
+    // Four at a time, which compilers turn into one vector operation each; every element gets
+    // exactly the scalar arithmetic. Two statements each, so no compiler fuses the product
+    // into the sum.
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        float term[4];
+        for (size_t k = 0; k < 4; ++k) term[k] = (point + offset[i + k]) * weight[i + k];
+        for (size_t k = 0; k < 4; ++k) sum[i + k] += term[k];
+    }
+    for (; i < n; ++i) {
+        const float term = (point + offset[i]) * weight[i];
+        sum[i] += term;
+    }
 }
 
 void JellyObject::UpdateChildren() {

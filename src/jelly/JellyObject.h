@@ -93,7 +93,7 @@ public:
     const std::vector<int>& meshTriangles() const { return triangles; }
     const std::vector<qv::Vec2>& meshUv() const { return uv; }
     /// The normalised weight of point j for vertex i.
-    float weight(int i, int j) const { return weights[static_cast<size_t>(i) * RPC + j]; }
+    float weight(int i, int j) const { return weights[cell(i, j)]; }
     const std::vector<qv::Vec3>& followerOffsets() const { return childOffsets; }
     /// Each point's place in the jelly's frame as built.
     const std::vector<qv::Vec3>& restPointPositions() const { return restPoints; }
@@ -120,11 +120,16 @@ private:
     std::vector<qv::Vec3> vertices;
     std::vector<int> triangles;
     std::vector<qv::Vec2> uv;
-    // [vertexCount, RPC], row-major by vertex.
-    std::vector<qv::Vec3> offsets;
+    // Each vertex's offset from each point and that point's weight, one row of vertices per
+    // point (cell(i, j)); the skinning runs along the rows.
+    size_t cell(int vertex, int point) const {
+        return static_cast<size_t>(point) * static_cast<size_t>(vertexCount) + static_cast<size_t>(vertex);
+    }
+    static void accumulate(float* sum, float point, const float* offset, const float* weight, size_t n);
+    std::vector<float> offsetX, offsetY, offsetZ;
     std::vector<float> weights;
     // Each point's place in the jelly's frame at build time: where a lost point is taken to be.
     std::vector<qv::Vec3> restPoints;
-    std::vector<qv::Vec3> pointScratch;
-    std::vector<qv::Vec3> movedScratch;  // the mesh's previous vertices, filled anew each frame
+    std::vector<float> sumX, sumY, sumZ;  // the skinned vertices being summed
+    std::vector<qv::Vec3> movedScratch;   // the mesh's previous vertices, filled anew each frame
 };

@@ -107,7 +107,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::vector<std::tuple<int, std::size_t, Rigidbody2D*>> depthOrder;
     std::vector<int> depths;  // each body's depth when depthOrder was last checked
     bool bodiesChanged = true;
-    std::vector<Rigidbody2D*> shown;
+    std::vector<char> shown;
     std::vector<Collider2D*> colliderVisits;
     // Box2D contacts per collider pair: a polygon split in triangles, or a shape rebuilt while
     // touching (a pulsing trigger), meets its partner through several of them. Sorted lists,
@@ -168,7 +168,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // Parents before children: a parent's pose moves its children's transforms.
     // Equal depths keep their registration order (the index breaks ties, as a stable sort would).
     // Poses are written three times a frame and bodies seldom change parents, so the order is
-    // sorted again only when the bodies or one of their depths have changed.
+    // sorted again only when the bodies or one of their depths have changed. `write` gets each
+    // body with its place in the body list.
     template <class Write>
     void inDepthOrder(Write write) {
         bool same = !bodiesChanged && depths.size() == bodies.size();
@@ -186,11 +187,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
             });
             bodiesChanged = false;
         }
-        for (auto& entry : depthOrder) write(*std::get<2>(entry));
+        for (auto& entry : depthOrder) write(*std::get<2>(entry), std::get<1>(entry));
     }
 
     void writePoses() {
-        inDepthOrder([](Rigidbody2D& rb) { rb.syncToTransform(); });
+        inDepthOrder([](Rigidbody2D& rb, std::size_t) { rb.syncToTransform(); });
     }
 
     // Sends one side of a contact: `self` is the receiver's collider.
@@ -352,19 +353,21 @@ void PhysicsWorld::beginFixedSteps() {
     // Asked of every body before any is written back: a parent put back moves its children's
     // transforms, which must not read as moved by code. A body code has moved keeps the move,
     // and the next step teleports it there.
-    std::vector<Rigidbody2D*>& shown = impl_->shown;
+    std::vector<char>& shown = impl_->shown;  // by place in the body list
     shown.clear();
-    for (Rigidbody2D* rb : impl_->bodies)
-        if (rb->showsDrawnPose()) shown.push_back(rb);
-    if (shown.empty()) return;
-    std::sort(shown.begin(), shown.end());
-    impl_->inDepthOrder([&shown](Rigidbody2D& rb) {
-        if (std::binary_search(shown.begin(), shown.end(), &rb)) rb.restoreSimulatedPose();
+    bool any = false;
+    for (Rigidbody2D* rb : impl_->bodies) {
+        shown.push_back(rb->showsDrawnPose());
+        any = any || shown.back();
+    }
+    if (!any) return;
+    impl_->inDepthOrder([&shown](Rigidbody2D& rb, std::size_t index) {
+        if (shown[index]) rb.restoreSimulatedPose();
     });
 }
 
 void PhysicsWorld::endFixedSteps(float fraction) {
-    impl_->inDepthOrder([fraction](Rigidbody2D& rb) { rb.writeDrawnPose(fraction); });
+    impl_->inDepthOrder([fraction](Rigidbody2D& rb, std::size_t) { rb.writeDrawnPose(fraction); });
 }
 
 void PhysicsWorld::fixedStep(float seconds) {
