@@ -30,7 +30,8 @@ void Engine::State::sync(Component& c) {
 }
 
 void Engine::State::syncTree(GameObject& root) {
-    for (GameObject* o : root.hierarchy()) {
+    TreeWalk walk(*this, root);
+    for (GameObject* o : walk.objects()) {
         // By index: a callback may add components to its own object.
         for (std::size_t i = 0; i < o->components().size(); ++i) sync(*o->components()[i]);
     }
@@ -135,7 +136,7 @@ void Engine::State::runDueCalls() {
         }
         if (next == calls.end()) return;
         Handle<Component> target = next->target;
-        std::string name = next->name;
+        std::string name = std::move(next->name);
         calls.erase(next);
         if (Component* c = target.get()) c->runCall(name);
     }
@@ -143,7 +144,8 @@ void Engine::State::runDueCalls() {
 
 void Engine::State::scheduleDestroy(GameObject& o) {
     if (o.destroyScheduled()) return;
-    for (GameObject* x : o.hierarchy()) x->markDestroyScheduled();
+    TreeWalk walk(*this, o);
+    for (GameObject* x : walk.objects()) x->markDestroyScheduled();
     destroyQueue.emplace_back(&o);
 }
 

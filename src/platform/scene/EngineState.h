@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -91,6 +92,28 @@ struct Engine::State {
     void sync(Component& c);
     /// sync for every component of the object and its descendants.
     void syncTree(GameObject& o);
+
+    /// An object and its descendants in a list kept from walk to walk (objects are activated,
+    /// pooled and destroyed every few frames). One list per walk under way: a callback during
+    /// one (an onEnable that activates another object) may start another.
+    class TreeWalk {
+    public:
+        TreeWalk(State& state, GameObject& root) : state_(state) {
+            if (state.treeWalkDepth == state.treeWalks.size()) state.treeWalks.emplace_back();
+            list_ = &state.treeWalks[state.treeWalkDepth++];
+            root.hierarchy(*list_);
+        }
+        ~TreeWalk() { --state_.treeWalkDepth; }
+        TreeWalk(const TreeWalk&) = delete;
+        TreeWalk& operator=(const TreeWalk&) = delete;
+        const std::vector<GameObject*>& objects() const { return *list_; }
+
+    private:
+        State& state_;
+        std::vector<GameObject*>* list_;
+    };
+    std::deque<std::vector<GameObject*>> treeWalks;  // a deque: growing it moves no list in use
+    std::size_t treeWalkDepth = 0;
     void queueStart(Component& c);
     /// Starts every component waiting for it, including ones created during this pass.
     void runStarts();

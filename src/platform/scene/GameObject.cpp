@@ -83,7 +83,8 @@ void GameObject::setActive(bool on) {
     if (!e || detached()) return;
     if (!on) {
         // A routine belongs to its object's active life; disabling a component alone keeps it.
-        for (GameObject* o : hierarchy())
+        Engine::State::TreeWalk walk(e->state(), *this);
+        for (GameObject* o : walk.objects())
             for (auto& c : o->components_) e->state().stopRoutines(*c, nullptr);
     }
     e->state().syncTree(*this);
@@ -117,10 +118,15 @@ void GameObject::markDestroyScheduled() {
 }
 
 std::vector<GameObject*> GameObject::hierarchy() {
-    std::vector<GameObject*> out{this};
+    std::vector<GameObject*> out;
+    hierarchy(out);
+    return out;
+}
+
+void GameObject::hierarchy(std::vector<GameObject*>& out) {
+    out.assign(1, this);
     for (std::size_t i = 0; i < out.size(); ++i)
         for (Transform* c : out[i]->transform_.children()) out.push_back(c->owner_);
-    return out;
 }
 
 bool GameObject::sendContactMessage(ContactPhase phase, const Collision2D& collision) {

@@ -126,6 +126,8 @@ public:
     std::vector<std::unique_ptr<GameObject>>& detachedOwned() { return detachedOwned_; }
     /// This object and its descendants, depth first.
     std::vector<GameObject*> hierarchy();
+    /// The same into a kept list, replacing what it held.
+    void hierarchy(std::vector<GameObject*>& out);
 
 private:
     bool dispatchContact(ContactPhase phase, const std::function<void(Component&)>& deliver);

@@ -4,6 +4,7 @@
 #include "support/EngineFixture.h"
 #include "platform/scene/Probe.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 using namespace qv;
@@ -54,6 +55,35 @@ TEST_F(Lifecycle, ActiveAndEnabledChangesPairOnEnableWithOnDisable) {
     parent->setActive(true);
     child->transform().setParent(nullptr);
     EXPECT_EQ(trace, (Trace{"p.onDisable", "p.onEnable"}));
+}
+
+/// A probe that activates another object when it is enabled.
+class Activator : public Probe {
+    QV_COMPONENT(Activator)
+public:
+    using Probe::Probe;
+    GameObject* other = nullptr;
+    void onEnable() override {
+        Probe::onEnable();
+        if (other) other->setActive(true);
+    }
+};
+
+TEST_F(Lifecycle, AnObjectActivatedDuringAnotherActivationWakesAndTheFirstGoesOn) {
+    auto tree = [](const char* root, std::initializer_list<const char*> children) {
+        GameObject* r = GameObject::create(root);
+        for (const char* name : children) GameObject::create(name)->transform().setParent(&r->transform());
+        r->setActive(false);
+        return r;
+    };
+    // The second tree is the larger: walked in the first one's list, it would take a2's place.
+    GameObject* a = tree("a", {"a1", "a2"});
+    GameObject* b = tree("b", {"b1", "b2", "b3"});
+    a->transform().find("a1")->gameObject().addComponent<Activator>(&trace, "a1")->other = b;
+    a->transform().find("a2")->gameObject().addComponent<Probe>(&trace, "a2");
+    b->transform().find("b1")->gameObject().addComponent<Probe>(&trace, "b1");
+    a->setActive(true);
+    EXPECT_EQ(trace, (Trace{"a1.awake", "a1.onEnable", "b1.awake", "b1.onEnable", "a2.awake", "a2.onEnable"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
