@@ -29,15 +29,20 @@ void guardSubsystem(const char* hook, F&& f) {
 
 // The components a pass visits, taken before it starts: objects made during the pass wait for
 // their start, and nothing is freed before the end of the frame, so the pointers stay valid.
-// Those whose hook for the pass does nothing are left out.
+// Those whose hook for the pass does nothing are left out. The list is gathered again only
+// when a component has joined, left or started since: walking every component of a world of
+// jellies three times a frame reads thousands of objects that have nothing to do.
 const std::vector<Component*>& startedComponents(Engine::State& s, FramePass pass) {
-    std::vector<Component*>& out = s.passComponents;
-    out.clear();
+    Engine::State::PassList& list = s.passLists[pass == kFixedUpdatePass ? 0 : pass == kUpdatePass ? 1 : 2];
+    if (list.contentsVersion == sceneContentsVersion() && list.startsRun == s.startsRun) return list.components;
+    list.components.clear();
     for (Scene* scene : {s.scene.get(), s.survivors.get()})
         for (auto& o : scene->objects())
             for (auto& c : o->components())
-                if (c->started() && c->takesPart(pass)) out.push_back(c.get());
-    return out;
+                if (c->started() && c->takesPart(pass)) list.components.push_back(c.get());
+    list.contentsVersion = sceneContentsVersion();
+    list.startsRun = s.startsRun;
+    return list.components;
 }
 
 template <class Hook>

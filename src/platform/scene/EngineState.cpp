@@ -45,6 +45,7 @@ void Engine::State::runStarts() {
         Component* c = pendingStarts[i].get();
         if (!c || c->started() || c->destroyScheduled() || !c->isActiveAndEnabled()) continue;
         c->markStarted();
+        ++startsRun;
         safeCall(*c, "start", [&] { c->start(); });
     }
     // One that was disabled meanwhile is queued again by its next onEnable.

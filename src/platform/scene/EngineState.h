@@ -53,8 +53,16 @@ struct Engine::State {
     std::optional<LoadRequest> pendingLoad;
 
     std::vector<Handle<Component>> pendingStarts;
-    /// The components one update-like pass visits; reused from pass to pass.
-    std::vector<Component*> passComponents;
+    /// Counts the components ever started, so the pass lists know when one has joined.
+    std::uint64_t startsRun = 0;
+    /// The components each update-like pass visits (fixedUpdate, update, lateUpdate), kept
+    /// until a component joins, starts or leaves.
+    struct PassList {
+        std::vector<Component*> components;
+        std::uint64_t contentsVersion = 0;
+        std::uint64_t startsRun = 0;
+    };
+    PassList passLists[3];
 
     struct RoutineEntry {
         Component* owner = nullptr;
