@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qv {
@@ -75,6 +76,7 @@ std::shared_ptr<Sprite> SpriteAtlas::getSprite(const std::string& name) const {
 std::vector<std::string> SpriteAtlas::spriteNames() const {
     std::vector<std::string> names;
     for (auto& [name, s] : sprites_) names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -4,9 +4,9 @@
 #include "platform/render/Sprite.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -35,7 +35,8 @@ public:
 
 private:
     std::string name_;
-    std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+    // Hashed: every sprite of a level's pieces is looked up by name as the level is built.
+    std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
 };
 
 }  // namespace qv

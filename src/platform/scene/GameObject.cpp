@@ -81,7 +81,7 @@ void GameObject::setActive(bool on) {
     if (was == activeInHierarchy()) return;
     Engine* e = Engine::current();
     if (!e || detached()) return;
-    if (!on) {
+    if (!on && !e->state().routines.empty()) {
         // A routine belongs to its object's active life; disabling a component alone keeps it.
         Engine::State::TreeWalk walk(e->state(), *this);
         for (GameObject* o : walk.objects())

@@ -122,6 +122,8 @@ public:
     void removeComponent(Component* c);
     /// Attaches a component without running any callback (cloning, loading).
     Component* attachComponent(std::unique_ptr<Component> c);
+    /// Room for n components, so a copy attaches its components without growing the list.
+    void reserveComponents(std::size_t n) { components_.reserve(n); }
     /// The detached descendants this template root owns, in creation order.
     std::vector<std::unique_ptr<GameObject>>& detachedOwned() { return detachedOwned_; }
     /// This object and its descendants, depth first.

@@ -116,6 +116,7 @@ GameObject* copyTree(const GameObject& src, Scene& scene, Transform* parent, Cop
     t.setLocalPosition(src.transform().localPosition());
     t.setLocalRotation(src.transform().localRotation());
     t.setLocalScale(src.transform().localScale());
+    dst->reserveComponents(src.components().size());
     for (auto& c : src.components()) {
         std::unique_ptr<Component> copy = c->cloneComponent();
         if (!copy) {
@@ -213,40 +214,51 @@ void dontDestroyOnLoad(GameObject* o) {
     s.takeTree(*o);
 }
 
-void forEachObject(const std::function<void(GameObject&)>& visit) {
+namespace {
+
+// Every object of the running scene, then of the survivors, until visit returns true. The finds
+// below walk the objects in place: they ran over a list of every object made per call, and ran
+// the parent walk of activeInHierarchy before the cheap name or tag test, for every object.
+template <class Visit>
+GameObject* firstObject(Visit&& visit) {
     Engine* e = Engine::current();
-    if (!e) return;
+    if (!e) return nullptr;
     for (Scene* s : {e->state().scene.get(), e->state().survivors.get()})
         if (s)
-            for (auto& o : s->objects()) visit(*o);
+            for (auto& o : s->objects())
+                if (visit(*o)) return o.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void forEachObject(const std::function<void(GameObject&)>& visit) {
+    firstObject([&](GameObject& o) {
+        visit(o);
+        return false;
+    });
 }
 
 std::vector<GameObject*> allObjects() {
     std::vector<GameObject*> out;
-    Engine* e = Engine::current();
-    if (!e) return out;
-    for (Scene* s : {e->state().scene.get(), e->state().survivors.get()})
-        if (s)
-            for (auto& o : s->objects()) out.push_back(o.get());
+    forEachObject([&](GameObject& o) { out.push_back(&o); });
     return out;
 }
 
 GameObject* find(const std::string& name) {
-    for (GameObject* o : allObjects())
-        if (o->activeInHierarchy() && o->name() == name) return o;
-    return nullptr;
+    return firstObject([&](GameObject& o) { return o.name() == name && o.activeInHierarchy(); });
 }
 
 GameObject* findWithTag(const std::string& tag) {
-    for (GameObject* o : allObjects())
-        if (o->activeInHierarchy() && o->tag() == tag) return o;
-    return nullptr;
+    return firstObject([&](GameObject& o) { return o.tag() == tag && o.activeInHierarchy(); });
 }
 
 std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (GameObject* o : allObjects())
-        if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o);
+    firstObject([&](GameObject& o) {
+        if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
+        return false;
+    });
     return out;
 }
 
