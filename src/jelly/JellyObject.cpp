@@ -194,10 +194,18 @@ void JellyObject::CreateReferencePoints() {
 }
 
 void JellyObject::AttachWithSpringJoint(GameObject& referencePoint, GameObject& connected) {
-    auto* spring = referencePoint.addComponent<qv::SpringJoint2D>();
-    spring->setConnectedBody(connected.getComponent<qv::Rigidbody2D>());
-    spring->setConnectedAnchor((LocalPosition(referencePoint) - LocalPosition(connected)).xy());
-    spring->setDistance(0.f);
+    // Joined and placed before it joins the world: each of these set on a spring in the world
+    // remakes its joints (a pair per spring, as the points cannot turn), three times per spring.
+    auto made = std::make_unique<qv::SpringJoint2D>();
+    auto* connectedBody = connected.getComponent<qv::Rigidbody2D>();
+    made->setConnectedBody(connectedBody);
+    made->setConnectedAnchor((LocalPosition(referencePoint) - LocalPosition(connected)).xy());
+    made->setDistance(0.f);
+    auto* spring = static_cast<qv::SpringJoint2D*>(referencePoint.addComponentInstance(std::move(made)));
+    // Removing a joint wakes both its bodies, and the remade joints did so: a jelly rebuilt
+    // while it rests wakes as it always has.
+    if (auto* own = referencePoint.getComponent<qv::Rigidbody2D>()) own->wakeUp();
+    if (connectedBody) connectedBody->wakeUp();
     spring->setDampingRatio(springDampingRatio);
     spring->setFrequency(springFrequency);
 }

@@ -76,6 +76,11 @@ Engine* Engine::current() { return currentEngine(); }
 
 bool Engine::inFrame() const { return state_->inFrame; }
 
+std::size_t Engine::nextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 void Engine::frame() {
     auto now = std::chrono::steady_clock::now();
     float real = std::chrono::duration<float>(now - state_->lastClock).count();

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -67,21 +65,34 @@ public:
     bool inFrame() const;
 
     template <class T>
-    void provide(T* service) { services_[typeid(T)] = service; }
+    void provide(T* service) {
+        std::size_t slot = serviceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
+    }
     /// A service provided by app/ or a test (physics world, renderer, input…), or null.
     template <class T>
     T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
 private:
+    // Each service type's place in services_, handed out the first time the type is named.
+    // Hashing a type_index hashes the type's name: building a jelly asked for the physics
+    // world thousands of times.
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
     void runFrame(float unscaledSeconds);
     std::unique_ptr<State> state_;
     Options options_;
     bool quit_ = false;
     std::vector<Subsystem*> subsystems_;
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;
 };
 
 }  // namespace qv
