@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -99,7 +100,21 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // Only told when the world goes, in no order; a scene of jellies removes thousands at once.
     std::unordered_set<SpringJoint2D*> joints;
     std::vector<SpringJoint2D*> pendingJoints;
-    std::unordered_map<const Collider2D*, std::unordered_set<const Collider2D*>> ignored;
+    // Each collider's ignored partners, sorted: a jelly's points ignore each other pair by pair,
+    // and a hash set made a node per pair and grew its table again and again.
+    using Partners = std::vector<const Collider2D*>;
+    std::unordered_map<const Collider2D*, Partners> ignored;
+    static Partners::iterator partnerAt(Partners& p, const Collider2D* c) {
+        return std::lower_bound(p.begin(), p.end(), c, std::less<>());
+    }
+    static void addPartner(Partners& p, const Collider2D* c) {
+        auto at = partnerAt(p, c);
+        if (at == p.end() || *at != c) p.insert(at, c);
+    }
+    static void dropPartner(Partners& p, const Collider2D* c) {
+        auto at = partnerAt(p, c);
+        if (at != p.end() && *at == c) p.erase(at);
+    }
     std::vector<RecordedContact> recorded;
     std::vector<RecordedContact> delivering;
     // Reused from step to step, so a steady step allocates nothing for them.
@@ -133,7 +148,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
 
     bool ignoring(const Collider2D* a, const Collider2D* b) const {
         auto it = ignored.find(a);
-        return it != ignored.end() && it->second.count(b) != 0;
+        return it != ignored.end() && std::binary_search(it->second.begin(), it->second.end(), b, std::less<>());
     }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -390,13 +405,13 @@ void PhysicsWorld::sceneUnloading() {
 
 void PhysicsWorld::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     if (ignore) {
-        impl_->ignored[&a].insert(&b);
-        impl_->ignored[&b].insert(&a);
+        Impl::addPartner(impl_->ignored[&a], &b);
+        Impl::addPartner(impl_->ignored[&b], &a);
         acquaint(a);
         acquaint(b);
     } else {
-        if (auto it = impl_->ignored.find(&a); it != impl_->ignored.end()) it->second.erase(&b);
-        if (auto it = impl_->ignored.find(&b); it != impl_->ignored.end()) it->second.erase(&a);
+        if (auto it = impl_->ignored.find(&a); it != impl_->ignored.end()) Impl::dropPartner(it->second, &b);
+        if (auto it = impl_->ignored.find(&b); it != impl_->ignored.end()) Impl::dropPartner(it->second, &a);
     }
     // Box2D asks the filter only when a pair first meets, so a pair it already holds must be
     // looked at again. Refiltering queues both shapes for another broad-phase search, so a
@@ -468,7 +483,7 @@ void PhysicsWorld::forgetCollider(Collider2D* c) {
     auto it = impl_->ignored.find(c);
     if (it == impl_->ignored.end()) return;
     for (const Collider2D* partner : it->second)
-        if (partner != c) impl_->ignored[partner].erase(c);
+        if (partner != c) Impl::dropPartner(impl_->ignored[partner], c);
     impl_->ignored.erase(c);
 }
 
