@@ -120,8 +120,8 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // Reused from step to step, so a steady step allocates nothing for them.
     std::vector<RecordedContact> batch;
     std::vector<std::tuple<int, std::size_t, Rigidbody2D*>> depthOrder;
-    std::vector<int> depths;  // each body's depth when depthOrder was last checked
     bool bodiesChanged = true;
+    std::uint64_t orderedAt = 0;  // the hierarchy version depthOrder was made at
     std::vector<char> shown;
     std::vector<Collider2D*> colliderVisits;
     // Box2D contacts per collider pair: a polygon split in triangles, or a shape rebuilt while
@@ -183,24 +183,18 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // Parents before children: a parent's pose moves its children's transforms.
     // Equal depths keep their registration order (the index breaks ties, as a stable sort would).
     // Poses are written three times a frame and bodies seldom change parents, so the order is
-    // sorted again only when the bodies or one of their depths have changed. `write` gets each
-    // body with its place in the body list.
+    // made again only when a body has come or gone or some transform has changed its parent.
+    // `write` gets each body with its place in the body list.
     template <class Write>
     void inDepthOrder(Write write) {
-        bool same = !bodiesChanged && depths.size() == bodies.size();
-        depths.resize(bodies.size());
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            const int d = depthOf(bodies[i]->transform());
-            same = same && depths[i] == d;
-            depths[i] = d;
-        }
-        if (!same) {
+        if (bodiesChanged || orderedAt != transformHierarchyVersion()) {
             depthOrder.clear();
-            for (std::size_t i = 0; i < bodies.size(); ++i) depthOrder.emplace_back(depths[i], i, bodies[i]);
+            for (std::size_t i = 0; i < bodies.size(); ++i) depthOrder.emplace_back(depthOf(bodies[i]->transform()), i, bodies[i]);
             std::sort(depthOrder.begin(), depthOrder.end(), [](auto& x, auto& y) {
                 return std::get<0>(x) != std::get<0>(y) ? std::get<0>(x) < std::get<0>(y) : std::get<1>(x) < std::get<1>(y);
             });
             bodiesChanged = false;
+            orderedAt = transformHierarchyVersion();
         }
         for (auto& entry : depthOrder) write(*std::get<2>(entry), std::get<1>(entry));
     }

@@ -33,10 +33,7 @@ GameObject::~GameObject() {
         auto& siblings = transform_.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
     }
-    for (Transform* c : transform_.children_) {
-        c->parent_ = nullptr;
-        c->moved();
-    }
+    for (Transform* c : transform_.children_) c->orphan();
     transform_.children_.clear();
     detachedOwned_.clear();
 }

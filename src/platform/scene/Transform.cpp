@@ -32,7 +32,11 @@ bool invertible(const glm::mat4& m) { return std::fabs(glm::determinant(m)) > 1e
 
 float divideOrKeep(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
 
+std::uint64_t hierarchyVersion = 1;
+
 }  // namespace
+
+std::uint64_t transformHierarchyVersion() { return hierarchyVersion; }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
@@ -57,6 +61,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++hierarchyVersion;
     moved();
 
     if (worldPositionStays) {
@@ -107,6 +112,12 @@ void Transform::moved() {
     worldStale_ = true;
     inverseStale_ = true;
     for (Transform* c : children_) c->moved();
+}
+
+void Transform::orphan() {
+    parent_ = nullptr;
+    ++hierarchyVersion;
+    moved();
 }
 
 const Transform& Transform::refreshed() const {

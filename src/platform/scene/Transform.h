@@ -4,12 +4,17 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace qv {
 
 class GameObject;
+
+/// Grows whenever any transform changes its parent, so code that keeps something made from the
+/// shape of the hierarchy (how deep a transform sits) knows when to look again.
+std::uint64_t transformHierarchyVersion();
 
 /// Placement of a game object: local position, rotation (degrees about z, anticlockwise as
 /// seen by the camera) and scale under an optional parent. World values are derived.
@@ -72,6 +77,8 @@ private:
     /// transform whose cache is out of date has all its descendants' out of date too (a
     /// child's world values are made from its parent's), so marking stops at one that is.
     void moved();
+    /// The parent is being freed: this transform becomes a root.
+    void orphan();
     const glm::mat4& worldToLocal() const;
 
     GameObject* owner_;

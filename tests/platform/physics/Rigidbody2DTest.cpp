@@ -133,6 +133,19 @@ TEST_F(Rigidbody2DTest, SimulatedPoseIsWrittenBackParentsBeforeChildren) {
     EXPECT_FLOAT_EQ(child->getComponent<Rigidbody2D>()->position().y, child->transform().position().y);
 }
 
+TEST_F(Rigidbody2DTest, ABodyPutUnderALaterBodyIsWrittenAfterIt) {
+    // The child's body is made first, and both fall for a while as roots before the reparent;
+    // written before its new parent, the child would be carried on by the parent's move.
+    GameObject* child = ball("child", {5, 10});
+    GameObject* parent = ball("parent", {0, 10});
+    fixedSteps(10);
+    child->transform().setParent(&parent->transform());
+    fixedSteps(1);
+    auto* childBody = child->getComponent<Rigidbody2D>();
+    EXPECT_NEAR(child->transform().position().y, childBody->position().y, 1e-5f);
+    EXPECT_NEAR(child->transform().position().x, 5.f, 1e-5f);
+}
+
 TEST_F(Rigidbody2DTest, TransformMovedByCodeTeleportsItsBodyAlsoThroughItsParent) {
     GameObject* parent = ball("parent", {0, 0});
     GameObject* child = ball("child", {1, 0});
