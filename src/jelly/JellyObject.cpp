@@ -314,12 +314,17 @@ void JellyObject::MapVerticesToReferencePoints() {
     for (int i = 0; i < vertexCount; ++i) {
         float sum = 0.f;
         int nearest = 0;
+        float nearestDistance = 0.f;
         for (int j = 0; j < RPC; ++j) {
             o[j] = vertices[i] - restPoints[j];
             const float distance = o[j].magnitude();
             w[j] = 1.f / std::pow(distance, mappingDetail);
             sum += w[j];
-            if (distance < o[nearest].magnitude()) nearest = j;
+            if (j == 0) nearestDistance = distance;
+            if (distance < nearestDistance) {
+                nearest = j;
+                nearestDistance = distance;
+            }
         }
         if (std::isfinite(sum) && sum > 0.f) {
             for (int j = 0; j < RPC; ++j) w[j] /= sum;

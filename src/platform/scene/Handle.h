@@ -1,9 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <unordered_set>
 
 namespace qv {
+
+namespace detail {
+void* allocateLifeToken(std::size_t bytes);
+void freeLifeToken(void* p, std::size_t bytes);
+
+// Every object and component has a life token, made and freed with it: copying a level's
+// pieces made a few thousand at once. Their blocks come from a free list of this thread's
+// instead of the heap.
+template <class T>
+struct LifeTokenAllocator {
+    using value_type = T;
+    LifeTokenAllocator() = default;
+    template <class U>
+    LifeTokenAllocator(const LifeTokenAllocator<U>&) {}  // NOLINT: rebinding, as allocators do
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateLifeToken(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { freeLifeToken(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LifeTokenAllocator<U>&) const { return true; }
+};
+
+inline std::shared_ptr<char> makeLifeToken() { return std::allocate_shared<char>(LifeTokenAllocator<char>(), 0); }
+}  // namespace detail
 
 /// Base of everything that weak handles can point at (game objects and components).
 /// The life token dies with the object, so every handle to it reads as absent afterwards.
@@ -11,14 +34,14 @@ class Object {
 public:
     Object() = default;
     // A copy is a new object with a life of its own.
-    Object(const Object&) : life_(std::make_shared<char>(0)) {}
+    Object(const Object&) : life_(detail::makeLifeToken()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() = default;
 
     std::weak_ptr<char> lifeToken() const { return life_; }
 
 private:
-    std::shared_ptr<char> life_ = std::make_shared<char>(0);
+    std::shared_ptr<char> life_ = detail::makeLifeToken();
 };
 
 /// Type-erased part of a handle, used when references are remapped or loaded by name.
