@@ -30,11 +30,15 @@ void Engine::State::sync(Component& c) {
 }
 
 void Engine::State::syncTree(GameObject& root) {
+    // By index: a callback may add components to its own object.
+    auto syncObject = [this](GameObject& o) {
+        for (std::size_t i = 0; i < o.components().size(); ++i) sync(*o.components()[i]);
+    };
+    // Most objects switched on and off are leaves (a theme turns off a thousand props): one
+    // object needs no walk.
+    if (root.transform().children().empty()) return syncObject(root);
     TreeWalk walk(*this, root);
-    for (GameObject* o : walk.objects()) {
-        // By index: a callback may add components to its own object.
-        for (std::size_t i = 0; i < o->components().size(); ++i) sync(*o->components()[i]);
-    }
+    for (GameObject* o : walk.objects()) syncObject(*o);
 }
 
 void Engine::State::queueStart(Component& c) { pendingStarts.emplace_back(&c); }
