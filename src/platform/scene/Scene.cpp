@@ -214,6 +214,12 @@ void dontDestroyOnLoad(GameObject* o) {
     s.takeTree(*o);
 }
 
+std::array<Scene*, 2> runningScenes() {
+    Engine* e = Engine::current();
+    if (!e) return {nullptr, nullptr};
+    return {e->state().scene.get(), e->state().survivors.get()};
+}
+
 namespace {
 
 // Every object of the running scene, then of the survivors, until visit returns true. The finds
@@ -221,9 +227,7 @@ namespace {
 // the parent walk of activeInHierarchy before the cheap name or tag test, for every object.
 template <class Visit>
 GameObject* firstObject(Visit&& visit) {
-    Engine* e = Engine::current();
-    if (!e) return nullptr;
-    for (Scene* s : {e->state().scene.get(), e->state().survivors.get()})
+    for (Scene* s : runningScenes())
         if (s)
             for (auto& o : s->objects())
                 if (visit(*o)) return o.get();

@@ -3,6 +3,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/GameObject.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,6 +80,8 @@ void dontDestroyOnLoad(GameObject* o);
 std::vector<GameObject*> allObjects();
 /// Calls visit for each of allObjects() without making the list.
 void forEachObject(const std::function<void(GameObject&)>& visit);
+/// The running scene and the survivors' scene, in that order (null without a running engine).
+std::array<Scene*, 2> runningScenes();
 
 /// Changes whenever an object or a component joins or leaves any scene (or a scene comes or
 /// goes), so a list gathered from the scenes can tell it is out of date.
@@ -94,10 +97,12 @@ const std::vector<T*>& allComponentsOfType() {
     static std::vector<T*> found;
     if (gatheredAt != sceneContentsVersion()) {
         found.clear();
-        forEachObject([](GameObject& o) {
-            for (auto& c : o.components())
-                if (T* t = componentCast<T>(c.get())) found.push_back(t);
-        });
+        // Walked in place: after a level is built this passes a few thousand components.
+        for (Scene* s : runningScenes())
+            if (s)
+                for (auto& o : s->objects())
+                    for (auto& c : o->components())
+                        if (T* t = componentCast<T>(c.get())) found.push_back(t);
         gatheredAt = sceneContentsVersion();
     }
     return found;
