@@ -101,11 +101,11 @@ void measure(benchmark::State& state, const char* name, Body body) {
     long long before = allocations.load();
     CALLGRIND_ZERO_STATS;
     for (auto _ : state) body();
+    const long long made = allocations.load() - before;  // before the label's own
     const std::string label = std::string(name) + "/" + std::to_string(state.range(0)) + " iterations " +
                               std::to_string(state.iterations());
     CALLGRIND_DUMP_STATS_AT(label.c_str());
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
 
 void physicsStep(benchmark::State& state) {
