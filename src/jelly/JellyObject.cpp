@@ -211,11 +211,9 @@ void JellyObject::AttachWithSpringJoint(GameObject& referencePoint, GameObject& 
 }
 
 void JellyObject::IgnoreCollisionsBetweenReferencePoints() {
-    std::vector<qv::CircleCollider2D*> colliders;
+    std::vector<qv::Collider2D*> colliders;
     for (const auto& p : referencePoints) colliders.push_back(p ? p->getComponent<qv::CircleCollider2D>() : nullptr);
-    for (size_t i = 0; i < colliders.size(); ++i)
-        for (size_t j = i; j < colliders.size(); ++j)
-            if (colliders[i] && colliders[j]) qv::Physics2D::ignoreCollision(*colliders[i], *colliders[j]);
+    qv::Physics2D::ignoreCollisions(colliders);
 }
 
 Vec3 JellyObject::LocalPosition(const GameObject& obj) const {

@@ -18,6 +18,10 @@ void ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     if (PhysicsWorld* w = world("ignoreCollision")) w->ignoreCollision(a, b, ignore);
 }
 
+void ignoreCollisions(const std::vector<Collider2D*>& group) {
+    if (PhysicsWorld* w = world("ignoreCollisions")) w->ignoreCollisions(group);
+}
+
 std::vector<Collider2D*> overlapPoint(Vec2 point) {
     PhysicsWorld* w = world("overlapPoint");
     return w ? w->overlapPoint(point) : std::vector<Collider2D*>{};

@@ -416,6 +416,15 @@ void PhysicsWorld::ignoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     for (b2Fixture* f : b.fixtures()) f->Refilter();
 }
 
+void PhysicsWorld::ignoreCollisions(const std::vector<Collider2D*>& group) {
+    // Each member's list takes the whole group at once instead of growing pair by pair.
+    for (Collider2D* c : group)
+        if (c) impl_->ignored[c].reserve(impl_->ignored[c].size() + group.size());
+    for (std::size_t i = 0; i < group.size(); ++i)
+        for (std::size_t j = i; j < group.size(); ++j)
+            if (group[i] && group[j]) ignoreCollision(*group[i], *group[j], true);
+}
+
 bool PhysicsWorld::isIgnoringCollision(const Collider2D& a, const Collider2D& b) const { return impl_->ignoring(&a, &b); }
 
 std::vector<Collider2D*> PhysicsWorld::overlapPoint(Vec2 point) {

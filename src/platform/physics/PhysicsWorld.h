@@ -49,6 +49,9 @@ public:
 
     /// Turns contacts between two colliders off (or back on); it lasts while both exist.
     void ignoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
+    /// ignoreCollision for every pair of the group, each collider with itself too, in order;
+    /// null entries are skipped.
+    void ignoreCollisions(const std::vector<Collider2D*>& group);
     bool isIgnoringCollision(const Collider2D& a, const Collider2D& b) const;
     /// Every enabled collider, trigger or solid, whose shape covers the point.
     std::vector<Collider2D*> overlapPoint(Vec2 point);

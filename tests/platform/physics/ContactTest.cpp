@@ -164,6 +164,29 @@ TEST_F(ContactTest, IgnoredCollidersPassThroughEachOtherAndCanBeRestored) {
     EXPECT_EQ(logA->count("enter B"), 1);
 }
 
+TEST_F(ContactTest, AGroupIgnoresEveryPairWithinItAndStillMeetsOthers) {
+    physics.setGravity({0, 0});
+    GameObject* a = ball("A", {0, 0});
+    GameObject* b = ball("B", {0.3f, 0});
+    GameObject* c = ball("C", {0, 0.3f});
+    ball("Out", {-0.3f, 0});
+    auto* logA = a->addComponent<ContactLog>();
+    auto* ca = a->getComponent<CircleCollider2D>();
+    auto* cc = c->getComponent<CircleCollider2D>();
+    Physics2D::ignoreCollisions({ca, nullptr, b->getComponent<CircleCollider2D>(), cc});
+    fixedSteps(2);
+    EXPECT_EQ(logA->count("enter B"), 0);
+    EXPECT_EQ(logA->count("enter C"), 0);
+    EXPECT_EQ(logA->count("enter Out"), 1);
+
+    // One member going leaves the others ignoring each other.
+    destroy(b);
+    fixedSteps(2);
+    EXPECT_TRUE(physics.isIgnoringCollision(*ca, *cc));
+    EXPECT_TRUE(physics.isIgnoringCollision(*cc, *ca));
+    EXPECT_EQ(logA->count("enter C"), 0);
+}
+
 TEST_F(ContactTest, APairIgnoredAsItIsMadeOverlappingNeverMeets) {
     physics.setGravity({0, 0});
     GameObject* a = ball("A", {0, 0});
