@@ -6,6 +6,7 @@
 #include "platform/scene/Random.h"
 
 #include <array>
+#include <string_view>
 
 namespace {
 // The rewrite's order: grass first, as the atlas's names were made from the grass ones.
@@ -13,7 +14,9 @@ constexpr std::array<const char*, 6> kRewriteOrder = {"grass", "dirt", "planet",
 constexpr std::array<const char*, 6> kDecorationTags = {"d_dirt", "d_grass", "d_planet", "d_sand", "d_stone", "d_snow"};
 constexpr const char* kPlaceholder = "???";
 
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+// Views, not strings: a level's ground names are rewritten in eight passes each, and every
+// pass made strings of its two words.
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);
 }
