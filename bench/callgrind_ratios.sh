@@ -19,15 +19,22 @@ trap 'rm -rf "$out"' EXIT
 valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out/cg" \
     "$build/bench/bench_engine_frame" --benchmark_filter="$filter" --benchmark_min_time=0.3 >/dev/null 2>&1
 
-# The last dump of a row has the most iterations (the benchmark grows the count until it has
-# run long enough).
+# A row's dump with the most iterations stands for it (the benchmark grows the count until it
+# has run long enough). The dumps are chosen by their count, not their order: file names number
+# the dumps, and past nine of them a glob lists them out of order.
 for dump in "$out"/cg.*-01; do
     label="$(sed -n 's/^desc: Trigger: Client Request: //p' "$dump")"
     [ -n "$label" ] || continue
     total="$(sed -n 's/^totals: //p' "$dump")"
     echo "$label $total"
 done | awk '
-    { split($1, part, "/"); per[part[1], part[2]] = $4 / $3 }
+    {
+        split($1, part, "/")
+        if (!((part[1], part[2]) in runs) || $3 > runs[part[1], part[2]]) {
+            runs[part[1], part[2]] = $3
+            per[part[1], part[2]] = $4 / $3
+        }
+    }
     function table(engine, plain,    i, n, sizes) {
         printf "\n%8s %16s %16s %8s\n", "jellies", engine, plain, "ratio"
         split("1 10 50 200", sizes, " ")
