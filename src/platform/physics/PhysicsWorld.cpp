@@ -376,6 +376,14 @@ void PhysicsWorld::beginFixedSteps() {
 }
 
 void PhysicsWorld::endFixedSteps(float fraction) {
+    // A body whose transform code moved since the last write (a contact handler putting the
+    // jelly back at the start, a spawn placed in an update) is teleported first, so its drawn
+    // pose is the new place. Blending from the body as the last step left it would write the
+    // old place over the move, and the move would be lost: the body stays where it was while
+    // anything built at the new place (a rebuilt jelly's points) is pulled back towards it.
+    // Asked of every body before any drawn pose is written, as a parent's drawn pose moves
+    // its children's transforms.
+    for (Rigidbody2D* rb : impl_->bodies) rb->syncFromTransform();
     impl_->inDepthOrder([fraction](Rigidbody2D& rb, std::size_t) { rb.writeDrawnPose(fraction); });
 }
 

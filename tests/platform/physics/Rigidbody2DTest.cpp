@@ -239,6 +239,37 @@ TEST_F(Rigidbody2DTest, AnInterpolatedBodyMovedByCodeIsDrawnWhereItWasPutWithout
     EXPECT_GT(parent->transform().position().y, 29.f);
 }
 
+// A move made after the frame's last step (by a contact handler of that step, or by an update
+// before a frame too short for a step) is what the frame draws and where the body is: the
+// blended pose must not be written over it from the body as the step left it.
+TEST_F(Rigidbody2DTest, AnInterpolatedBodyMovedAfterTheLastStepIsDrawnAndSimulatedWhereItWasPut) {
+    GameObject* floor = ball("floor", {0, -3}, 1.f, false);
+    floor->addComponent<BoxCollider2D>()->setSize({40, 1});
+    GameObject* o = ball("body", {0, 0});
+    auto* rb = o->getComponent<Rigidbody2D>();
+    rb->setInterpolation(RigidbodyInterpolation2D::Interpolate);
+    auto* contacts = o->addComponent<ContactLog>();
+    bool moved = false;
+    contacts->onEnter = [&](const Collision2D&) {
+        if (moved) return;
+        o->transform().setPosition(Vec3{5, 20, 0});
+        moved = true;
+    };
+    for (int f = 0; f < 120 && !moved; ++f) engine().frame(1.f / 60.f);
+    ASSERT_TRUE(moved) << "never landed";
+    EXPECT_EQ(o->transform().position().xy(), Vec2(5, 20)) << "in the frame of the contact";
+    EXPECT_EQ(rb->position(), Vec2(5, 20));
+
+    // Too short a frame for a step: the move made before it stays, and the body follows.
+    o->transform().setPosition(Vec3{-5, 10, 0});
+    engine().frame(0.001f);
+    EXPECT_EQ(o->transform().position().xy(), Vec2(-5, 10));
+    EXPECT_EQ(rb->position(), Vec2(-5, 10));
+    engine().frame(1.f / 60.f);
+    EXPECT_NEAR(o->transform().position().x, -5.f, 1e-4f);
+    EXPECT_NEAR(o->transform().position().y, 10.f, 0.1f);
+}
+
 TEST_F(Rigidbody2DTest, NonFiniteInputsAreRefusedAndLogged) {
     auto* rb = ball("body", {0, 0})->getComponent<Rigidbody2D>();
     float nan = std::nanf("");
