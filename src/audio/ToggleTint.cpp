@@ -14,6 +14,15 @@ void ToggleTint::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "ColorPct", ColorPct);
 }
 
+void ToggleTint::onEnable() {
+    // Shutting the card stops a slide half-way; on the card's return the toggle shows the
+    // colour of the state it is in, as the icon already does.
+    const qv::Toggle* toggle = thisToggle.get();
+    if (!toggle || isRoutineRunning("ChangeToOnColor") || isRoutineRunning("ChangeToOffColor")) return;
+    ColorPct = toggle->isOn() ? 1.f : 0.f;
+    applyTint();
+}
+
 void ToggleTint::listen() {
     if (qv::Toggle* toggle = thisToggle.get())
         toggle->onValueChanged.addListener([this](bool isOn) { OnValueChanged(isOn); });

@@ -22,6 +22,7 @@ public:
     float ColorPct = 0.f;
 
     void visitFields(qv::FieldVisitor& v) override;
+    void onEnable() override;
     qv::Toggle* toggle() const { return thisToggle.get(); }
 
 protected:

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 #include <string>
@@ -24,6 +26,10 @@ qv::GameObject& object(const std::string& name) {
 void tap(const std::string& toggleName) { object(toggleName).getComponent<qv::Toggle>()->onPointerClick({}); }
 void press(const std::string& buttonName) { object(buttonName).getComponent<qv::Button>()->click(); }
 bool isOn(const std::string& toggleName) { return object(toggleName).getComponent<qv::Toggle>()->isOn(); }
+// The largest difference of the four channels (the tint is an interpolation, met to rounding).
+float distance(qv::Color a, qv::Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
 
 class SettingsPanelTest : public ::testing::Test {
 protected:
@@ -120,6 +126,31 @@ TEST_F(SettingsPanelTest, ResetProgressAsksFirstThenErasesEverythingAndComesBack
     EXPECT_FALSE(runtime.settings().hasKey("maxDistance"));
     EXPECT_FALSE(qv::SettingsStore(dir).hasKey("points"));  // the switch saved the wiped store
     EXPECT_TRUE(object("MenuCanvas").activeSelf());
+}
+
+// The card shut while a toggle's tint is sliding opens again on the colour of the toggle's state,
+// not on the in-between colour the slide had reached.
+TEST_F(SettingsPanelTest, ACardShutMidSlideReopensWithTheSettledTint) {
+    for (bool mutedBefore : {false, true}) {
+        SCOPED_TRACE(mutedBefore ? "unmuting" : "muting");
+        Runtime runtime(options);
+        runtime.settings().setInt("Music_isMute", mutedBefore ? 1 : 0);
+        ASSERT_TRUE(runtime.startScene("Main"));
+        runtime.run(2);
+        tap("SettingsGear");
+        runtime.run(1);
+        auto& music = *object("MusicToggle").getComponent<AudioToggle>();
+        const qv::Color settled = mutedBefore ? music.OnColor : music.OffColor;
+        tap("MusicToggle");
+        runtime.run(3);  // a few tenths of the way
+        ASSERT_GT(distance(music.thisImage->color, settled), 0.05f);
+        tap("SettingsGear");
+        runtime.run(2);
+        tap("SettingsGear");
+        runtime.run(1);
+        EXPECT_EQ(isOn("MusicToggle"), mutedBefore);
+        EXPECT_LT(distance(music.thisImage->color, settled), 1e-5f);
+    }
 }
 
 }  // namespace
