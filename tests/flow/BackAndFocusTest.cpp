@@ -13,6 +13,7 @@
 #include "platform/services/LeaderboardScreen.h"
 #include "platform/services/OverlayParts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "support/QueuedInput.h"
 
@@ -42,6 +43,15 @@ protected:
         keys.send(qv::RawInput::Kind::KeyDown, qv::KeyCode::Escape);
         runtime.run(1);
         keys.send(qv::RawInput::Kind::KeyUp, qv::KeyCode::Escape);
+        runtime.run(1);
+    }
+
+    /// Presses and lifts the primary mouse button on the middle of the named control.
+    void clickOn(qv::GameObject& control) {
+        const qv::Vec2 at = control.getComponent<qv::RectTransform>()->worldRect().center();
+        keys.pointer(qv::RawInput::Kind::PointerDown, at);
+        runtime.run(1);
+        keys.pointer(qv::RawInput::Kind::PointerUp, at);
         runtime.run(1);
     }
 
@@ -136,6 +146,20 @@ TEST_F(BackAndFocusTest, LosingFocusMidPullPausesTheGameAndThePullLaunchesNothin
     EXPECT_EQ(state(), States::PLAY);
     EXPECT_EQ(qv::Time::timeScale(), 1.f);
     EXPECT_LT(qv::Vec2::distance(centre.position(), before), 0.2f);
+}
+
+// Back in the window after another had the focus, the first click on Resume resumes.
+TEST_F(BackAndFocusTest, TheFirstClickAfterComingBackToTheWindowReachesTheButton) {
+    open("Game", 60);
+    keys.send(qv::RawInput::Kind::FocusLost);
+    runtime.run(30);  // the pause panel slides in
+    ASSERT_EQ(state(), States::PAUSE);
+    keys.send(qv::RawInput::Kind::FocusGained);
+    runtime.run(1);
+    qv::GameObject* resume = qv::find("ResumeButton");
+    ASSERT_NE(resume, nullptr);
+    clickOn(*resume);
+    EXPECT_EQ(state(), States::PLAY);
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ Vec2 fingerPoint(float nx, float ny) { return {nx * Screen::width(), (1.f - ny) 
 }  // namespace
 
 SdlInputSource::SdlInputSource() {
+    // Under a window manager the click on a window behind another first gives it the focus,
+    // and SDL drops that click by default: the player's first click back (on Resume, say)
+    // would do nothing. A phone's first tap back always counts; so does it here.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         Log::error(std::string("[input] cannot start SDL events: ") + SDL_GetError());
 }

@@ -44,4 +44,14 @@ TEST(SdlInputSourceTest, LeavingTheGameSavesTheSettings) {
     }
 }
 
+// With a window manager the click on a window in the background first gives it the focus; SDL
+// drops that click unless told otherwise, so the player's first click back (on Resume) did
+// nothing.
+TEST(SdlInputSourceTest, TheClickThatBringsTheWindowBackIsDelivered) {
+    SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+    ASSERT_FALSE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+    qv::SdlInputSource source;
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
 }  // namespace
