@@ -10,12 +10,16 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/Engine.h"
 #include "platform/services/LeaderboardScreen.h"
+#include "platform/services/LocalAdsService.h"
 #include "platform/services/OverlayParts.h"
+#include "platform/services/ShareSheetScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "support/QueuedInput.h"
+#include "world/PointManager.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,79 @@ TEST_F(BackAndFocusTest, TheFirstClickAfterComingBackToTheWindowReachesTheButton
     ASSERT_NE(resume, nullptr);
     clickOn(*resume);
     EXPECT_EQ(state(), States::PLAY);
+}
+
+// The share sheet is in front of the menu and of a finished game: Escape shuts it and goes no
+// further; the next press steps back as it would have without the sheet.
+TEST_F(BackAndFocusTest, EscapeShutsTheShareSheetBeforeAskingToQuitOrLeavingAFinishedGame) {
+    for (const char* scene : {"Main", "Game"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        const bool game = std::string(scene) == "Game";
+        if (game) {
+            GameManager::Instance()->SetState(States::GAMEOVER);
+            runtime.run(30);  // the game-over panel slides in
+        }
+        qv::find("ShareButton")->getComponent<qv::Button>()->click();
+        runtime.run(1);
+        ASSERT_NE(qv::ShareSheetScreen::current(), nullptr);
+
+        pressEscape();
+        runtime.run(90);  // long enough for a scene change to have shown
+        EXPECT_EQ(qv::ShareSheetScreen::current(), nullptr);
+        EXPECT_EQ(qv::OverlayParts::findOpen(QuitPrompt::kObjectName), nullptr);
+        EXPECT_EQ(qv::SceneManager::activeSceneName(), scene);
+
+        pressEscape();
+        if (game) {
+            runtime.run(90);
+            EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
+        } else {
+            EXPECT_NE(qv::OverlayParts::findOpen(QuitPrompt::kObjectName), nullptr);
+        }
+    }
+}
+
+// Escape during the bonus video is its close button: the bonus is granted when the countdown
+// had run out, and not before; the game-over panel stays either way.
+TEST_F(BackAndFocusTest, EscapeClosesTheBonusVideoAndKeepsTheBonusOnlyOnceEarned) {
+    const struct {
+        const char* name;
+        int watchedFrames;
+        bool earned;
+    } cases[] = {{"closed early", 60, false}, {"watched to the end", 330, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("Game", 40);  // the video has loaded
+        auto* ads = dynamic_cast<qv::LocalAdsService*>(runtime.engine().service<qv::AdsService>());
+        ASSERT_NE(ads, nullptr);
+        GameManager& gm = *GameManager::Instance();
+        gm.SetState(States::GAMEOVER);
+        gm.SetDistance(54.f);
+        runtime.run(30);
+        ASSERT_GT(gm.ExtraPointCount, 0);
+        const int before = PointManager::Instance()->points();
+        gm.ExtraPointsButton->getComponent<qv::Button>()->click();
+        runtime.run(c.watchedFrames);
+        ASSERT_TRUE(ads->videoShowing());
+
+        pressEscape();
+        runtime.run(90);
+        EXPECT_FALSE(ads->videoShowing());
+        EXPECT_EQ(qv::SceneManager::activeSceneName(), "Game");
+        EXPECT_EQ(state(), States::GAMEOVER);
+        EXPECT_EQ(PointManager::Instance()->points(), before + (c.earned ? gm.ExtraPointCount : 0));
+    }
+}
+
+TEST_F(BackAndFocusTest, InTheJellyLabEscapeGoesBackToTheMenu) {
+    for (const char* scene : {"JellyDemoPush", "JellyDemoLook", "JellyDemoFling"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        pressEscape();
+        runtime.run(90);
+        EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
+    }
 }
 
 }  // namespace

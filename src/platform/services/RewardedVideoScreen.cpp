@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/OverlayParts.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -80,7 +81,9 @@ void RewardedVideoScreen::open(std::function<void()> onClose) {
     badgeImage->gloss = false;
     countdown_ = OverlayParts::label(*badge, "", {0.f, 0.f}, {400.f, 80.f}, 40, Color::white(), Text::FontStyle::Bold);
 
-    OverlayParts::button(*root, "Close", "✕", {1.f, 1.f}, {-80.f, -70.f}, {100.f, 100.f}, kClose, std::move(onClose));
+    // Escape (the phone's back) is the close button, with its rule for the reward.
+    OverlayParts::button(*root, "Close", "✕", {1.f, 1.f}, {-80.f, -70.f}, {100.f, 100.f}, kClose, std::move(onClose))
+        ->addComponent<BackKey>();
     play(0.f, 1.f);
 }
 

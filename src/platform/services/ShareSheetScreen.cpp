@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/OverlayParts.h"
+#include "platform/ui/BackKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -63,9 +64,10 @@ GameObject* show(const Content& content, Actions actions) {
     OverlayParts::button(*card, "OpenFolder", "Open folder", {0.5f, 0.5f}, {450.f, -200.f}, {280.f, 100.f}, kAction,
                          std::move(actions.openFolder), 40);
     Handle<GameObject> target = root;
+    // The sheet is in front of whatever opened it, so Escape (the phone's back) shuts it first.
     OverlayParts::button(*card, "Close", "Close", {0.5f, 0.5f}, {300.f, -310.f}, {580.f, 90.f}, kClose, [target] {
         if (GameObject* o = target.get()) destroy(o);
-    });
+    })->addComponent<BackKey>();
     return root;
 }
 
