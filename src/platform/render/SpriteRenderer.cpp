@@ -64,9 +64,12 @@ void SpriteRenderer::draw(RenderDevice& device, const ViewTransform& view) {
     batch.clear();
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
-            // The last row and column are cut where the area ends, not squeezed.
+            // The last row and column are cut where the area ends, not squeezed. A tile ends
+            // where the next begins, worked out the same way: x0 + tile.x can round apart from
+            // (i + 1) * tile.x and leave a column of pixels between them.
             float x0 = i * tile.x, y0 = j * tile.y;
-            float x1 = std::min(x0 + tile.x, area.width), y1 = std::min(y0 + tile.y, area.height);
+            float x1 = i + 1 == nx ? area.width : (i + 1) * tile.x;
+            float y1 = j + 1 == ny ? area.height : (j + 1) * tile.y;
             float fu = (x1 - x0) / tile.x, fv = (y1 - y0) / tile.y;
             float corners[4][4] = {{x0, y0, 0.f, 0.f}, {x0, y1, 0.f, fv}, {x1, y1, fu, fv}, {x1, y0, fu, 0.f}};
             int first = -1;

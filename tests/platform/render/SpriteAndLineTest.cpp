@@ -126,3 +126,32 @@ TEST_F(SpriteAndLineTest, SetPositionOutOfRangeIsRefused) {
     EXPECT_EQ(line->positionCount(), 2);
     EXPECT_TRUE(log().contains("line point 5 out of range"));
 }
+
+// The jelly lab's ground: 128-pixel tiles of 1.28 units across 19.2, seen 100 pixels to the
+// unit. Where a tile's right edge was rounded apart from the next one's left edge, a column of
+// the picture behind showed through (at x 1087).
+TEST_F(SpriteAndLineTest, TiledSpriteLeavesNoColumnBetweenItsTiles) {
+    constexpr int kFrameWidth = 1280, kFrameHeight = 720;
+    qv::Screen::setSize(kFrameWidth, kFrameHeight);
+    camera->transform().setPosition({0.f, 2.4f, -10.f});
+    camera->orthographicSize = 3.6f;
+    auto* r = makeSprite(128.f, 100.f);
+    r->drawMode = qv::SpriteRenderer::DrawMode::Tiled;
+    r->size = {19.2f, 1.28f};
+    r->transform().setPosition({0.f, -0.64f, 0.f});
+
+    std::unique_ptr<qv::SoftwareDevice> frame = qv::makeSoftwareDevice(kFrameWidth, kFrameHeight);
+    ASSERT_TRUE(frame);
+    qv::RenderSystem rs(*frame);
+    std::vector<std::uint8_t> shown;
+    rs.addOverlay([&](qv::RenderDevice& d) { shown = d.readPixels(); });
+    rs.render();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kFrameWidth) * kFrameHeight * 4);
+    const int row = kFrameHeight - 1 - static_cast<int>(camera->worldToScreenPoint({0.f, -0.64f, 0.f}).y);
+    std::vector<int> gaps;
+    for (int x = 0; x < kFrameWidth; ++x) {
+        const std::uint8_t* p = &shown[(static_cast<std::size_t>(row) * kFrameWidth + x) * 4];
+        if (!(p[0] == 255 && p[1] == 0 && p[2] == 0)) gaps.push_back(x);
+    }
+    EXPECT_TRUE(gaps.empty()) << "first column not covered: " << gaps.front();
+}
