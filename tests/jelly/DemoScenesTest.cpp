@@ -13,7 +13,9 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "support/QueuedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,7 @@ public:
         std::string error;
         ok = installBackends(*runtime_, {}, backends_, error);
         backends_.input->addSource(&keys_);
+        backends_.input->addSource(&pointer);
         ok = ok && runtime_->startScene(scene);
     }
     void run(int frames) { runtime_->run(frames); }
@@ -72,7 +75,20 @@ public:
         return *t;
     }
 
+    /// Presses on `from`, drags to `to` over a few frames and lets go there (screen pixels).
+    void drag(qv::Vec2 from, qv::Vec2 to) {
+        pointer.pointer(qv::RawInput::Kind::PointerDown, from);
+        run(1);
+        for (int i = 1; i <= 5; ++i) {
+            pointer.pointer(qv::RawInput::Kind::PointerMove, from + (to - from) * (i / 5.f));
+            run(1);
+        }
+        pointer.pointer(qv::RawInput::Kind::PointerUp, to);
+        run(1);
+    }
+
     bool ok = false;
+    QueuedInput pointer;
 
 private:
     HeldKeys keys_;
@@ -181,6 +197,32 @@ TEST(Demo1Test, TheForceSliderAndTheTwoTogglesSetThePullerAndSticking) {
     EXPECT_FALSE(d.JOP->AllowOnlyOnGroundOrStuck);
     d.StickyToggle->setIsOn(true);
     EXPECT_TRUE(d.JOS->enabled());
+}
+
+// The lab's fling scene at its own settings ("Only on ground or stuck" ticked): the jelly at
+// rest on the ground is pulled back with the pointer and flies off the other way. Its ground
+// sense is the game's own, which the puller asks; with the plain one every pull was dropped.
+TEST(Demo1Test, TheJellyRestingOnTheGroundFlingsAtTheScenesDefaults) {
+    DemoScene demo("JellyDemoFling");
+    ASSERT_TRUE(demo.ok);
+    demo.run(90);  // dropped on to the ground and settled
+    Demo1& d = demo.only<Demo1>();
+    ASSERT_TRUE(d.AOOGToggle->isOn());
+    auto& body = *d.JOP->gameObject().getComponent<qv::Rigidbody2D>();
+    const qv::Vec2 rest = body.position();
+    qv::Camera& camera = *qv::Camera::main();
+    const qv::Vec3 on = camera.worldToScreenPoint({rest.x, rest.y, 0.f});
+    const qv::Vec3 back = camera.worldToScreenPoint({rest.x - 3.5f, rest.y - 1.5f, 0.f});
+    demo.drag({on.x, on.y}, {back.x, back.y});
+    float highest = rest.y;
+    for (int frame = 0; frame < 60; ++frame) {
+        demo.run(1);
+        highest = std::max(highest, body.position().y);
+    }
+    // Across the floor in an arc and on to the sticky wall, where it hangs.
+    EXPECT_GT(highest, rest.y + 0.4f);
+    EXPECT_GT(body.position().x, rest.x + 3.f);
+    EXPECT_TRUE(d.JOS->isStuck());
 }
 
 TEST(SwitchScenesTest, EachDemoGreysItsOwnButtonAndTheOthersLeadToTheirScenes) {
