@@ -3,8 +3,12 @@
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
 
+#include <algorithm>
+
 void Demo0::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "Size", Size);
+    qv::field(v, "MinSize", MinSize);
+    qv::field(v, "MaxSize", MaxSize);
     qv::field(v, "Minus", Minus);
     qv::field(v, "Plus", Plus);
     qv::field(v, "colors", colors);
@@ -41,16 +45,16 @@ void Demo0::Distortion() {
 
 void Demo0::Grow() {
     // From below 0.5 a grow jumps to 0.5: the two buttons' bounds differ on purpose.
-    Size = qv::mathf::clamp(Size + 0.1f, 0.5f, 3.f);
+    Size = qv::mathf::clamp(Size + 0.1f, std::min(0.5f, MaxSize), MaxSize);
     resize();
-    if (Size == 3.f && Plus) Plus->interactable = false;
+    if (Size == MaxSize && Plus) Plus->interactable = false;
     if (Minus) Minus->interactable = true;
 }
 
 void Demo0::Shrink() {
-    Size = qv::mathf::clamp(Size - 0.1f, 0.2f, 3.f);
+    Size = qv::mathf::clamp(Size - 0.1f, MinSize, MaxSize);
     resize();
-    if (Size == 0.2f && Minus) Minus->interactable = false;
+    if (Size == MinSize && Minus) Minus->interactable = false;
     if (Plus) Plus->interactable = true;
 }
 

@@ -15,6 +15,10 @@ class Demo0 : public qv::Component {
     QV_COMPONENT(Demo0)
 public:
     float Size = 1.f;
+    /// The bounds of Size. The drawn jelly grows with the square of its size, so a scene that
+    /// shows it up close narrows them.
+    float MinSize = 0.2f;
+    float MaxSize = 3.f;
     qv::Handle<qv::Button> Minus;
     qv::Handle<qv::Button> Plus;
     qv::Gradient colors;
@@ -32,9 +36,9 @@ public:
     void Color();
     void Lightness();
     void Distortion();
-    /// One tenth larger, up to 3 (and at least 0.5).
+    /// One tenth larger, up to MaxSize (and at least 0.5).
     void Grow();
-    /// One tenth smaller, down to 0.2.
+    /// One tenth smaller, down to MinSize.
     void Shrink();
 
 private:

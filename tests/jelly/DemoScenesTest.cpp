@@ -7,6 +7,7 @@
 #include "jelly/SwitchScenes.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/QueuedInput.h"
 
@@ -126,11 +128,28 @@ TEST(ControlsTest, TheArrowsPushSidewaysWhileHeldAndUpPushesOncePerPress) {
     EXPECT_EQ(at["up held"].y, at["up tapped"].y);
 }
 
+// Pixels across the jelly's ring of points (their colliders included), as the camera shows it.
+float shownWidth(const JellyObject& jelly) {
+    float left = 1e9f, right = -1e9f;
+    for (const auto& p : jelly.points()) {
+        const float x = p->transform().position().x;
+        const float r = p->getComponent<qv::CircleCollider2D>()->radius() * p->transform().lossyScale().x;
+        left = std::min(left, x - r);
+        right = std::max(right, x + r);
+    }
+    const qv::Camera& camera = *qv::Camera::main();
+    return camera.worldToScreenPoint({right, 0.f, 0.f}).x - camera.worldToScreenPoint({left, 0.f, 0.f}).x;
+}
+
 TEST(Demo0Test, GrowAndShrinkStopAtTheirBoundsAndGreyTheButtonThere) {
     DemoScene demo("JellyDemoLook");
     ASSERT_TRUE(demo.ok);
     demo.run(2);
     Demo0& d = demo.only<Demo0>();
+    // The class's own bounds, with their single-precision steps.
+    const Demo0 defaults;
+    d.MinSize = defaults.MinSize;
+    d.MaxSize = defaults.MaxSize;
     ASSERT_EQ(d.Size, 1.f);
     for (int i = 0; i < 7; ++i) d.Shrink();
     EXPECT_TRUE(d.Minus->interactable);
@@ -155,7 +174,32 @@ TEST(Demo0Test, GrowAndShrinkStopAtTheirBoundsAndGreyTheButtonThere) {
     EXPECT_NEAR(d.thisJellyObject->transform().localScale().x, 3.f, 1e-4f);
 }
 
-TEST(Demo0Test, TheSlidersDriveTheJellysMaterialWhoseNamesAreOnScreen) {
+// In the lab the buttons, pressed as far as they go, keep the jelly a ball to look at: not a
+// speck of a few pixels, not wider than the room left of the panel (the drawn jelly grows with
+// the square of its size).
+TEST(Demo0Test, TheLabsSizeButtonsKeepTheJellyBetweenABallAndThePanel) {
+    DemoScene demo("JellyDemoLook");
+    ASSERT_TRUE(demo.ok);
+    demo.run(2);
+    Demo0& d = demo.only<Demo0>();
+    const JellyObject& jelly = *d.thisJellyObject;
+    const float normal = shownWidth(jelly);
+    const struct {
+        const char* name;
+        qv::Button* button;
+        float atLeast, atMost;
+    } cases[] = {{"smallest", d.Minus.get(), 30.f, normal}, {"largest", d.Plus.get(), normal, 400.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int press = 0; press < 40 && c.button->interactable; ++press) c.button->click();
+        EXPECT_FALSE(c.button->interactable);
+        demo.run(2);
+        EXPECT_GE(shownWidth(jelly), c.atLeast);
+        EXPECT_LE(shownWidth(jelly), c.atMost);
+    }
+}
+
+TEST(Demo0Test, TheSlidersDriveTheJellysMaterialUnderThePlayersWords) {
     DemoScene demo("JellyDemoLook");
     ASSERT_TRUE(demo.ok);
     demo.run(2);
@@ -175,9 +219,14 @@ TEST(Demo0Test, TheSlidersDriveTheJellysMaterialWhoseNamesAreOnScreen) {
     EXPECT_EQ(shared->getFloat("_Lightness"), -0.4f);
     EXPECT_EQ(shared->getFloat("_Distortion"), 0.6f);
 
+    // The sliders are captioned for the player; the material's property names stay in code.
     std::set<std::string> labels;
-    for (qv::Text* t : qv::findObjectsOfType<qv::Text>()) labels.insert(t->text);
-    for (const char* name : {"_Color", "_Lightness", "_Distortion"}) EXPECT_TRUE(labels.count(name)) << name;
+    for (qv::Text* t : qv::findObjectsOfType<qv::Text>()) {
+        labels.insert(t->text);
+        EXPECT_EQ(t->text.find('_'), std::string::npos) << t->text;
+        EXPECT_EQ(t->text.find("shader"), std::string::npos) << t->text;
+    }
+    for (const char* caption : {"Colour", "Lightness", "Wobble", "Size"}) EXPECT_TRUE(labels.count(caption)) << caption;
 }
 
 TEST(Demo1Test, TheForceSliderAndTheTwoTogglesSetThePullerAndSticking) {
@@ -225,7 +274,7 @@ TEST(Demo1Test, TheJellyRestingOnTheGroundFlingsAtTheScenesDefaults) {
     EXPECT_TRUE(d.JOS->isStuck());
 }
 
-TEST(SwitchScenesTest, EachDemoGreysItsOwnButtonAndTheOthersLeadToTheirScenes) {
+TEST(SwitchScenesTest, EachDemoMarksItsOwnTabAndTheOthersLeadToTheirScenes) {
     const std::map<std::string, std::string> target{
         {"PushButton", "JellyDemoPush"}, {"LookButton", "JellyDemoLook"}, {"FlingButton", "JellyDemoFling"}, {"MenuButton", "Main"}};
     for (const char* scene : {"JellyDemoPush", "JellyDemoLook", "JellyDemoFling"}) {
@@ -240,6 +289,15 @@ TEST(SwitchScenesTest, EachDemoGreysItsOwnButtonAndTheOthersLeadToTheirScenes) {
             ASSERT_TRUE(target.count(name)) << name;
             EXPECT_EQ(qv::SceneManager::sceneList().at(b->sceneNum), target.at(name)) << name;
             EXPECT_EQ(b->gameObject().getComponent<qv::Button>()->interactable, target.at(name) != scene) << name;
+            // The open scene's tab is drawn chosen, in its colours and set apart from the others,
+            // not greyed as if out of use.
+            const qv::Image& tab = *b->gameObject().getComponent<qv::Image>();
+            const qv::Text& label = *b->transform().find("Label")->gameObject().getComponent<qv::Text>();
+            EXPECT_FALSE(tab.greyed()) << name;
+            EXPECT_FALSE(label.greyed()) << name;
+            if (target.at(name) == scene) {
+                EXPECT_NE(tab.drawColor(), tab.color) << name;
+            }
         }
     }
 }

@@ -13,6 +13,7 @@ void Selectable::visitFields(FieldVisitor& v) {
     field(v, "highlightedColor", highlightedColor);
     field(v, "pressedColor", pressedColor);
     field(v, "disabledColor", disabledColor);
+    field(v, "greyWhenDisabled", greyWhenDisabled);
 }
 
 void Selectable::awake() {
@@ -53,13 +54,14 @@ void setGreyedBelow(Transform& t, bool on) {
 }  // namespace
 
 void Selectable::applyTint() {
+    const bool greyed = !interactable && greyWhenDisabled;
     if (Graphic* g = targetGraphic.get()) {
         g->setTint(currentTint());
-        g->setGreyed(!interactable);
+        g->setGreyed(greyed);
     }
     // Walking the subtree only on a change keeps the per-frame refresh cheap.
-    if (shownGreyed_ != !interactable) {
-        shownGreyed_ = !interactable;
+    if (shownGreyed_ != greyed) {
+        shownGreyed_ = greyed;
         for (Graphic* g : gameObject().getComponents<Graphic>()) g->setGreyed(shownGreyed_);
         setGreyedBelow(transform(), shownGreyed_);
     }

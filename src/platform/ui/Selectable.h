@@ -13,6 +13,8 @@ namespace qv {
 /// interactable is drawn greyed (its target and the graphics inside it, such as its label,
 /// lose their colour) and still catches the pointer (a greyed button is not a hole to the
 /// world), but does nothing with it. The target defaults to the graphic on the control's own object.
+/// With greyWhenDisabled off it keeps its colours and shows only the disabled tint: a row of
+/// tabs draws the one that is open that way, chosen rather than out of use.
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
@@ -22,6 +24,7 @@ public:
     Color highlightedColor{1.2f, 1.2f, 1.2f, 1.f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     Color disabledColor{0.85f, 0.85f, 0.85f, 1.f};
+    bool greyWhenDisabled = true;
 
     void visitFields(FieldVisitor& v) override;
     void awake() override;
