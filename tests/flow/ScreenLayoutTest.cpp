@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,6 +214,34 @@ TEST(ScreenLayoutTest, ThePauseSettingsFitEveryScreen) {
     runtime.run(20);
     setText("Count", "999");
     expectReadableOnEveryScreen("pause settings");
+}
+
+// Both settings cards, the menu's and the pause panel's, are as tall as their rows: no empty
+// band under the last one.
+TEST(ScreenLayoutTest, EachSettingsCardEndsUnderItsLastRow) {
+    for (const char* scene : {"Main", "Game"}) {
+        SCOPED_TRACE(scene);
+        Runtime runtime(realContent());
+        ASSERT_TRUE(runtime.startScene(scene));
+        runtime.run(2);
+        if (std::string(scene) == "Game") {
+            GameManager::Instance()->PauseMethod();
+            runtime.run(40);
+        }
+        tapToggle("SettingsGear");
+        runtime.run(20);
+        qv::GameObject* card = qv::find("SettingsCard");
+        qv::GameObject* rows = qv::find("SettingsRows");
+        ASSERT_TRUE(card && rows);
+        drawnAt({1920, 1080});  // lays the card out at the reference size, one pixel a pixel
+        float lowest = 1e9f;
+        for (qv::Transform* row : rows->transform().children())
+            if (row->gameObject().activeSelf())
+                lowest = std::min(lowest, row->gameObject().getComponent<qv::RectTransform>()->worldRect().y);
+        const float gap = lowest - card->getComponent<qv::RectTransform>()->worldRect().y;
+        EXPECT_GE(gap, 0.f);
+        EXPECT_LE(gap, 40.f);
+    }
 }
 
 }  // namespace
