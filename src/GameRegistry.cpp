@@ -10,5 +10,5 @@ void registerAllComponents(qv::ComponentRegistry& registry) {
     registerWorldComponents(registry);
     registerSelectionComponents(registry);
     registerServicesComponents(registry);
-    registerSoundComponents(registry);
+    registerAudioComponents(registry);
 }

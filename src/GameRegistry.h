@@ -14,4 +14,4 @@ void registerJellyComponents(qv::ComponentRegistry& registry);
 void registerWorldComponents(qv::ComponentRegistry& registry);
 void registerSelectionComponents(qv::ComponentRegistry& registry);
 void registerServicesComponents(qv::ComponentRegistry& registry);
-void registerSoundComponents(qv::ComponentRegistry& registry);
+void registerAudioComponents(qv::ComponentRegistry& registry);

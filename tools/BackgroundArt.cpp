@@ -31,7 +31,7 @@ float worldDistance(float u, float v, float cu, float cv) {
 }
 
 // Paints only the pixels of the box [u0, u1] × [v0, v1]: small things on a big picture.
-void paintIn(Canvas& c, float u0, float v0, float u1, float v1, const Paint& colorAt) {
+void paintIn(PaintCanvas& c, float u0, float v0, float u1, float v1, const Paint& colorAt) {
     const int n = c.size();
     int x0 = std::max(0, static_cast<int>(u0 * n)), x1 = std::min(n - 1, static_cast<int>(u1 * n) + 1);
     int y0 = std::max(0, static_cast<int>(v0 * n)), y1 = std::min(n - 1, static_cast<int>(v1 * n) + 1);
@@ -41,7 +41,7 @@ void paintIn(Canvas& c, float u0, float v0, float u1, float v1, const Paint& col
 
 // A soft round blob of the given world radius (edge softness world units wide), drawn on
 // both sides of the seam.
-void disc(Canvas& c, float cu, float cv, float radius, qv::Color col, float softness = 0.05f) {
+void disc(PaintCanvas& c, float cu, float cv, float radius, qv::Color col, float softness = 0.05f) {
     const float ru = radius / kWide, rv = radius / kTall;
     for (float du : {-1.f, 0.f, 1.f}) {
         float u = cu + du;
@@ -93,7 +93,7 @@ float peaks(float u, int count, float phase) {
 }
 
 // A cloud w world units wide: soft puffs over a flat underside.
-void cloud(Canvas& c, float cu, float cv, float w, qv::Color col) {
+void cloud(PaintCanvas& c, float cu, float cv, float w, qv::Color col) {
     struct Puff {
         float x, y, r;  // world units from the cloud's centre, y up
     };
@@ -121,7 +121,7 @@ void cloud(Canvas& c, float cu, float cv, float w, qv::Color col) {
 }
 
 // A tree, cactus or pine as a polygon in world units around its foot, repeated across the seam.
-void silhouette(Canvas& c, float footU, float footV, std::vector<shapes::Point> worldShape, qv::Color col) {
+void silhouette(PaintCanvas& c, float footU, float footV, std::vector<shapes::Point> worldShape, qv::Color col) {
     for (float du : {-1.f, 0.f, 1.f}) {
         std::vector<shapes::Point> pts;
         for (auto [x, y] : worldShape) pts.emplace_back(footU + du + x / kWide, footV - y / kTall);
@@ -135,9 +135,9 @@ std::vector<shapes::Point> pine(float h) {
             {0.f, h}, {w * 0.75f, 0.45f * h}, {w * 0.45f, 0.45f * h}, {w, 0.12f * h}, {0.06f * h, 0.12f * h}, {0.06f * h, 0.f}};
 }
 
-Canvas grass(std::mt19937& rng) {
+PaintCanvas grass(std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    Canvas c(kSize);
+    PaintCanvas c(kSize);
     paintEach(c, sky(rgb(70, 170, 232), rgb(206, 240, 255)));
     paintEach(c, glow(0.72f, 0.22f, 3.5f, rgb(255, 246, 200, 200)));
     disc(c, 0.72f, 0.22f, 1.0f, rgb(255, 236, 150));
@@ -154,9 +154,9 @@ Canvas grass(std::mt19937& rng) {
     return c;
 }
 
-Canvas dirt(std::mt19937& rng) {
+PaintCanvas dirt(std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    Canvas c(kSize);
+    PaintCanvas c(kSize);
     paintEach(c, sky(rgb(120, 76, 140), rgb(255, 176, 110)));
     paintEach(c, glow(0.3f, 0.5f, 6.f, rgb(255, 200, 120, 180)));
     disc(c, 0.3f, 0.48f, 1.6f, rgb(255, 220, 150));
@@ -178,9 +178,9 @@ Canvas dirt(std::mt19937& rng) {
     return c;
 }
 
-Canvas planet(std::mt19937& rng) {
+PaintCanvas planet(std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    Canvas c(kSize);
+    PaintCanvas c(kSize);
     paintEach(c, sky(rgb(10, 8, 36), rgb(70, 30, 110)));
     paintEach(c, glow(0.25f, 0.3f, 7.f, rgb(200, 60, 170, 90)));
     paintEach(c, glow(0.7f, 0.2f, 6.f, rgb(40, 160, 220, 70)));
@@ -227,9 +227,9 @@ Canvas planet(std::mt19937& rng) {
     return c;
 }
 
-Canvas sand(std::mt19937& rng) {
+PaintCanvas sand(std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    Canvas c(kSize);
+    PaintCanvas c(kSize);
     paintEach(c, sky(rgb(120, 200, 240), rgb(255, 236, 190)));
     paintEach(c, glow(0.5f, 0.18f, 5.f, rgb(255, 255, 230, 220)));
     disc(c, 0.5f, 0.18f, 1.3f, rgb(255, 252, 220));
@@ -253,9 +253,9 @@ Canvas sand(std::mt19937& rng) {
     return c;
 }
 
-Canvas snow(std::mt19937& rng) {
+PaintCanvas snow(std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    Canvas c(kSize);
+    PaintCanvas c(kSize);
     paintEach(c, sky(rgb(140, 176, 214), rgb(232, 242, 252)));
     paintEach(c, glow(0.3f, 0.25f, 4.f, rgb(255, 255, 255, 150)));
     float a = unit(rng), b = unit(rng);
@@ -278,9 +278,9 @@ Canvas snow(std::mt19937& rng) {
     return c;
 }
 
-Canvas stone(std::mt19937& rng) {
+PaintCanvas stone(std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    Canvas c(kSize);
+    PaintCanvas c(kSize);
     paintEach(c, sky(rgb(70, 86, 118), rgb(186, 196, 206)));
     for (int i = 0; i < 5; ++i) cloud(c, 0.1f + 0.2f * i + 0.05f * unit(rng), 0.08f + 0.14f * unit(rng), 4.5f, rgb(120, 132, 156, 170));
     float a = unit(rng), b = unit(rng);
@@ -306,7 +306,7 @@ std::uint32_t nameHash(const char* name) {
 
 struct Theme {
     const char* name;
-    Canvas (*paint)(std::mt19937&);
+    PaintCanvas (*paint)(std::mt19937&);
 };
 }  // namespace
 

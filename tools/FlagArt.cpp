@@ -1,5 +1,5 @@
 #include "ArtKinds.h"
-#include "Canvas.h"
+#include "PaintCanvas.h"
 #include "GlossyBall.h"
 #include "Shapes.h"
 
@@ -28,7 +28,7 @@ const Color kBlue = Color::bytes(0, 82, 180);
 const Color kGreen = Color::bytes(0, 122, 61);
 const Color kYellow = Color::bytes(252, 209, 22);
 
-void hstripes(Canvas& c, std::initializer_list<Color> colors) {
+void hstripes(PaintCanvas& c, std::initializer_list<Color> colors) {
     float h = 1.f / colors.size(), v = 0.f;
     for (Color col : colors) {
         c.fill(rect(0.f, v, 1.f, v + h), col);
@@ -36,7 +36,7 @@ void hstripes(Canvas& c, std::initializer_list<Color> colors) {
     }
 }
 
-void vstripes(Canvas& c, std::initializer_list<Color> colors) {
+void vstripes(PaintCanvas& c, std::initializer_list<Color> colors) {
     float w = 1.f / colors.size(), u = 0.f;
     for (Color col : colors) {
         c.fill(rect(u, 0.f, u + w, 1.f), col);
@@ -45,14 +45,14 @@ void vstripes(Canvas& c, std::initializer_list<Color> colors) {
 }
 
 // A cross of two bars: vertical bar [u0, u1], horizontal bar [v0, v1].
-void cross(Canvas& c, float u0, float u1, float v0, float v1, Color col) {
+void cross(PaintCanvas& c, float u0, float u1, float v0, float v1, Color col) {
     c.fill(rect(u0, 0.f, u1, 1.f), col);
     c.fill(rect(0.f, v0, 1.f, v1), col);
 }
 
 // The Union Flag in the box (u0, v0)-(u1, v1): the red saltire is counterchanged, lying on the
 // anticlockwise side of each white arm, which gives the flag its pinwheel turn.
-void unionFlag(Canvas& c, float u0, float v0, float u1, float v1) {
+void unionFlag(PaintCanvas& c, float u0, float v0, float u1, float v1) {
     auto at = [&](float x, float y) { return Point{u0 + x * (u1 - u0), v0 + y * (v1 - v0)}; };
     const float h = v1 - v0;
     Shape box = rect(u0, v0, u1, v1);
@@ -80,7 +80,7 @@ void unionFlag(Canvas& c, float u0, float v0, float u1, float v1) {
 }
 
 // A bar of a trigram: centred at `centre`, lying across the direction `radial`.
-void trigramBar(Canvas& c, Point centre, Point radial, bool broken) {
+void trigramBar(PaintCanvas& c, Point centre, Point radial, bool broken) {
     const float half = 0.06f, thick = 0.026f, gap = 0.012f;
     Point across{-radial.second, radial.first};
     auto along = [&](float t) { return Point{centre.first + across.first * t, centre.second + across.second * t}; };
@@ -92,7 +92,7 @@ void trigramBar(Canvas& c, Point centre, Point radial, bool broken) {
     }
 }
 
-void southKorea(Canvas& c) {
+void southKorea(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), kWhite);
     const float R = 0.2f;
     const float a = 0.70710678f;
@@ -122,12 +122,12 @@ void southKorea(Canvas& c) {
     }
 }
 
-void japan(Canvas& c) {
+void japan(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), kWhite);
     c.fill(circle(0.5f, 0.5f, 0.28f), Color::bytes(188, 0, 45));
 }
 
-void canada(Canvas& c) {
+void canada(PaintCanvas& c) {
     const Color red = Color::bytes(216, 6, 33);
     c.fill(rect(0, 0, 1, 1), kWhite);
     c.fill(rect(0, 0, 0.2f, 1), red);
@@ -144,7 +144,7 @@ void canada(Canvas& c) {
     c.fill(polygon(std::move(leaf)), red);
 }
 
-void unitedStates(Canvas& c) {
+void unitedStates(PaintCanvas& c) {
     const Color red = Color::bytes(178, 34, 52), blue = Color::bytes(60, 59, 110);
     for (int i = 0; i < 13; ++i) c.fill(rect(0, i / 13.f, 1, (i + 1) / 13.f), i % 2 == 0 ? red : kWhite);
     const float cw = 0.5f, ch = 7.f / 13.f;
@@ -158,9 +158,9 @@ void unitedStates(Canvas& c) {
     }
 }
 
-void unitedKingdom(Canvas& c) { unionFlag(c, 0, 0, 1, 1); }
+void unitedKingdom(PaintCanvas& c) { unionFlag(c, 0, 0, 1, 1); }
 
-void australia(Canvas& c) {
+void australia(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(1, 33, 105));
     unionFlag(c, 0, 0, 0.5f, 0.5f);
     c.fill(star(0.25f, 0.75f, 0.11f, 0.f, 7, 0.45f), kWhite);
@@ -169,30 +169,30 @@ void australia(Canvas& c) {
     c.fill(star(0.80f, 0.55f, 0.03f), kWhite);
 }
 
-void france(Canvas& c) { vstripes(c, {Color::bytes(0, 35, 149), kWhite, Color::bytes(237, 41, 57)}); }
-void germany(Canvas& c) { hstripes(c, {kBlack, Color::bytes(221, 0, 0), Color::bytes(255, 206, 0)}); }
-void italy(Canvas& c) { vstripes(c, {Color::bytes(0, 146, 70), kWhite, Color::bytes(206, 43, 55)}); }
-void ireland(Canvas& c) { vstripes(c, {Color::bytes(22, 155, 98), kWhite, Color::bytes(255, 136, 62)}); }
-void belgium(Canvas& c) { vstripes(c, {kBlack, Color::bytes(253, 218, 36), Color::bytes(239, 51, 64)}); }
-void nigeria(Canvas& c) { vstripes(c, {Color::bytes(0, 135, 81), kWhite, Color::bytes(0, 135, 81)}); }
-void netherlands(Canvas& c) { hstripes(c, {Color::bytes(174, 28, 40), kWhite, Color::bytes(33, 70, 139)}); }
-void austria(Canvas& c) { hstripes(c, {Color::bytes(200, 16, 46), kWhite, Color::bytes(200, 16, 46)}); }
-void poland(Canvas& c) { hstripes(c, {kWhite, Color::bytes(220, 20, 60)}); }
-void ukraine(Canvas& c) { hstripes(c, {Color::bytes(0, 87, 183), Color::bytes(255, 215, 0)}); }
-void russia(Canvas& c) { hstripes(c, {kWhite, Color::bytes(0, 57, 166), Color::bytes(213, 43, 30)}); }
+void france(PaintCanvas& c) { vstripes(c, {Color::bytes(0, 35, 149), kWhite, Color::bytes(237, 41, 57)}); }
+void germany(PaintCanvas& c) { hstripes(c, {kBlack, Color::bytes(221, 0, 0), Color::bytes(255, 206, 0)}); }
+void italy(PaintCanvas& c) { vstripes(c, {Color::bytes(0, 146, 70), kWhite, Color::bytes(206, 43, 55)}); }
+void ireland(PaintCanvas& c) { vstripes(c, {Color::bytes(22, 155, 98), kWhite, Color::bytes(255, 136, 62)}); }
+void belgium(PaintCanvas& c) { vstripes(c, {kBlack, Color::bytes(253, 218, 36), Color::bytes(239, 51, 64)}); }
+void nigeria(PaintCanvas& c) { vstripes(c, {Color::bytes(0, 135, 81), kWhite, Color::bytes(0, 135, 81)}); }
+void netherlands(PaintCanvas& c) { hstripes(c, {Color::bytes(174, 28, 40), kWhite, Color::bytes(33, 70, 139)}); }
+void austria(PaintCanvas& c) { hstripes(c, {Color::bytes(200, 16, 46), kWhite, Color::bytes(200, 16, 46)}); }
+void poland(PaintCanvas& c) { hstripes(c, {kWhite, Color::bytes(220, 20, 60)}); }
+void ukraine(PaintCanvas& c) { hstripes(c, {Color::bytes(0, 87, 183), Color::bytes(255, 215, 0)}); }
+void russia(PaintCanvas& c) { hstripes(c, {kWhite, Color::bytes(0, 57, 166), Color::bytes(213, 43, 30)}); }
 
-void thailand(Canvas& c) {
+void thailand(PaintCanvas& c) {
     const Color red = Color::bytes(165, 25, 49), blue = Color::bytes(45, 42, 74);
     hstripes(c, {red, kWhite, blue, blue, kWhite, red});
 }
 
-void colombia(Canvas& c) {
+void colombia(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 0.5f), kYellow);
     c.fill(rect(0, 0.5f, 1, 0.75f), Color::bytes(0, 56, 147));
     c.fill(rect(0, 0.75f, 1, 1), kRed);
 }
 
-void spain(Canvas& c) {
+void spain(PaintCanvas& c) {
     const Color red = Color::bytes(170, 21, 27), gold = Color::bytes(241, 191, 0);
     c.fill(rect(0, 0, 1, 1), red);
     c.fill(rect(0, 0.25f, 1, 0.75f), gold);
@@ -213,38 +213,38 @@ void spain(Canvas& c) {
            crown);
 }
 
-void sweden(Canvas& c) {
+void sweden(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(0, 106, 167));
     cross(c, 0.32f, 0.47f, 0.42f, 0.58f, Color::bytes(254, 204, 0));
 }
 
-void denmark(Canvas& c) {
+void denmark(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(200, 16, 46));
     cross(c, 0.33f, 0.46f, 0.43f, 0.57f, kWhite);
 }
 
-void finland(Canvas& c) {
+void finland(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), kWhite);
     cross(c, 0.30f, 0.47f, 0.41f, 0.59f, Color::bytes(0, 47, 108));
 }
 
 // The Nordic cross with a border, as Norway and Iceland fly it in opposite colours.
-void borderedCross(Canvas& c, Color field, Color border, Color inner) {
+void borderedCross(PaintCanvas& c, Color field, Color border, Color inner) {
     c.fill(rect(0, 0, 1, 1), field);
     cross(c, 0.28f, 0.50f, 0.39f, 0.61f, border);
     cross(c, 0.33f, 0.45f, 0.44f, 0.56f, inner);
 }
-void norway(Canvas& c) { borderedCross(c, Color::bytes(186, 12, 47), kWhite, Color::bytes(0, 32, 91)); }
-void iceland(Canvas& c) { borderedCross(c, Color::bytes(2, 82, 156), kWhite, Color::bytes(220, 30, 53)); }
+void norway(PaintCanvas& c) { borderedCross(c, Color::bytes(186, 12, 47), kWhite, Color::bytes(0, 32, 91)); }
+void iceland(PaintCanvas& c) { borderedCross(c, Color::bytes(2, 82, 156), kWhite, Color::bytes(220, 30, 53)); }
 
-void switzerland(Canvas& c) {
+void switzerland(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(218, 41, 28));
     const float w = 0.1f, l = 0.31f;
     c.fill(rect(0.5f - w, 0.5f - l, 0.5f + w, 0.5f + l), kWhite);
     c.fill(rect(0.5f - l, 0.5f - w, 0.5f + l, 0.5f + w), kWhite);
 }
 
-void greece(Canvas& c) {
+void greece(PaintCanvas& c) {
     const Color blue = Color::bytes(13, 94, 175);
     for (int i = 0; i < 9; ++i) c.fill(rect(0, i / 9.f, 1, (i + 1) / 9.f), i % 2 == 0 ? blue : kWhite);
     const float s = 5.f / 9.f;
@@ -253,14 +253,14 @@ void greece(Canvas& c) {
     c.fill(rect(0, 2.f / 9.f, s, 3.f / 9.f), kWhite);
 }
 
-void turkey(Canvas& c) {
+void turkey(PaintCanvas& c) {
     const Color red = Color::bytes(227, 10, 23);
     c.fill(rect(0, 0, 1, 1), red);
     c.fill(minus(circle(0.40f, 0.5f, 0.25f), circle(0.46f, 0.5f, 0.2f)), kWhite);
     c.fill(star(0.66f, 0.5f, 0.1f, -90.f), kWhite);
 }
 
-void china(Canvas& c) {
+void china(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(238, 28, 37));
     const Color gold = Color::bytes(255, 255, 0);
     const Point big{0.28f, 0.32f};
@@ -273,12 +273,12 @@ void china(Canvas& c) {
     }
 }
 
-void vietnam(Canvas& c) {
+void vietnam(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(218, 37, 29));
     c.fill(star(0.5f, 0.52f, 0.3f), Color::bytes(255, 255, 0));
 }
 
-void india(Canvas& c) {
+void india(PaintCanvas& c) {
     hstripes(c, {Color::bytes(255, 153, 51), kWhite, Color::bytes(19, 136, 8)});
     const Color navy = Color::bytes(0, 0, 128);
     c.fill(minus(circle(0.5f, 0.5f, 0.14f), circle(0.5f, 0.5f, 0.12f)), navy);
@@ -289,7 +289,7 @@ void india(Canvas& c) {
     }
 }
 
-void argentina(Canvas& c) {
+void argentina(PaintCanvas& c) {
     const Color sky = Color::bytes(116, 172, 223), sun = Color::bytes(246, 180, 14);
     hstripes(c, {sky, kWhite, sky});
     for (int k = 0; k < 16; ++k) {
@@ -303,7 +303,7 @@ void argentina(Canvas& c) {
     c.fill(circle(0.5f, 0.5f, 0.07f), sun);
 }
 
-void israel(Canvas& c) {
+void israel(PaintCanvas& c) {
     const Color blue = Color::bytes(0, 56, 184);
     c.fill(rect(0, 0, 1, 1), kWhite);
     c.fill(rect(0, 0.12f, 1, 0.24f), blue);
@@ -321,18 +321,18 @@ void israel(Canvas& c) {
     c.fill(minus(triangle(r, 180.f), triangle(r - 2 * t, 180.f)), blue);
 }
 
-void bangladesh(Canvas& c) {
+void bangladesh(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(0, 106, 78));
     c.fill(circle(0.46f, 0.5f, 0.25f), Color::bytes(244, 42, 65));
 }
 
-void czechRepublic(Canvas& c) {
+void czechRepublic(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 0.5f), kWhite);
     c.fill(rect(0, 0.5f, 1, 1), Color::bytes(215, 20, 26));
     c.fill(polygon({{0, 0}, {0.55f, 0.5f}, {0, 1}}), Color::bytes(17, 69, 126));
 }
 
-void jamaica(Canvas& c) {
+void jamaica(PaintCanvas& c) {
     const Color green = Color::bytes(0, 155, 58);
     c.fill(rect(0, 0, 1, 1), kBlack);
     c.fill(polygon({{0, 0}, {1, 0}, {0.5f, 0.5f}}), green);
@@ -341,7 +341,7 @@ void jamaica(Canvas& c) {
     c.fill(band({1, 0}, {0, 1}, 0.13f), Color::bytes(254, 209, 0));
 }
 
-void southAfrica(Canvas& c) {
+void southAfrica(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 0.5f), Color::bytes(224, 60, 49));
     c.fill(rect(0, 0.5f, 1, 1), Color::bytes(0, 20, 137));
     const Point join{0.42f, 0.5f};
@@ -356,7 +356,7 @@ void southAfrica(Canvas& c) {
     c.fill(polygon({{0, 0.2f}, {0.27f, 0.5f}, {0, 0.8f}}), kBlack);
 }
 
-void mexico(Canvas& c) {
+void mexico(PaintCanvas& c) {
     vstripes(c, {Color::bytes(0, 104, 71), kWhite, Color::bytes(206, 17, 38)});
     // The eagle on its cactus, reduced to a brown bird over a green wreath.
     const Color brown = Color::bytes(120, 72, 30), green = Color::bytes(40, 120, 50);
@@ -366,7 +366,7 @@ void mexico(Canvas& c) {
     c.fill(circle(0.53f, 0.40f, 0.022f), brown);
 }
 
-void portugal(Canvas& c) {
+void portugal(PaintCanvas& c) {
     c.fill(rect(0, 0, 0.4f, 1), Color::bytes(0, 102, 0));
     c.fill(rect(0.4f, 0, 1, 1), Color::bytes(255, 0, 0));
     c.fill(minus(circle(0.4f, 0.5f, 0.16f), circle(0.4f, 0.5f, 0.125f)), kYellow);
@@ -376,14 +376,14 @@ void portugal(Canvas& c) {
         c.fill(circle(p.first, p.second, 0.011f), kNavy);
 }
 
-void chile(Canvas& c) {
+void chile(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 0.5f), kWhite);
     c.fill(rect(0, 0.5f, 1, 1), Color::bytes(213, 43, 30));
     c.fill(rect(0, 0, 0.45f, 0.5f), Color::bytes(0, 57, 166));
     c.fill(star(0.26f, 0.28f, 0.09f), kWhite);
 }
 
-void brazil(Canvas& c) {
+void brazil(PaintCanvas& c) {
     c.fill(rect(0, 0, 1, 1), Color::bytes(0, 156, 59));
     c.fill(polygon({{0.07f, 0.5f}, {0.5f, 0.12f}, {0.93f, 0.5f}, {0.5f, 0.88f}}), Color::bytes(255, 223, 0));
     Shape globe = circle(0.5f, 0.5f, 0.21f);
@@ -395,7 +395,7 @@ void brazil(Canvas& c) {
 
 struct Flag {
     const char* country;
-    void (*paint)(Canvas&);
+    void (*paint)(PaintCanvas&);
 };
 
 const Flag kFlags[] = {
@@ -426,7 +426,7 @@ bool generateFlags(const ArtContext& context) {
     }
     bool ok = true;
     for (const Flag& flag : kFlags) {
-        Canvas flat(kFlatSize, kWhite);
+        PaintCanvas flat(kFlatSize, kWhite);
         flag.paint(flat);
         std::string file = std::string(flag.country) + "_flag-png-square-xs.png";
         ok = paintAsBall(flat, kSavedSize).savePng((dir / file).string()) && ok;

@@ -33,7 +33,7 @@ float smoothstep(float e0, float e1, float x) {
 }
 
 // The lit colour of the ball at (x, y) in [-1, 1]², which lies inside the ball.
-qv::Color shade(const Canvas& flat, float x, float y) {
+qv::Color shade(const PaintCanvas& flat, float x, float y) {
     float r = std::sqrt(x * x + y * y);
     float wrapped = r > 0.f ? qv::mathf::lerp(r, std::asin(std::min(r, 1.f)) / (qv::mathf::kPi * 0.5f), kWrap) : 0.f;
     float scale = r > 0.f ? wrapped / r : 1.f;
@@ -52,8 +52,8 @@ qv::Color shade(const Canvas& flat, float x, float y) {
 }
 }  // namespace
 
-Canvas paintAsBall(const Canvas& flat, int size) {
-    Canvas out(size);
+PaintCanvas paintAsBall(const PaintCanvas& flat, int size) {
+    PaintCanvas out(size);
     const float step = 2.f / (kSamples * size);
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {

@@ -21,7 +21,7 @@ constexpr int kCell = kTile + 2 * kPad;
 qv::Color mix(qv::Color a, qv::Color b, float t) { return a * (1.f - t) + b * t; }
 
 // Specks repeat across the tile's edges so the tiling shows no seam.
-void specks(Canvas& c, std::mt19937& rng, const GroundLook& g, float vMin, int count) {
+void specks(PaintCanvas& c, std::mt19937& rng, const GroundLook& g, float vMin, int count) {
     std::uniform_real_distribution<float> pos(0.f, 1.f), size(0.018f, 0.05f), shade(0.f, 1.f);
     for (int i = 0; i < count; ++i) {
         float u = pos(rng), v = vMin + (1.f - vMin) * pos(rng), r = size(rng);
@@ -59,7 +59,7 @@ qv::Color fillAt(const GroundLook& g, float u, float v) {
     return base;
 }
 
-void craters(Canvas& c, std::mt19937& rng, const GroundLook& g, float vMin) {
+void craters(PaintCanvas& c, std::mt19937& rng, const GroundLook& g, float vMin) {
     std::uniform_real_distribution<float> pos(0.f, 1.f), size(0.06f, 0.12f);
     for (int i = 0; i < 4; ++i) {
         float u = pos(rng), v = vMin + (1.f - vMin) * pos(rng), r = size(rng);
@@ -70,8 +70,8 @@ void craters(Canvas& c, std::mt19937& rng, const GroundLook& g, float vMin) {
     }
 }
 
-Canvas groundTop(std::mt19937& rng, const GroundLook& g) {
-    Canvas c(kTile);
+PaintCanvas groundTop(std::mt19937& rng, const GroundLook& g) {
+    PaintCanvas c(kTile);
     paintEach(c, [&g](float u, float v) {
         // The lip hangs down from a straight top edge: drips, tufts or icicles by the theme.
         float wave = 0.5f + 0.5f * std::cos(kTau * g.lipWaves * u);
@@ -89,16 +89,16 @@ Canvas groundTop(std::mt19937& rng, const GroundLook& g) {
     return c;
 }
 
-Canvas groundFill(std::mt19937& rng, const GroundLook& g) {
-    Canvas c(kTile);
+PaintCanvas groundFill(std::mt19937& rng, const GroundLook& g) {
+    PaintCanvas c(kTile);
     paintEach(c, [&g](float u, float v) { return fillAt(g, u, v); });
     if (g.pattern == FillPattern::Craters) craters(c, rng, g, 0.f);
     else if (g.pattern != FillPattern::Bricks) specks(c, rng, g, 0.f, 7);
     return c;
 }
 
-Canvas stickyWall() {
-    Canvas c(kTile);
+PaintCanvas stickyWall() {
+    PaintCanvas c(kTile);
     paintEach(c, [](float u, float v) {
         // Diagonal candy stripes with a period that divides the tile, so it repeats both ways.
         float s = std::fmod(u + v, 0.5f) / 0.5f;
@@ -113,7 +113,7 @@ Canvas stickyWall() {
 }
 
 // Copies a tile into its cell, repeating the edge pixels into the padding.
-void place(Canvas& atlas, const Canvas& tile, int cellX, int cellY) {
+void place(PaintCanvas& atlas, const PaintCanvas& tile, int cellX, int cellY) {
     for (int y = -kPad; y < kTile + kPad; ++y)
         for (int x = -kPad; x < kTile + kPad; ++x) {
             int sx = std::clamp(x, 0, kTile - 1), sy = std::clamp(y, 0, kTile - 1);
@@ -126,12 +126,12 @@ bool generateGround(const ArtContext& context) {
     std::mt19937 rng(context.seed);
     const auto& looks = groundLooks();
     const int columns = 4, rows = static_cast<int>((looks.size() * 2 + columns - 1) / columns);
-    Canvas atlas(columns * kCell > rows * kCell ? columns * kCell : rows * kCell);
+    PaintCanvas atlas(columns * kCell > rows * kCell ? columns * kCell : rows * kCell);
     std::string sprites;
     int cell = 0;
     for (const GroundLook& g : looks) {
         for (const char* part : {"top", "fill"}) {
-            Canvas tile = std::string(part) == "top" ? groundTop(rng, g) : groundFill(rng, g);
+            PaintCanvas tile = std::string(part) == "top" ? groundTop(rng, g) : groundFill(rng, g);
             int cx = cell % columns, cy = cell / columns;
             place(atlas, tile, cx, cy);
             if (!sprites.empty()) sprites += ",\n";

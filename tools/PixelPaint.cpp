@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <system_error>
 
-void paintEach(Canvas& canvas, const std::function<qv::Color(float u, float v)>& colorAt) {
+void paintEach(PaintCanvas& canvas, const std::function<qv::Color(float u, float v)>& colorAt) {
     const int n = canvas.size();
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
             canvas.set(x, y, over(colorAt((x + 0.5f) / n, (y + 0.5f) / n), canvas.at(x, y)));
 }
 
-bool saveInto(const Canvas& canvas, const std::filesystem::path& resources, const std::string& folder,
+bool saveInto(const PaintCanvas& canvas, const std::filesystem::path& resources, const std::string& folder,
               const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(resources / folder, ec);

@@ -6,7 +6,7 @@
 // The restart portal: a glowing ring with a swirl inside, violet at the rim and cyan at the
 // heart, so the end of a level reads as a way through rather than a wall.
 bool generatePortal(const ArtContext& context) {
-    Canvas c(256);
+    PaintCanvas c(256);
     paintEach(c, [](float u, float v) {
         float du = u - 0.5f, dv = v - 0.5f;
         float r = std::sqrt(du * du + dv * dv) / 0.5f;

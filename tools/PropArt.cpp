@@ -23,7 +23,7 @@ qv::Color rgb(int r, int g, int b, int a = 255) { return qv::Color::bytes(r, g, 
 const qv::Color kOutline = rgb(40, 30, 30, 110);
 
 // A soft shadow under the foot keeps a prop from floating.
-void footShadow(Canvas& c, float halfWidth) {
+void footShadow(PaintCanvas& c, float halfWidth) {
     paintEach(c, [halfWidth](float u, float v) {
         float du = (u - 0.5f) / halfWidth, dv = (v - 0.985f) / 0.03f;
         float d = du * du + dv * dv;
@@ -31,7 +31,7 @@ void footShadow(Canvas& c, float halfWidth) {
     });
 }
 
-void flower(Canvas& c) {
+void flower(PaintCanvas& c) {
     footShadow(c, 0.25f);
     for (auto [x, h, col] : {std::tuple{0.38f, 0.5f, rgb(255, 110, 150)}, std::tuple{0.6f, 0.62f, rgb(255, 210, 70)},
                              std::tuple{0.5f, 0.38f, rgb(170, 120, 255)}}) {
@@ -46,7 +46,7 @@ void flower(Canvas& c) {
     }
 }
 
-void bush(Canvas& c) {
+void bush(PaintCanvas& c) {
     footShadow(c, 0.42f);
     for (auto [x, y, r] : {std::tuple{0.3f, 0.78f, 0.2f}, std::tuple{0.7f, 0.78f, 0.2f}, std::tuple{0.5f, 0.66f, 0.26f}}) {
         c.fill(circle(x, y, r + 0.02f), rgb(30, 90, 40));
@@ -57,7 +57,7 @@ void bush(Canvas& c) {
     for (auto [x, y] : {std::pair{0.36f, 0.7f}, std::pair{0.6f, 0.6f}, std::pair{0.72f, 0.82f}}) c.fill(circle(x, y, 0.035f), rgb(230, 50, 70));
 }
 
-void tuft(Canvas& c) {
+void tuft(PaintCanvas& c) {
     footShadow(c, 0.3f);
     for (int k = 0; k < 7; ++k) {
         float x = 0.28f + 0.075f * k, lean = (k - 3) * 0.05f, h = 0.3f + 0.12f * ((k * 5) % 3);
@@ -65,7 +65,7 @@ void tuft(Canvas& c) {
     }
 }
 
-void mushroom(Canvas& c) {
+void mushroom(PaintCanvas& c) {
     footShadow(c, 0.3f);
     c.fill(polygon({{0.42f, 1.f}, {0.44f, 0.6f}, {0.56f, 0.6f}, {0.58f, 1.f}}), rgb(245, 232, 210));
     c.fill(shapes::intersect(circle(0.5f, 0.66f, 0.3f), rect(0.f, 0.f, 1.f, 0.62f)), rgb(200, 50, 40));
@@ -75,7 +75,7 @@ void mushroom(Canvas& c) {
         c.fill(circle(x, y, r), rgb(255, 245, 230));
 }
 
-void stump(Canvas& c) {
+void stump(PaintCanvas& c) {
     footShadow(c, 0.38f);
     c.fill(polygon({{0.18f, 1.f}, {0.28f, 0.9f}, {0.3f, 0.52f}, {0.7f, 0.52f}, {0.72f, 0.9f}, {0.82f, 1.f}}), rgb(110, 66, 40));
     c.fill(rect(0.34f, 0.56f, 0.4f, 0.95f), rgb(90, 52, 32));
@@ -87,7 +87,7 @@ void stump(Canvas& c) {
         c.fill(polygon({{x - 0.08f, 0.98f}, {x, 0.92f}, {x + 0.08f, 0.98f}, {x, 1.f}}), col);
 }
 
-void leafRock(Canvas& c) {
+void leafRock(PaintCanvas& c) {
     footShadow(c, 0.42f);
     c.fill(polygon({{0.1f, 1.f}, {0.2f, 0.72f}, {0.42f, 0.6f}, {0.7f, 0.64f}, {0.9f, 0.84f}, {0.92f, 1.f}}), rgb(120, 100, 90));
     c.fill(polygon({{0.22f, 0.76f}, {0.42f, 0.64f}, {0.62f, 0.67f}, {0.4f, 0.72f}}), rgb(170, 150, 136));
@@ -96,7 +96,7 @@ void leafRock(Canvas& c) {
         c.fill(polygon({{x - 0.07f, y}, {x, y - 0.05f}, {x + 0.07f, y}, {x, y + 0.03f}}), col);
 }
 
-void crystal(Canvas& c) {
+void crystal(PaintCanvas& c) {
     paintEach(c, [](float u, float v) {
         float du = (u - 0.5f) / 0.45f, dv = (v - 0.75f) / 0.35f;
         float d = du * du + dv * dv;
@@ -111,7 +111,7 @@ void crystal(Canvas& c) {
     }
 }
 
-void bulbPlant(Canvas& c) {
+void bulbPlant(PaintCanvas& c) {
     footShadow(c, 0.3f);
     for (auto [x, h] : {std::pair{0.35f, 0.55f}, std::pair{0.6f, 0.75f}, std::pair{0.74f, 0.4f}}) {
         c.fill(band({0.5f, 1.f}, {x, 1.f - h}, 0.04f), rgb(120, 60, 160));
@@ -125,7 +125,7 @@ void bulbPlant(Canvas& c) {
     }
 }
 
-void alienRock(Canvas& c) {
+void alienRock(PaintCanvas& c) {
     footShadow(c, 0.4f);
     c.fill(polygon({{0.12f, 1.f}, {0.2f, 0.7f}, {0.5f, 0.56f}, {0.8f, 0.68f}, {0.88f, 1.f}}), rgb(70, 80, 130));
     c.fill(polygon({{0.22f, 0.74f}, {0.5f, 0.6f}, {0.7f, 0.66f}, {0.45f, 0.7f}}), rgb(110, 120, 180));
@@ -135,7 +135,7 @@ void alienRock(Canvas& c) {
     }
 }
 
-void saguaro(Canvas& c) {
+void saguaro(PaintCanvas& c) {
     footShadow(c, 0.25f);
     const qv::Color green = rgb(70, 160, 80), dark = rgb(40, 110, 60);
     auto limb = [&](float x0, float y0, float x1, float y1, float w) {
@@ -151,7 +151,7 @@ void saguaro(Canvas& c) {
     c.fill(circle(0.5f, 0.12f, 0.035f), rgb(255, 120, 150));
 }
 
-void barrelCactus(Canvas& c) {
+void barrelCactus(PaintCanvas& c) {
     footShadow(c, 0.32f);
     c.fill(circle(0.5f, 0.76f, 0.27f), rgb(60, 150, 80));
     for (float x : {0.38f, 0.5f, 0.62f}) c.fill(band({x, 0.98f}, {x, 0.52f}, 0.015f), rgb(40, 110, 60));
@@ -160,14 +160,14 @@ void barrelCactus(Canvas& c) {
     c.fill(circle(0.5f, 0.5f, 0.035f), rgb(255, 110, 80));
 }
 
-void desertRock(Canvas& c) {
+void desertRock(PaintCanvas& c) {
     footShadow(c, 0.42f);
     c.fill(polygon({{0.1f, 1.f}, {0.16f, 0.7f}, {0.34f, 0.5f}, {0.62f, 0.54f}, {0.84f, 0.74f}, {0.9f, 1.f}}), rgb(196, 120, 76));
     c.fill(polygon({{0.2f, 0.72f}, {0.34f, 0.55f}, {0.58f, 0.58f}, {0.36f, 0.64f}}), rgb(236, 170, 110));
     c.fill(rect(0.1f, 0.84f, 0.9f, 0.87f), rgb(160, 90, 60));
 }
 
-void pineTree(Canvas& c) {
+void pineTree(PaintCanvas& c) {
     footShadow(c, 0.3f);
     c.fill(rect(0.45f, 0.82f, 0.55f, 1.f), rgb(100, 64, 40));
     for (auto [top, bottom, w] : {std::tuple{0.45f, 0.86f, 0.4f}, std::tuple{0.25f, 0.62f, 0.3f}, std::tuple{0.04f, 0.4f, 0.2f}}) {
@@ -179,7 +179,7 @@ void pineTree(Canvas& c) {
     }
 }
 
-void snowman(Canvas& c) {
+void snowman(PaintCanvas& c) {
     footShadow(c, 0.3f);
     const qv::Color white = rgb(250, 252, 255), shade = rgb(200, 216, 236);
     c.fill(circle(0.5f, 0.8f, 0.2f), shade);
@@ -196,7 +196,7 @@ void snowman(Canvas& c) {
     for (float y : {0.7f, 0.8f}) c.fill(circle(0.49f, y, 0.02f), rgb(30, 30, 40));
 }
 
-void iceShard(Canvas& c) {
+void iceShard(PaintCanvas& c) {
     paintEach(c, [](float u, float v) {
         float du = (u - 0.5f) / 0.4f, dv = (v - 0.8f) / 0.3f;
         float d = du * du + dv * dv;
@@ -208,7 +208,7 @@ void iceShard(Canvas& c) {
     }
 }
 
-void column(Canvas& c) {
+void column(PaintCanvas& c) {
     footShadow(c, 0.3f);
     c.fill(rect(0.26f, 0.9f, 0.74f, 1.f), rgb(150, 152, 160));
     c.fill(polygon({{0.34f, 0.9f}, {0.34f, 0.3f}, {0.44f, 0.24f}, {0.52f, 0.32f}, {0.6f, 0.22f}, {0.66f, 0.28f}, {0.66f, 0.9f}}), rgb(186, 188, 196));
@@ -216,7 +216,7 @@ void column(Canvas& c) {
     c.fill(polygon({{0.34f, 0.9f}, {0.34f, 0.62f}, {0.42f, 0.7f}, {0.4f, 0.9f}}), rgb(90, 150, 80));
 }
 
-void boulder(Canvas& c) {
+void boulder(PaintCanvas& c) {
     footShadow(c, 0.44f);
     c.fill(polygon({{0.08f, 1.f}, {0.14f, 0.7f}, {0.36f, 0.5f}, {0.66f, 0.52f}, {0.88f, 0.72f}, {0.92f, 1.f}}), rgb(116, 120, 130));
     c.fill(polygon({{0.2f, 0.7f}, {0.36f, 0.55f}, {0.6f, 0.56f}, {0.38f, 0.64f}}), rgb(168, 172, 180));
@@ -224,7 +224,7 @@ void boulder(Canvas& c) {
     c.fill(band({0.55f, 0.7f}, {0.7f, 0.9f}, 0.012f), rgb(70, 72, 80));
 }
 
-void torch(Canvas& c) {
+void torch(PaintCanvas& c) {
     footShadow(c, 0.2f);
     paintEach(c, [](float u, float v) {
         float du = u - 0.5f, dv = v - 0.22f;
@@ -239,7 +239,7 @@ void torch(Canvas& c) {
 
 struct Prop {
     const char* name;
-    void (*paint)(Canvas&);
+    void (*paint)(PaintCanvas&);
 };
 const Prop kProps[] = {
     {"dirt_mushroom", mushroom}, {"dirt_stump", stump},         {"dirt_rock", leafRock},
@@ -254,10 +254,10 @@ const Prop kProps[] = {
 bool generateProps(const ArtContext& context) {
     const int count = static_cast<int>(std::size(kProps));
     const int rows = (count + kColumns - 1) / kColumns;
-    Canvas atlas(kColumns * kCell);
+    PaintCanvas atlas(kColumns * kCell);
     std::string sprites;
     for (int i = 0; i < count; ++i) {
-        Canvas cell(kCell);
+        PaintCanvas cell(kCell);
         kProps[i].paint(cell);
         int x0 = (i % kColumns) * kCell, y0 = (i / kColumns) * kCell;
         for (int y = 0; y < kCell; ++y)

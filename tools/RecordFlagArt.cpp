@@ -6,7 +6,7 @@
 // and a red pennant carrying a gold star, all with a dark outline so it reads against every
 // theme's sky and ground. The pole's foot is the picture's bottom centre.
 bool generateRecordFlag(const ArtContext& context) {
-    Canvas c(256);
+    PaintCanvas c(256);
     const qv::Color outline = qv::Color::bytes(40, 24, 40);
     const float pole = 0.5f;
     // Pole with a base plate.

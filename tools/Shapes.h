@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas.h"
+#include "PaintCanvas.h"
 
 #include <utility>
 #include <vector>

@@ -32,7 +32,7 @@ qv::Color pixelOf(const SDL_Surface& s, int x, int y) {
 }
 
 /// Composites a surface pixel for pixel with its top-left corner at (left, top).
-void blit(Canvas& c, SDL_Surface* s, float left, float top) {
+void blit(PaintCanvas& c, SDL_Surface* s, float left, float top) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return;
     SDL_LockSurface(rgba);
@@ -47,7 +47,7 @@ void blit(Canvas& c, SDL_Surface* s, float left, float top) {
 }
 
 /// Composites a square picture resampled to `size` pixels with its top-left corner at (left, top).
-void blitSquare(Canvas& c, const Canvas& picture, int left, int top, int size) {
+void blitSquare(PaintCanvas& c, const PaintCanvas& picture, int left, int top, int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const int px = left + x, py = top + y;
@@ -58,10 +58,10 @@ void blitSquare(Canvas& c, const Canvas& picture, int left, int top, int size) {
 }
 
 /// A square PNG as a canvas (its top-left square when it is not square).
-Canvas loadSquare(SDL_Surface* s) {
+PaintCanvas loadSquare(SDL_Surface* s) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     const int n = rgba ? std::min(rgba->w, rgba->h) : 1;
-    Canvas out(n);
+    PaintCanvas out(n);
     if (!rgba) return out;
     SDL_LockSurface(rgba);
     for (int y = 0; y < n; ++y)
@@ -72,7 +72,7 @@ Canvas loadSquare(SDL_Surface* s) {
 }
 
 /// A line of bold text centred at (centreX, centreY), with an outline of `outline` pixels.
-void text(Canvas& c, const char* line, int pixels, float centreX, float centreY, qv::Color fill, qv::Color edge,
+void text(PaintCanvas& c, const char* line, int pixels, float centreX, float centreY, qv::Color fill, qv::Color edge,
           int outline) {
     TTF_Font* font = TTF_OpenFont(kBold, pixels);
     if (!font) {
@@ -102,7 +102,7 @@ bool generateShareCard(const ArtContext& context) {
         std::fprintf(stderr, "contentgen: no fonts: %s\n", TTF_GetError());
         return false;
     }
-    Canvas c(kSize);
+    PaintCanvas c(kSize);
     paintEach(c, [](float u, float v) {
         qv::Color sky = mix(qv::Color::bytes(84, 186, 236), qv::Color::bytes(214, 244, 255), v);
         float du = u - 0.82f, dv = v - 0.16f;

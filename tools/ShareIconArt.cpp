@@ -5,7 +5,7 @@
 // The share button's icon: three linked dots, the sign phones use for sharing, in white so the
 // button's own colour shows around it.
 bool generateShareIcon(const ArtContext& context) {
-    Canvas c(256);
+    PaintCanvas c(256);
     const qv::Color white = qv::Color::white();
     const shapes::Point a{0.7f, 0.24f}, b{0.28f, 0.5f}, d{0.7f, 0.76f};
     c.fill(shapes::band(a, b, 0.07f), white);

@@ -7,8 +7,8 @@
 // The collectible and the sparkle its pick-up shows: a glossy gold star, and a soft
 // four-pointed twinkle that the points counter flashes.
 namespace {
-Canvas twinkle() {
-    Canvas c(64);
+PaintCanvas twinkle() {
+    PaintCanvas c(64);
     paintEach(c, [](float u, float v) {
         float du = std::fabs(u - 0.5f), dv = std::fabs(v - 0.5f);
         float glow = std::exp(-(du * du + dv * dv) * 60.f);
@@ -19,8 +19,8 @@ Canvas twinkle() {
     return c;
 }
 
-Canvas goldStar() {
-    Canvas c(128);
+PaintCanvas goldStar() {
+    PaintCanvas c(128);
     c.fill(shapes::circle(0.5f, 0.52f, 0.47f), {1.f, 0.9f, 0.4f, 0.25f});
     c.fill(shapes::star(0.5f, 0.54f, 0.44f), qv::Color::bytes(196, 120, 16));
     c.fill(shapes::star(0.5f, 0.54f, 0.37f), qv::Color::bytes(255, 206, 48));

@@ -5,7 +5,7 @@
 // One red spike per tile, repeated along a hazard row: a dark outline, a lit left face and a
 // shaded right face so the row reads as sharp and dangerous against any ground.
 bool generateSpikes(const ArtContext& context) {
-    Canvas c(128);
+    PaintCanvas c(128);
     const shapes::Point tip{0.5f, 0.06f}, left{0.04f, 0.96f}, right{0.96f, 0.96f};
     c.fill(shapes::polygon({tip, left, right}), qv::Color::bytes(90, 10, 16));
     const shapes::Point innerTip{0.5f, 0.16f}, innerLeft{0.13f, 0.91f}, innerRight{0.87f, 0.91f};
@@ -18,7 +18,7 @@ bool generateSpikes(const ArtContext& context) {
 // The spinning bar: a dark steel rod with a spike up and a spike down at every half tile, so
 // a Tiled row reads as one long bar bristling on both sides.
 bool generateSpikeBar(const ArtContext& context) {
-    Canvas c(128);
+    PaintCanvas c(128);
     for (float u : {0.25f, 0.75f}) {
         for (float dir : {-1.f, 1.f}) {
             const float base = 0.5f + dir * 0.08f, tip = 0.5f + dir * 0.46f;

@@ -10,7 +10,7 @@
 #include "audio/SoundManager.h"
 #include "platform/content/ComponentRegistry.h"
 
-void registerSoundComponents(qv::ComponentRegistry& registry) {
+void registerAudioComponents(qv::ComponentRegistry& registry) {
     registry.add<MusicManager>();
     registry.add<SoundManager>();
     registry.add<MusicController>();

@@ -7,8 +7,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registerRenderComponents(registry);
     registerUiComponents(registry);
     registerInputComponents(registry);
-    registerAudioComponents(registry);
-    registerServiceComponents(registry);
+    registerPlatformAudioComponents(registry);
+    registerPlatformServicesComponents(registry);
 }
 
 }  // namespace qv

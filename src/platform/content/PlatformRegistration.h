@@ -11,6 +11,6 @@ void registerPhysicsComponents(ComponentRegistry& registry);
 void registerRenderComponents(ComponentRegistry& registry);
 void registerUiComponents(ComponentRegistry& registry);
 void registerInputComponents(ComponentRegistry& registry);
-void registerAudioComponents(ComponentRegistry& registry);
-void registerServiceComponents(ComponentRegistry& registry);
+void registerPlatformAudioComponents(ComponentRegistry& registry);
+void registerPlatformServicesComponents(ComponentRegistry& registry);
 }  // namespace qv

@@ -7,7 +7,6 @@
 #include "platform/content/LoadReport.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -34,7 +33,6 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<CircleCollider2D>();
     registry.add<BoxCollider2D>();
     registry.add<PolygonCollider2D>();
-    registry.add<EdgeCollider2D>();
     registry.add<SpringJoint2D>();
 
     AssetLoaders::add<PhysicsMaterial2D>(loadMaterial, {".physicsmaterial.json"});

@@ -21,7 +21,7 @@ class Silent : public Component {
     QV_COMPONENT(Silent)
 };
 
-class Contact : public EngineFixture {
+class ContactMessage : public EngineFixture {
 protected:
     Collision2D collision;
     // The receivers here never touch the other collider, so any address stands in for one.
@@ -29,7 +29,7 @@ protected:
     Collider2D& other = *reinterpret_cast<Collider2D*>(otherStorage);
 };
 
-TEST_F(Contact, EveryActiveEnabledHandlerReceivesItsPhase) {
+TEST_F(ContactMessage, EveryActiveEnabledHandlerReceivesItsPhase) {
     GameObject* o = GameObject::create("jelly");
     auto* a = o->addComponent<Bumper>();
     auto* b = o->addComponent<Bumper>();
@@ -55,7 +55,7 @@ struct Unreceived {
     const char* line;
 };
 
-TEST_F(Contact, ASendWithoutReceiverIsReported) {
+TEST_F(ContactMessage, ASendWithoutReceiverIsReported) {
     const Unreceived cases[] = {
         {"phase not handled", false, false, ContactPhase::CollisionExit,
          "[scene] contact message without receiver: CollisionExit on jelly"},

@@ -7,7 +7,7 @@
 
 namespace qv {
 
-void registerAudioComponents(ComponentRegistry& registry) {
+void registerPlatformAudioComponents(ComponentRegistry& registry) {
     registry.add<AudioSource>();
     AssetLoaders::add<AudioClip>(&AudioClip::loadFile, {".ogg", ".wav"});
 }

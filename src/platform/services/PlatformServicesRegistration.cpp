@@ -5,6 +5,6 @@
 
 namespace qv {
 
-void registerServiceComponents(ComponentRegistry& registry) { registry.add<NativeShare>(); }
+void registerPlatformServicesComponents(ComponentRegistry& registry) { registry.add<NativeShare>(); }
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "GameFixture.h"
+#include "flow/GameFixture.h"
 #include "Backends.h"
 #include "Runtime.h"
 #include "flow/GameManager.h"

@@ -15,7 +15,7 @@ using namespace qv;
 
 namespace {
 
-class ContactTest : public PhysicsFixture {
+class PhysicsContactTest : public PhysicsFixture {
 protected:
     // A wide static floor whose top is at y = 0.
     GameObject* floor(const std::string& name = "Floor") {
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(ContactTest, BeginStayAndEndAreDeliveredAfterTheStepToBothSidesNamingTheOther) {
+TEST_F(PhysicsContactTest, BeginStayAndEndAreDeliveredAfterTheStepToBothSidesNamingTheOther) {
     GameObject* ground = floor();
     auto* groundLog = ground->addComponent<ContactLog>();
     GameObject* b = ball("Ball", {0, 0.6f});
@@ -57,14 +57,14 @@ TEST_F(ContactTest, BeginStayAndEndAreDeliveredAfterTheStepToBothSidesNamingTheO
     EXPECT_EQ(ballLog->entries.back(), "exit Floor");
 }
 
-TEST_F(ContactTest, ObjectsWithoutReceiversGetNoMessagesAndNoLogLines) {
+TEST_F(PhysicsContactTest, ObjectsWithoutReceiversGetNoMessagesAndNoLogLines) {
     floor();
     ball("Ball", {0, 0.6f});
     fixedSteps(30);
     EXPECT_FALSE(log().contains("without receiver"));
 }
 
-TEST_F(ContactTest, TriggerReportsEntryButDoesNotCollide) {
+TEST_F(PhysicsContactTest, TriggerReportsEntryButDoesNotCollide) {
     // A solid body and a trigger body (the jelly's own centre) both sense a trigger region.
     for (bool ballIsTrigger : {false, true}) {
         GameObject* zone = GameObject::create("Zone");
@@ -86,7 +86,7 @@ TEST_F(ContactTest, TriggerReportsEntryButDoesNotCollide) {
     }
 }
 
-TEST_F(ContactTest, ATriggerWhoseShapeIsRebuiltWhileTouchedIsEnteredOnce) {
+TEST_F(PhysicsContactTest, ATriggerWhoseShapeIsRebuiltWhileTouchedIsEnteredOnce) {
     // A collectible's pulsing animation rebuilds its trigger every step.
     GameObject* zone = GameObject::create("Zone");
     zone->transform().setPosition(Vec3{0, 0, 0});
@@ -111,7 +111,7 @@ TEST_F(ContactTest, ATriggerWhoseShapeIsRebuiltWhileTouchedIsEnteredOnce) {
     EXPECT_EQ(ballLog->count("triggerExit Zone"), 1);
 }
 
-TEST_F(ContactTest, ACollidingPairMeetsOnceThoughOneColliderIsManyShapes) {
+TEST_F(PhysicsContactTest, ACollidingPairMeetsOnceThoughOneColliderIsManyShapes) {
     // A concave outline is split into triangles; the ball rests across two of them.
     GameObject* ground = GameObject::create("Vee");
     ground->addComponent<PolygonCollider2D>()->setPoints({{-3, -1}, {3, -1}, {3, 0}, {0, -0.5f}, {-3, 0}});
@@ -125,7 +125,7 @@ TEST_F(ContactTest, ACollidingPairMeetsOnceThoughOneColliderIsManyShapes) {
     EXPECT_LE(stays, 60);
 }
 
-TEST_F(ContactTest, MessagesAlsoReachTheBodyObjectOfAChildCollider) {
+TEST_F(PhysicsContactTest, MessagesAlsoReachTheBodyObjectOfAChildCollider) {
     floor();
     GameObject* body = ball("Body", {0, 2});
     auto* bodyLog = body->addComponent<ContactLog>();
@@ -141,7 +141,7 @@ TEST_F(ContactTest, MessagesAlsoReachTheBodyObjectOfAChildCollider) {
     EXPECT_NEAR(body->transform().position().y, 1.7f, 0.05f);  // resting on the foot
 }
 
-TEST_F(ContactTest, IgnoredCollidersPassThroughEachOtherAndCanBeRestored) {
+TEST_F(PhysicsContactTest, IgnoredCollidersPassThroughEachOtherAndCanBeRestored) {
     physics.setGravity({0, 0});
     GameObject* a = ball("A", {-2, 0});
     GameObject* b = ball("B", {2, 0});
@@ -164,7 +164,7 @@ TEST_F(ContactTest, IgnoredCollidersPassThroughEachOtherAndCanBeRestored) {
     EXPECT_EQ(logA->count("enter B"), 1);
 }
 
-TEST_F(ContactTest, AGroupIgnoresEveryPairWithinItAndStillMeetsOthers) {
+TEST_F(PhysicsContactTest, AGroupIgnoresEveryPairWithinItAndStillMeetsOthers) {
     physics.setGravity({0, 0});
     GameObject* a = ball("A", {0, 0});
     GameObject* b = ball("B", {0.3f, 0});
@@ -187,7 +187,7 @@ TEST_F(ContactTest, AGroupIgnoresEveryPairWithinItAndStillMeetsOthers) {
     EXPECT_EQ(logA->count("enter C"), 0);
 }
 
-TEST_F(ContactTest, APairIgnoredAsItIsMadeOverlappingNeverMeets) {
+TEST_F(PhysicsContactTest, APairIgnoredAsItIsMadeOverlappingNeverMeets) {
     physics.setGravity({0, 0});
     GameObject* a = ball("A", {0, 0});
     GameObject* b = ball("B", {0.3f, 0});
@@ -199,7 +199,7 @@ TEST_F(ContactTest, APairIgnoredAsItIsMadeOverlappingNeverMeets) {
     EXPECT_EQ(b->transform().position().xy(), Vec2(0.3f, 0));
 }
 
-TEST_F(ContactTest, IgnoringAnOverlappingPairEndsItsContact) {
+TEST_F(PhysicsContactTest, IgnoringAnOverlappingPairEndsItsContact) {
     GameObject* ground = floor();
     GameObject* b = ball("Ball", {0, 0.5f});
     auto* ballLog = b->addComponent<ContactLog>();
@@ -211,7 +211,7 @@ TEST_F(ContactTest, IgnoringAnOverlappingPairEndsItsContact) {
     EXPECT_LT(b->transform().position().y, -1.f);
 }
 
-TEST_F(ContactTest, HandlerThatDestroysObjectsAndMakesBodiesDuringDeliveryIsSafe) {
+TEST_F(PhysicsContactTest, HandlerThatDestroysObjectsAndMakesBodiesDuringDeliveryIsSafe) {
     floor();
     std::vector<GameObject*> balls;
     std::vector<ContactLog*> logs;
@@ -235,7 +235,7 @@ TEST_F(ContactTest, HandlerThatDestroysObjectsAndMakesBodiesDuringDeliveryIsSafe
     EXPECT_NE(find("Fresh0"), nullptr);
 }
 
-TEST_F(ContactTest, ContactsOfObjectsDestroyedBeforeDeliveryAreSkipped) {
+TEST_F(PhysicsContactTest, ContactsOfObjectsDestroyedBeforeDeliveryAreSkipped) {
     floor();
     GameObject* b = ball("Ball", {0, 0.5f});
     auto* ballLog = b->addComponent<ContactLog>();
@@ -250,7 +250,7 @@ TEST_F(ContactTest, ContactsOfObjectsDestroyedBeforeDeliveryAreSkipped) {
     EXPECT_EQ(groundLog->count("exit Ball"), 0);
 }
 
-TEST_F(ContactTest, DisabledColliderStopsTouchingAndReturns) {
+TEST_F(PhysicsContactTest, DisabledColliderStopsTouchingAndReturns) {
     floor();
     GameObject* b = ball("Ball", {0, 0.5f});
     auto* ballLog = b->addComponent<ContactLog>();
@@ -263,7 +263,7 @@ TEST_F(ContactTest, DisabledColliderStopsTouchingAndReturns) {
     EXPECT_EQ(ballLog->count("enter Floor"), 2);
 }
 
-TEST_F(ContactTest, SceneUnloadTakesTheScenesBodiesAndKeepsTheSurvivors) {
+TEST_F(PhysicsContactTest, SceneUnloadTakesTheScenesBodiesAndKeepsTheSurvivors) {
     floor();
     GameObject* keeper = ball("Keeper", {3, 0.5f});
     dontDestroyOnLoad(keeper);
@@ -321,7 +321,7 @@ TEST_P(ScaledTrigger, GrowsAndShrinksInPlaceWithOneEntryAndOneExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ContactTest, ScaledTrigger,
+    PhysicsContactTest, ScaledTrigger,
     ::testing::Values(ScaledShape{"Circle",
                                   [](GameObject& o) -> Collider2D* {
                                       auto* c = o.addComponent<CircleCollider2D>();

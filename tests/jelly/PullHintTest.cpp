@@ -1,5 +1,5 @@
 #include "Backends.h"
-#include "GameFixture.h"
+#include "flow/GameFixture.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"

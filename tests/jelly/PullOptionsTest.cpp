@@ -1,4 +1,4 @@
-#include "GameFixture.h"
+#include "flow/GameFixture.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"

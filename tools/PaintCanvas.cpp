@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "PaintCanvas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,10 +21,10 @@ qv::Color over(qv::Color top, qv::Color bottom) {
     return {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), a};
 }
 
-Canvas::Canvas(int size, qv::Color background)
+PaintCanvas::PaintCanvas(int size, qv::Color background)
     : size_(size), pixels_(static_cast<size_t>(size) * size, background) {}
 
-qv::Color Canvas::sample(float u, float v) const {
+qv::Color PaintCanvas::sample(float u, float v) const {
     float x = std::clamp(u * size_ - 0.5f, 0.f, size_ - 1.f);
     float y = std::clamp(v * size_ - 0.5f, 0.f, size_ - 1.f);
     int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
@@ -34,7 +34,7 @@ qv::Color Canvas::sample(float u, float v) const {
     return lerp(lerp(at(x0, y0), at(x1, y0), fx), lerp(at(x0, y1), at(x1, y1), fx), fy);
 }
 
-void Canvas::fill(const Shape& shape, qv::Color color) {
+void PaintCanvas::fill(const Shape& shape, qv::Color color) {
     int x0 = std::max(0, static_cast<int>(std::floor(shape.u0 * size_)));
     int y0 = std::max(0, static_cast<int>(std::floor(shape.v0 * size_)));
     int x1 = std::min(size_ - 1, static_cast<int>(std::ceil(shape.u1 * size_)));
@@ -54,7 +54,7 @@ void Canvas::fill(const Shape& shape, qv::Color color) {
     }
 }
 
-bool Canvas::savePng(const std::string& path) const {
+bool PaintCanvas::savePng(const std::string& path) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size_, size_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         std::fprintf(stderr, "contentgen: cannot make a surface: %s\n", SDL_GetError());

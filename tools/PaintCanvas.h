@@ -14,9 +14,9 @@ struct Shape {
 };
 
 /// A square RGBA picture in straight (not premultiplied) alpha, painted with antialiased shapes.
-class Canvas {
+class PaintCanvas {
 public:
-    explicit Canvas(int size, qv::Color background = qv::Color::clear());
+    explicit PaintCanvas(int size, qv::Color background = qv::Color::clear());
 
     int size() const { return size_; }
     qv::Color at(int x, int y) const { return pixels_[static_cast<size_t>(y) * size_ + x]; }
