@@ -69,7 +69,7 @@ inline void jelly(b2World& world, b2Vec2 centre, int index) {
     b2Body* middle = body(world, centre, 0.5f, false, true, group);
     b2Body* first = nullptr;
     b2Body* previous = nullptr;
-    b2Vec2 previousAt, firstAt;
+    b2Vec2 previousAt(0.f, 0.f), firstAt(0.f, 0.f);
     for (int k = 0; k < kPoints; ++k) {
         const float theta = 360.f / kPoints * static_cast<float>(k - 1) * b2_pi / 180.f;
         const b2Vec2 local(0.25f * std::sin(theta), 0.25f * std::cos(theta));

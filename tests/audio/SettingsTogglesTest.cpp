@@ -133,7 +133,9 @@ TEST_F(SettingsTogglesTest, TheSettingsToggleOpensThePanelAndSwapsItsObjects) {
     toggle->setIsOnWithoutNotify(false);
     auto controller = std::make_shared<qv::AnimatorController>();
     controller->parameters.push_back({"isOn", qv::AnimatorController::ParameterType::Bool, 0.f});
-    controller->layers.push_back({"Base", {{"Closed"}}});
+    qv::AnimatorController::Layer& base = controller->layers.emplace_back();
+    base.name = "Base";
+    base.states.emplace_back().name = "Closed";
     auto* anim = object->addComponent<qv::Animator>();
     anim->setController(controller);
     auto* script = object->addComponent<SettingsToggleScript>();

@@ -57,8 +57,9 @@ TEST_F(GameManagerTest, BeginBuildsTheLevelSpawnsThePlayerAndPlays) {
     ASSERT_EQ(level->transform().childCount(), 8);
     for (qv::Transform* piece : level->transform().children()) {
         static const std::map<std::string, float> fixedAt{{"Start(Clone)", 0.f}, {"End(Clone)", 54.f}, {"Restart(Clone)", 63.f}};
-        if (auto it = fixedAt.find(piece->gameObject().name()); it != fixedAt.end())
+        if (auto it = fixedAt.find(piece->gameObject().name()); it != fixedAt.end()) {
             EXPECT_EQ(piece->position(), qv::Vec3(it->second, 0.f, 1.f)) << it->first;
+        }
     }
 
     qv::GameObject* player = gm.player();

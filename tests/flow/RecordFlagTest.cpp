@@ -56,7 +56,9 @@ TEST_F(RecordFlagTest, PastThePortalItStandsAtTheRecordLessTheCarriedDistance) {
         game->distanceStorage = c.carried;
         step(1);
         EXPECT_EQ(picture->enabled(), c.shown) << c.carried;
-        if (c.shown) EXPECT_EQ(flag->transform().position().x, c.x) << c.carried;
+        if (c.shown) {
+            EXPECT_EQ(flag->transform().position().x, c.x) << c.carried;
+        }
     }
 }
 

@@ -160,7 +160,9 @@ TEST_F(JellyObjectCollisionCustomTest, ACollectibleAddsOnePointAndPlaysItsRemova
     region->setIsTrigger(true);
     auto controller = std::make_shared<qv::AnimatorController>();
     controller->parameters.push_back({"Remove", qv::AnimatorController::ParameterType::Bool, 0.f});
-    controller->layers.push_back({"Base", {{"Idle"}}});
+    qv::AnimatorController::Layer& base = controller->layers.emplace_back();
+    base.name = "Base";
+    base.states.emplace_back().name = "Idle";
     auto* animator = star->addComponent<qv::Animator>();
     animator->setController(controller);
     PointManager* points = PointManager::Instance();

@@ -247,8 +247,12 @@ TEST_F(MoveableObjectTest, ThePlayersTouchStopsItOnlyWhenAskedAndItKeepsSpinning
         physicsSteps(2);
         EXPECT_FLOAT_EQ(m->zRotationNow(), turned + 15.f) << c.what;
         EXPECT_NEAR(part->transform().rotation(), m->zRotationNow() - 360.f * std::floor(m->zRotationNow() / 360.f), 1e-3f);
-        if (c.after == MoveStates::STOP) EXPECT_EQ(at(), was) << c.what;
-        if (c.stopOnTouch) EXPECT_EQ(lines.count("1"), 1) << "the collider count of the set-up";
+        if (c.after == MoveStates::STOP) {
+            EXPECT_EQ(at(), was) << c.what;
+        }
+        if (c.stopOnTouch) {
+            EXPECT_EQ(lines.count("1"), 1) << "the collider count of the set-up";
+        }
         qv::destroy(root);
         qv::destroy(other);
         step(1);
@@ -306,7 +310,9 @@ TEST_F(RandomPlaceTest, WholeUnitPlacesLeaveOutTheUpperBoundAndFloatOffsetsKeepI
             EXPECT_GE(p.y, 1.f + c.min);
             EXPECT_LE(p.y, 1.f + c.max);
             EXPECT_EQ(p.z, 0.f);
-            if (c.min == c.max) EXPECT_EQ(p.x, 10.f + c.max) << "both ends are included";
+            if (c.min == c.max) {
+                EXPECT_EQ(p.x, 10.f + c.max) << "both ends are included";
+            }
             qv::destroy(o);
         }
     }

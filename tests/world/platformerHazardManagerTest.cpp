@@ -52,7 +52,9 @@ TEST_F(platformerHazardManagerTest, HundredPlatformsAndNinetyNineHazardsStandInT
     for (int i = 0; i < 100; ++i) {
         // With no spread every platform sits 1 below the line; a hazard stands on the next one's x.
         EXPECT_EQ(platforms[i]->transform().position(), (qv::Vec3{4.f * i - 4.f, -1.f, 0.f})) << i;
-        if (i >= 1) EXPECT_EQ(hazards[i - 1]->transform().position(), (qv::Vec3{4.f * i, 0.f, 0.f})) << i;
+        if (i >= 1) {
+            EXPECT_EQ(hazards[i - 1]->transform().position(), (qv::Vec3{4.f * i, 0.f, 0.f})) << i;
+        }
     }
     EXPECT_EQ(log().count("0 0 0"), 1);
     EXPECT_EQ(log().count("0 0.5 0"), 1);

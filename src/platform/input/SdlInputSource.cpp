@@ -68,7 +68,7 @@ SdlInputSource::SdlInputSource() {
         Log::error(std::string("[input] cannot start SDL events: ") + SDL_GetError());
 }
 
-void SdlInputSource::poll(int frame, InputState& into) {
+void SdlInputSource::poll(int /*frame*/, InputState& into) {
     using K = RawInput::Kind;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -33,8 +33,8 @@ void NullDevice::clear(Color color) {
     drawn_.clear();
 }
 
-void NullDevice::drawTriangles(TextureId texture, std::span<const DeviceVertex> vertices,
-                               std::span<const int> indices, BlendMode blend) {
+void NullDevice::drawTriangles(TextureId texture, std::span<const DeviceVertex> /*vertices*/,
+                               std::span<const int> indices, BlendMode /*blend*/) {
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(indices.size() / 3);
     drawn_.push_back(texture);

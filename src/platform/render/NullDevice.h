@@ -13,7 +13,7 @@ public:
 
     TextureId createTexture(int width, int height, const std::uint8_t* rgba,
                             const std::string& debugName) override;
-    void updateTexture(TextureId id, const std::uint8_t* rgba) override {}
+    void updateTexture(TextureId /*id*/, const std::uint8_t* /*rgba*/) override {}
     void destroyTexture(TextureId id) override;
     int width() const override { return width_; }
     int height() const override { return height_; }

@@ -28,7 +28,7 @@ public:
     /// The window's frame (see Screen::frameForWindow), set as the renderer's logical size.
     Screen::Size frame() const;
     int height() const override;
-    void setViewportSize(int width, int height) override {}
+    void setViewportSize(int /*width*/, int /*height*/) override {}
     void present() override;
 
     SDL_Window* window() const { return window_; }

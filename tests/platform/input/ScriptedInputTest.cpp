@@ -128,7 +128,7 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
 
 TEST_F(ScriptedInputTest, AMissingFileOrAFolderIsRefused) {
     TempFolder folder;
-    for (const std::string path : {std::string("/nonexistent/dir/play.input"), folder.path().string()}) {
+    for (const std::string& path : {std::string("/nonexistent/dir/play.input"), folder.path().string()}) {
         qv::Log::Capture log;
         EXPECT_FALSE(qv::ScriptedInput::load(path));
         EXPECT_TRUE(log.contains("cannot read input script " + path)) << log.text();

@@ -68,9 +68,9 @@ TEST_F(DrawOrderTest, OverlaysDrawAfterTheWorldInTheirOrder) {
     qv::NullDevice device(kWidth, kHeight);
     qv::RenderSystem rs(device);
     std::vector<int> calls;
-    rs.addOverlay([&](qv::RenderDevice& d) { calls.push_back(2); }, 10);
-    int first = rs.addOverlay([&](qv::RenderDevice& d) { calls.push_back(1); }, -1);
-    rs.addOverlay([&](qv::RenderDevice& d) { calls.push_back(3); }, 10);
+    rs.addOverlay([&](qv::RenderDevice&) { calls.push_back(2); }, 10);
+    int first = rs.addOverlay([&](qv::RenderDevice&) { calls.push_back(1); }, -1);
+    rs.addOverlay([&](qv::RenderDevice&) { calls.push_back(3); }, 10);
     rs.render();
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
     rs.removeOverlay(first);
