@@ -133,7 +133,7 @@ void MoveableObject::move() {
 qv::Rigidbody2D* MoveableObject::carrier() const {
     qv::GameObject* part = moveableObject.get();
     qv::Rigidbody2D* body = part ? part->getComponent<qv::Rigidbody2D>() : nullptr;
-    return body && body->isKinematic() && body->body() ? body : nullptr;
+    return body && body->isKinematic() && body->hasBody() ? body : nullptr;
 }
 
 void MoveableObject::placePart(qv::GameObject& part, qv::Vec3 p) {

@@ -1,8 +1,11 @@
 #include "platform/input/Application.h"
 
+#include "platform/scene/Log.h"
+
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 
 namespace qv::Application {
 
@@ -34,5 +37,16 @@ bool hasTouchScreen() {
 }
 void setTouchScreenOverride(bool present) { touchScreenOverride_ = present; }
 void clearTouchScreenOverride() { touchScreenOverride_.reset(); }
+
+void pressBackKey() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(SDLK_AC_BACK);
+        if (SDL_PushEvent(&e) < 0) Log::error(std::string("[input] cannot queue the back key: ") + SDL_GetError());
+    }
+}
 
 }  // namespace qv::Application

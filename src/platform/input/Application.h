@@ -18,6 +18,9 @@ bool hasTouchScreen();
 /// Tests: pretend the device has, or has not, a touch screen.
 void setTouchScreenOverride(bool present);
 void clearTouchScreenOverride();
+/// Queues the phone's back key, pressed and released, with the window's events: how a browser's
+/// back gesture reaches the game, read on the next frame like a real key.
+void pressBackKey();
 }  // namespace Application
 
 }  // namespace qv

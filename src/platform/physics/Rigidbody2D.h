@@ -97,6 +97,10 @@ public:
     float rotation() const;
     void setRotation(float degrees);
 
+    /// True while the body is in the physics world (enabled, with a world and a finite pose);
+    /// velocities and forces given without one are dropped.
+    bool hasBody() const { return rt_.body != nullptr; }
+
     void addForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     void wakeUp();
     bool isAwake() const;

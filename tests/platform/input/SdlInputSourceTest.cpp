@@ -1,3 +1,4 @@
+#include "platform/input/Application.h"
 #include "platform/input/InputState.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/storage/Settings.h"
@@ -52,6 +53,21 @@ TEST(SdlInputSourceTest, TheClickThatBringsTheWindowBackIsDelivered) {
     ASSERT_FALSE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
     qv::SdlInputSource source;
     EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
+// A browser's back gesture arrives from the page's script, between frames: the game must read
+// it as the phone's back key, pressed on the next frame and released on the one after.
+TEST(SdlInputSourceTest, APressedBackKeyIsReadAsEscapeOnTheNextFrames) {
+    qv::SdlInputSource source;
+    qv::InputState state;
+    source.poll(0, state);  // whatever the system queued before
+    state.beginFrame();
+    qv::Application::pressBackKey();
+    source.poll(1, state);
+    EXPECT_TRUE(state.getKeyDown(qv::KeyCode::Escape));
+    state.beginFrame();
+    EXPECT_TRUE(state.getKeyUp(qv::KeyCode::Escape));
+    EXPECT_FALSE(state.getKey(qv::KeyCode::Escape));
 }
 
 }  // namespace
