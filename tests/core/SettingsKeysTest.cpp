@@ -1,8 +1,20 @@
 #include "core/SettingsKeys.h"
 
+#include "Runtime.h"
+#include "audio/MusicManager.h"
+#include "audio/SoundManager.h"
 #include "core/CloneName.h"
+#include "flow/GameFixture.h"
+#include "flow/GameManager.h"
+#include "platform/content/Resources.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
+#include "selection/PlayerDataManager.h"
+#include "world/PointManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +27,34 @@ protected:
     qv::SettingsStore store;
 };
 
-TEST_F(SettingsKeysTest, AFreshInstallReadsTheTablesDefaults) {
-    EXPECT_EQ(readSetting(SettingsKeys::points), 0);
-    EXPECT_EQ(readSetting(SettingsKeys::cameraX), 0.f);
-    EXPECT_EQ(readSetting(SettingsKeys::PlayerName), "south-korea_flag-png-square-xs");
-    EXPECT_EQ(readSetting(SettingsKeys::backgroundName), "bg_desert");
-    EXPECT_EQ(readSetting(SettingsKeys::nStreakPlayCount), 10);
-    EXPECT_EQ(readSetting(SettingsKeys::volume(SettingsKeys::musicChannel)), 1.f);
-    EXPECT_EQ(readSetting(SettingsKeys::isMute(SettingsKeys::soundChannel)), 0);
-    EXPECT_EQ(readSetting(SettingsKeys::locked(SettingsKeys::defaultPlayer)), 1);
+// What a player who has never played gets from the keys' values when absent: the default
+// player on the jelly (its name must name a flag texture), already bought on the players
+// screen while every other player is for sale, no points, and both channels audible.
+TEST(SettingsKeysFreshInstall, TheFirstGameWearsTheBoughtDefaultFlagWithNoPointsAndSoundOn) {
+    {
+        Runtime runtime(realContent());
+        ASSERT_TRUE(runtime.startScene("Game"));
+        runtime.run(3);
+        ASSERT_NE(GameManager::Instance()->player(), nullptr);
+        auto* renderer = GameManager::Instance()->player()->getComponent<qv::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        const auto worn = renderer->material()->getTexture("_MainTex");
+        ASSERT_NE(worn, nullptr) << SettingsKeys::defaultPlayer << " names no flag";
+        EXPECT_EQ(worn, qv::Resources::load<qv::Texture>("flag-png-square-xs", "south-korea_flag-png-square-xs").shared());
+        EXPECT_EQ(PointManager::Instance()->points(), 0);
+        EXPECT_EQ(MusicManager::Instance()->isMute(), 0);
+        EXPECT_EQ(SoundManager::Instance()->isMute(), 0);
+    }
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Customize"));
+    runtime.run(3);
+    int bought = 0, forSale = 0;
+    for (PlayerDataManager* p : qv::allComponentsOfType<PlayerDataManager>()) {
+        EXPECT_EQ(p->Locked, p->key != SettingsKeys::defaultPlayer) << p->key;
+        ++(p->Locked ? forSale : bought);
+    }
+    EXPECT_EQ(bought, 1);
+    EXPECT_GT(forSale, 0);
 }
 
 TEST_F(SettingsKeysTest, ComposedKeysAreTheStoredNames) {

@@ -1,18 +1,29 @@
 #include "core/SceneSingleton.h"
 
+#include "GameRegistry.h"
+#include "audio/MusicManager.h"
+#include "audio/SoundManager.h"
 #include "flow/GameManager.h"
 #include "flow/SceneSwitcher.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ResourceFolder.h"
 #include "services/iOSGameCenter.h"
 #include "support/EngineFixture.h"
+#include "world/BackgroundSwitcher.h"
 #include "world/LevelMaker.h"
 #include "world/PointManager.h"
 #include "world/PoolManager.h"
+#include "world/Themer.h"
 #include "world/cameraFollow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,13 +37,19 @@ bool secondInstanceRemovesItself() {
     return second->destroyScheduled();
 }
 
-// The scene singletons and what each does when the scene holds none: the fallback, the name of
-// the template or the new object, the line logged after it, and whether the class registers
-// itself at creation. The classes still to come join this table.
+template <class T>
+qv::Component* instance() {
+    return T::Instance();
+}
+
+// What each scene singleton of the game does when a scene holds none and code asks for it:
+// the object it makes (a clone of the game's own template, or a bare object with just the
+// class), that object's name, the line it logs, and whether the class registers itself at
+// creation. Scenes and code find these objects by those names.
 struct Row {
     const char* className;
-    const SingletonPolicy& policy;
-    SingletonFallback fallback;
+    std::function<qv::Component*()> instance;
+    bool fromTemplate;
     const char* name;
     const char* message;  // null: none
     qv::Log::Level level;
@@ -40,37 +57,77 @@ struct Row {
     std::function<bool()> secondRemovesItself;
 };
 
-class SingletonPolicyTable : public EngineFixture {};
+class SingletonPolicyTable : public EngineFixture {
+protected:
+    SingletonPolicyTable() {
+        registerAllComponents(qv::ComponentRegistry::global());
+        content.makeCurrent();
+    }
+    /// Ends every object of the scene, so the next row starts from a scene holding none.
+    void clearScene() {
+        for (qv::GameObject* o : qv::allObjects()) qv::destroy(o);
+        step();
+    }
+    qv::ResourceFolder content{QUIVVLE_CONTENT_DIR};
+};
 
-TEST_F(SingletonPolicyTable, EachClassFallsBackNamesAndReportsAsTheGameExpects) {
-    using enum SingletonFallback;
+TEST_F(SingletonPolicyTable, EachClassMakesItsFallbackNamesItAndReportsAsTheGameExpects) {
     using qv::Log::Level;
     const Row rows[] = {
-        {"GameManager", GameManager::singletonPolicy, NewObject, "GameManager", nullptr, Level::Info, true,
+        {"GameManager", instance<GameManager>, false, "GameManager", nullptr, Level::Info, true,
          secondInstanceRemovesItself<GameManager>},
-        {"SceneSwitcher", SceneSwitcher::singletonPolicy, Template, "SceneSwitcher", nullptr, Level::Info, true,
+        {"SceneSwitcher", instance<SceneSwitcher>, true, "SceneSwitcher", nullptr, Level::Info, true,
          secondInstanceRemovesItself<SceneSwitcher>},
-        {"LevelMaker", LevelMaker::singletonPolicy, Template, "LevelMaker", nullptr, Level::Info, false,
+        {"LevelMaker", instance<LevelMaker>, true, "LevelMaker", nullptr, Level::Info, false,
          secondInstanceRemovesItself<LevelMaker>},
-        {"PointManager", PointManager::singletonPolicy, NewObject, "PointManager", nullptr, Level::Info, true,
+        {"MusicManager", instance<MusicManager>, true, "MusicManager", nullptr, Level::Info, true,
+         secondInstanceRemovesItself<MusicManager>},
+        {"SoundManager", instance<SoundManager>, true, "SoundManager", nullptr, Level::Info, true,
+         secondInstanceRemovesItself<SoundManager>},
+        {"Themer", instance<Themer>, true, "Themer", nullptr, Level::Info, false, secondInstanceRemovesItself<Themer>},
+        {"PointManager", instance<PointManager>, false, "PointManager", nullptr, Level::Info, true,
          secondInstanceRemovesItself<PointManager>},
-        {"PoolManager", PoolManager::singletonPolicy, NewObject, "Pool Manager", nullptr, Level::Info, true,
+        {"PoolManager", instance<PoolManager>, false, "Pool Manager", nullptr, Level::Info, true,
          secondInstanceRemovesItself<PoolManager>},
-        {"cameraFollow", cameraFollow::singletonPolicy, NewObject, "cameraFollow", " cameraFollow doesn't exist",
-         Level::Info, true, secondInstanceRemovesItself<cameraFollow>},
-        {"iOSGameCenter", iOSGameCenter::singletonPolicy, NewObject, "iOSGameCenter", nullptr, Level::Info, false,
+        {"cameraFollow", instance<cameraFollow>, false, "cameraFollow", " cameraFollow doesn't exist", Level::Info,
+         true, secondInstanceRemovesItself<cameraFollow>},
+        {"BackgroundSwitcher", instance<BackgroundSwitcher>, false, "BackgroundSwitcher",
+         "No Background Switcher Found!", Level::Error, false, secondInstanceRemovesItself<BackgroundSwitcher>},
+        {"iOSGameCenter", instance<iOSGameCenter>, false, "iOSGameCenter", nullptr, Level::Info, false,
          secondInstanceRemovesItself<iOSGameCenter>},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.className);
-        EXPECT_EQ(row.policy.fallback, row.fallback);
-        EXPECT_STREQ(row.policy.name, row.name);
-        if (row.message) {
-            EXPECT_STREQ(row.policy.message, row.message);
-            EXPECT_EQ(row.policy.level, row.level);
+        clearScene();
+        std::vector<std::pair<Level, std::string>> lines;
+        const int sink = qv::Log::addSink([&](Level level, std::string_view line) { lines.emplace_back(level, line); });
+        qv::Component* made = row.instance();
+        qv::Log::removeSink(sink);
+        ASSERT_NE(made, nullptr);
+        qv::GameObject& object = made->gameObject();
+        EXPECT_EQ(object.name(), row.name);
+        EXPECT_EQ(row.instance(), made) << "made once";
+
+        const qv::GameObject* original = qv::Resources::loadTemplate(row.className);
+        if (row.fromTemplate) {
+            ASSERT_NE(original, nullptr);
+            EXPECT_EQ(object.components().size(), original->components().size());
+            EXPECT_EQ(object.transform().childCount(), original->transform().childCount());
         } else {
-            EXPECT_EQ(row.policy.message, nullptr);
+            EXPECT_EQ(object.components().size(), 1u) << "a bare object with just the class";
+            EXPECT_EQ(object.transform().childCount(), 0);
         }
+        const auto said = [&](const std::pair<Level, std::string>& l) { return l.second == row.message; };
+        if (row.message) {
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), said), 1);
+            for (const auto& l : lines) {
+                if (said(l)) {
+                    EXPECT_EQ(l.first, row.level);
+                }
+            }
+        }
+
+        clearScene();
         EXPECT_EQ(row.secondRemovesItself(), row.registers);
     }
 }

@@ -140,7 +140,8 @@ struct DeathCase {
     bool offered;  // bonus button activated (else made non-clickable)
 };
 
-// The death's scoring at the ladder's boundaries, with and without a stored record.
+// The death's scoring at the ladder's boundaries (each step exactly and just below it, so a step
+// moved by a metre either way shows), with and without a stored record.
 const DeathCase kDeaths[] = {
     {"first game ever", false, 0, 0, 42.f, 42.f, -1, "42.0m / <b>42.0m </b>", 5, "+05", true},
     {"tie with the record", true, 42.f, 0, 42.f, 42.f, -1, "42.0m / <b>42.0m </b>", 5, "+05", true},
@@ -152,6 +153,12 @@ const DeathCase kDeaths[] = {
     {"just below 250", true, 900.f, 0, 249.9f, 900.f, -1, "249.9m / <b>900.0m </b>", 25, "+25", true},
     {"single digits keep two", true, 80.f, 0, 7.3f, 80.f, -1, "07.3m / <b>80.0m </b>", 0, "+00", false},
     {"at 25 and at 50", true, 900.f, 25.f, 25.f, 900.f, -1, "50.0m / <b>900.0m </b>", 10, "+10", true},
+    {"exactly 25", true, 900.f, 0, 25.f, 900.f, -1, "25.0m / <b>900.0m </b>", 5, "+05", true},
+    {"just below 25", true, 900.f, 0, 24.9f, 900.f, -1, "24.9m / <b>900.0m </b>", 1, "+01", true},
+    {"exactly 50", true, 900.f, 0, 50.f, 900.f, -1, "50.0m / <b>900.0m </b>", 10, "+10", true},
+    {"just below 50", true, 900.f, 0, 49.9f, 900.f, -1, "49.9m / <b>900.0m </b>", 5, "+05", true},
+    {"exactly 100", true, 900.f, 0, 100.f, 900.f, -1, "100.0m / <b>900.0m </b>", 25, "+25", true},
+    {"just below 100", true, 900.f, 0, 99.9f, 900.f, -1, "99.9m / <b>900.0m </b>", 10, "+10", true},
     {"first game behind the start", false, 0, 0, -3.f, 0.f, -1, "-03.0m / <b>00.0m </b>", 0, "+00", false},
     {"behind the start under a record", true, 4.f, 0, -3.f, 4.f, -1, "-03.0m / <b>04.0m </b>", 0, "+00", false},
     {"a stored record below 0", true, -5.f, 0, -2.f, 0.f, -1, "-02.0m / <b>00.0m </b>", 0, "+00", false},

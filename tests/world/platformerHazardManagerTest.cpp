@@ -63,6 +63,19 @@ TEST_F(platformerHazardManagerTest, HundredPlatformsAndNinetyNineHazardsStandInT
     EXPECT_EQ(log().count("99 1 1"), 1);
 }
 
+// A row's third line names its hazard window hard edge first, then easy edge, the order that
+// readers of the course log rely on; only a window whose edges differ shows the order.
+TEST_F(platformerHazardManagerTest, EachRowLogsItsHazardWindowHardEdgeFirst) {
+    make(3, 5, qv::AnimationCurve::constant(1.f));
+    step(1);
+    const struct { const char* hardThenEasy; const char* swapped; } rows[] = {
+        {"0 4 0", "0 0 4"}, {"50 4 1", "50 1 4"}, {"99 4 2", "99 2 4"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(log().count(r.hardThenEasy), 1) << r.hardThenEasy;
+        EXPECT_EQ(log().count(r.swapped), 0) << r.swapped;
+    }
+}
+
 TEST_F(platformerHazardManagerTest, WindowsFollowTheCurveAndTrailTheProgress) {
     struct Case {
         const char* what;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace qv;
@@ -45,6 +47,30 @@ TEST(Random, FloatsStayInsideTheClosedRange) {
         }
     }
     EXPECT_EQ(Random::range(2.5f, 2.5f), 2.5f);
+}
+
+// Level layout, spreads and shakes read every part of a range alike: each tenth of it gets its
+// tenth of the draws (4000 draws: 400 each, 19 either way by chance; a seed fixes them).
+TEST(Random, FloatsFillEveryTenthOfTheirRange) {
+    struct SpreadCase {
+        const char* name;
+        float a, b;
+    };
+    const SpreadCase cases[] = {{"unit", 0.f, 1.f}, {"negative", -3.f, -1.f}, {"reversed", 1.f, -1.f}, {"wide", -50.f, 150.f}};
+    Random::seed(7);
+    for (const auto& c : cases) {
+        const float lo = std::min(c.a, c.b), width = std::abs(c.b - c.a);
+        int tenths[10] = {};
+        for (int i = 0; i < 4000; ++i) ++tenths[std::min(9, static_cast<int>((Random::range(c.a, c.b) - lo) / width * 10.f))];
+        for (int t = 0; t < 10; ++t) {
+            EXPECT_GT(tenths[t], 300) << c.name << ", tenth " << t;
+            EXPECT_LT(tenths[t], 500) << c.name << ", tenth " << t;
+        }
+    }
+    int unitHalves[2] = {};
+    for (int i = 0; i < 4000; ++i) ++unitHalves[Random::value() < 0.5f ? 0 : 1];
+    EXPECT_GT(unitHalves[1], 1800) << "value() reaches the upper half of [0, 1]";
+    EXPECT_GT(unitHalves[0], 1800) << "value() reaches the lower half of [0, 1]";
 }
 
 TEST(Random, TheSameSeedRepeatsTheSameDraws) {

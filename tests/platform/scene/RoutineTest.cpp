@@ -15,12 +15,17 @@ class Runner : public Component {
 public:
     int steps = 0;
     int calls = 0;
+    /// Ticks of every runner, also of those already destroyed: read where `calls` is gone.
+    static inline int ticksOfAll = 0;
 
     void awake() override {
         defineCall("tick", &Runner::tick);
         defineCall("boom", &Runner::boom);
     }
-    void tick() { ++calls; }
+    void tick() {
+        ++calls;
+        ++ticksOfAll;
+    }
     void boom() { throw std::runtime_error("bad call"); }
 
     Routine counting() {
@@ -176,10 +181,17 @@ TEST_F(Routines, BadCallsAreLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(runner->calls, 1);
 }
 
+// The call was due after its component went: it must not run (on freed memory) nor fail. A
+// second runner's call, due at the same time, shows that the time did come.
 TEST_F(Routines, CallsOfADestroyedComponentAreDropped) {
+    Runner* survivor = GameObject::create("survivor")->addComponent<Runner>();
+    Runner::ticksOfAll = 0;
     runner->invoke("tick", 0.1f);
+    survivor->invoke("tick", 0.1f);
     destroy(runner);
     step(10);
+    EXPECT_EQ(survivor->calls, 1);
+    EXPECT_EQ(Runner::ticksOfAll, 1) << "only the survivor's call ran";
     EXPECT_FALSE(log().contains("failed"));
 }
 
