@@ -6,6 +6,7 @@
 #include "platform/render/MaterialEffects.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Random.h"
 #include "platform/scene/Time.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@ namespace qv {
 
 namespace {
 constexpr float kGravity = 9.81f;
-// Systems without their own seed take the next of this sequence: different streams, the
-// same ones on every run.
-std::uint32_t sharedSeed = 12345;
 }  // namespace
 
 void ParticleSystem::MainModule::visitFields(FieldVisitor& v) {
@@ -52,7 +50,9 @@ void ParticleSystem::LifetimeModule::visitFields(FieldVisitor& v) {
 
 void ParticleSystem::seedIfNeeded() {
     if (seeded_) return;
-    rng_.seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : sharedSeed++);
+    // Systems without their own seed take the next stream of the run's seed: different streams,
+    // the same ones on every run with that seed.
+    rng_.seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : Random::nextStreamSeed());
     seeded_ = true;
 }
 

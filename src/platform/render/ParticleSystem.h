@@ -92,8 +92,8 @@ public:
     EmissionModule emission;
     ShapeModule shape;
     LifetimeModule lifetime;
-    /// Seed of this system's own random stream (0: the next one of a shared sequence), so
-    /// particles never disturb the game's random draws.
+    /// Seed of this system's own random stream (0: the next stream of the run's seed, see
+    /// Random::nextStreamSeed), so particles never disturb the game's random draws.
     int randomSeed = 0;
 
     /// Emits n particles now (stops at maxParticles), whether playing or not.

@@ -10,9 +10,23 @@ std::mt19937& generator() {
     return g;
 }
 
+// The stream seeds come from the run's seed and a count, mixed so that no stream repeats the
+// shared generator's; before any seed they come from a fixed base, as runs without one always did.
+struct StreamSeeds {
+    std::uint32_t base = 12345;
+    std::uint32_t count = 0;
+};
+StreamSeeds& streamSeeds() {
+    static StreamSeeds s;
+    return s;
+}
+
 }  // namespace
 
-void seed(std::uint32_t s) { generator().seed(s); }
+void seed(std::uint32_t s) {
+    generator().seed(s);
+    streamSeeds() = StreamSeeds{s, 0};
+}
 
 int range(int minInclusive, int maxExclusive) {
     // An empty or reversed range has no values to draw from; its lower end is the safe answer.
@@ -30,5 +44,13 @@ float range(float minInclusive, float maxInclusive) {
 }
 
 float value() { return range(0.f, 1.f); }
+
+std::uint32_t nextStreamSeed() {
+    StreamSeeds& s = streamSeeds();
+    std::seed_seq mixed{s.base, s.count++};
+    std::uint32_t out = 0;
+    mixed.generate(&out, &out + 1);
+    return out;
+}
 
 }  // namespace qv::Random

@@ -2,6 +2,7 @@
 
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Random.h"
 
 #include <vector>
 
@@ -127,4 +128,28 @@ TEST_F(ParticleSystemTest, SeededSystemsRepeat) {
     b->emit(5);
     auto pa = read(*a), pb = read(*b);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(pa[i].startSize, pb[i].startSize);
+}
+
+// A run started with --seed N shows the same particles as every other run with N,
+// and another seed shows others; the systems' draws leave the game's own draws alone.
+TEST_F(ParticleSystemTest, UnseededSystemsRepeatWithTheRunsSeed) {
+    const auto sizes = [&](std::uint32_t runSeed) {
+        qv::Random::seed(runSeed);
+        std::vector<float> out;
+        for (int system = 0; system < 2; ++system) {
+            auto* ps = make();
+            ps->main.startSize = qv::MinMaxFloat(0.f, 1.f);
+            ps->emit(3);
+            for (const qv::Particle& p : read(*ps)) out.push_back(p.startSize);
+        }
+        out.push_back(qv::Random::value());  // the game's next draw
+        return out;
+    };
+    const std::vector<float> first = sizes(7);
+    EXPECT_EQ(sizes(7), first);
+    EXPECT_NE(sizes(8), first);
+    qv::Random::seed(7);
+    EXPECT_EQ(qv::Random::value(), first.back()) << "the particles took no draw from the game's generator";
+    EXPECT_NE(std::vector<float>(first.begin(), first.begin() + 3), std::vector<float>(first.begin() + 3, first.begin() + 6))
+        << "two systems, two streams";
 }
