@@ -56,6 +56,8 @@ echo "web build: $(du -b build-web/quivvle.wasm | cut -f1) bytes of wasm, $(du -
 case "$mode" in
   --build) ;;
   --test)
+    # The local server on its own first: bad paths, links out, compressed copies, validators.
+    node --test tests/web/serve.test.js
     # The test's driver, from npm at the locked version, kept in the cache beside the libraries.
     lock_key=$(sha256sum tests/web/package-lock.json | cut -c1-16)
     driver="${QUIVVLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quivvle-web}/driver-$lock_key"
