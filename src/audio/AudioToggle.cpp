@@ -4,6 +4,8 @@
 #include "audio/SoundManager.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
 
 void AudioToggle::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "AudioType", AudioType, {"Music", "Sound"});
@@ -27,5 +29,8 @@ void AudioToggle::start() {
 
 void AudioToggle::OnValueChanged(bool isclick) {
     if (AudioManager* channel = audioManager.get()) channel->Mute(!isclick);
+    // Kept at once: a closed tab or a crash before the next scene change would bring the
+    // sound back.
+    qv::Settings::store().save();
     showState(isclick);
 }

@@ -20,4 +20,5 @@ void RecordToggleScript::start() {
 void RecordToggleScript::OnValueChanged(bool isclick) {
     showState(isclick);
     writeSetting(SettingsKeys::Record, isclick ? 1 : 0);
+    qv::Settings::store().save();  // as the player set it, whatever ends the run
 }

@@ -1,9 +1,11 @@
 #include "Runtime.h"
 #include "audio/AudioToggle.h"
 #include "audio/MusicManager.h"
+#include "flow/GameManager.h"
 #include "flow/GameFixture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
@@ -82,6 +84,48 @@ TEST_F(SettingsPanelTest, TheGearOpensTheCardAndAMutedChannelStaysMutedAfterARes
     again.run(1);
     EXPECT_FALSE(isOn("MusicToggle"));
     EXPECT_TRUE(isOn("SoundToggle"));
+}
+
+// What reaches the data folder's settings file, read as a new run would read it.
+int storedOnDisk(const std::filesystem::path& dir, const std::string& key) {
+    return qv::SettingsStore(dir).getInt(key, -1);
+}
+
+TEST_F(SettingsPanelTest, EveryChangeOnTheCardIsInTheSettingsFileAtOnce) {
+    struct Case {
+        const char* scene;
+        const char* control;
+        bool isToggle;
+        const char* key;
+        int stored;
+    };
+    const Case cases[] = {{"Main", "MusicToggle", true, "Music_isMute", 1},
+                          {"Main", "SoundToggle", true, "Sound_isMute", 1},
+                          {"Main", "AimPreviewRow", false, "aimPreview", 1},
+                          {"Main", "DragCancelRow", false, "dragCancel", 1},
+                          {"Game", "MusicToggle", true, "Music_isMute", 1},
+                          {"Game", "SoundToggle", true, "Sound_isMute", 1},
+                          {"Game", "AimPreviewRow", false, "aimPreview", 1},
+                          {"Game", "DragCancelRow", false, "dragCancel", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.control);
+        std::filesystem::remove_all(dir);
+        Runtime runtime(options);
+        ASSERT_TRUE(runtime.startScene(c.scene));
+        runtime.run(2);
+        // The game's card opens from the pause panel.
+        if (std::string(c.scene) == "Game") {
+            GameManager::Instance()->PauseMethod();
+            runtime.run(40);
+        }
+        tap("SettingsGear");
+        runtime.run(20);
+        ASSERT_EQ(storedOnDisk(dir, c.key), -1);
+        if (c.isToggle) tap(c.control);
+        else press(c.control);
+        // No frame runs: the file is read before anything else could save it.
+        EXPECT_EQ(storedOnDisk(dir, c.key), c.stored);
+    }
 }
 
 TEST_F(SettingsPanelTest, ResetProgressAsksFirstThenErasesEverythingAndComesBackToTheMenu) {
