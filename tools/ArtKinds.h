@@ -8,6 +8,9 @@
 struct ArtContext {
     std::filesystem::path resources;
     std::uint32_t seed = 0;
+    /// Where the browser build's home-screen icons go (web/icons/): they belong to the page,
+    /// not to the game's content.
+    std::filesystem::path pageIcons;
 };
 
 // One function per kind of art, each in its own file; main.cpp lists them.
@@ -41,3 +44,5 @@ bool generateProps(const ArtContext& context);
 bool dressLevels(const ArtContext& context);
 /// The white icons of the settings controls (music, sound, record, gear, close), under ui/.
 bool generateIcons(const ArtContext& context);
+/// The browser build's home-screen icons (192 and 512 px, and a maskable 512 px), under web/icons/.
+bool generateAppIcons(const ArtContext& context);

@@ -7,7 +7,7 @@
 // Writes the game's generated art and sound into the resource folder. Same code, same results:
 // every kind draws from a fixed seed.
 //
-//     quivvle_contentgen [--out RESOURCES_DIR] [--only KIND]
+//     quivvle_contentgen [--out RESOURCES_DIR] [--icons-out ICONS_DIR] [--only KIND]
 namespace {
 struct Kind {
     const char* name;
@@ -29,6 +29,7 @@ const Kind kKinds[] = {
     {"recordflag", generateRecordFlag},
     {"dressing", dressLevels},
     {"icons", generateIcons},
+    {"appicons", generateAppIcons},
 };
 
 std::uint32_t seedFor(const char* name) {
@@ -40,14 +41,17 @@ std::uint32_t seedFor(const char* name) {
 
 int main(int argc, char** argv) {
     std::filesystem::path resources = QUIVVLE_CONTENT_DIR "/resources";
+    std::filesystem::path pageIcons = QUIVVLE_CONTENT_DIR "/../web/icons";
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             resources = argv[++i];
+        } else if (std::strcmp(argv[i], "--icons-out") == 0 && i + 1 < argc) {
+            pageIcons = argv[++i];
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--out RESOURCES_DIR] [--only KIND]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--out RESOURCES_DIR] [--icons-out ICONS_DIR] [--only KIND]\n", argv[0]);
             return 2;
         }
     }
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
         if (!only.empty() && only != kind.name) continue;
         matched = true;
         std::printf("contentgen: %s\n", kind.name);
-        ok = kind.generate({resources, seedFor(kind.name)}) && ok;
+        ok = kind.generate({resources, seedFor(kind.name), pageIcons}) && ok;
     }
     if (!matched) {
         std::fprintf(stderr, "contentgen: no kind of art named %s\n", only.c_str());

@@ -1,5 +1,6 @@
 #include "MainLoop.h"
 
+#include "BrowserShareService.h"
 #include "Runtime.h"
 #include "platform/scene/Log.h"
 
@@ -24,6 +25,9 @@ void frame() {
 
 void runInBrowser(std::unique_ptr<Runtime> runtime) {
     running = runtime.release();
+    // The phone's share sheet in place of the desktop's; it holds nothing, so it may outlive the game.
+    static BrowserShareService share;
+    running->provide<qv::ShareService>(&share);
     // 0 frames a second: the browser's own pace, one call per animation frame.
     emscripten_set_main_loop(frame, 0, false);
 }

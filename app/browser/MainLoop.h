@@ -4,7 +4,8 @@
 
 class Runtime;
 
-/// Hands the started game to the browser, which calls back once per animation frame: each call
+/// Hands the started game to the browser (with the page's own share sheet in place of the
+/// desktop's), which calls back once per animation frame: each call
 /// runs one engine frame. Returns at once (main then returns too; the page keeps the game).
 /// When the game asks to quit, the loop stops, the runtime goes (saving the settings) and the
 /// page is told through its Module.onGameEnded().

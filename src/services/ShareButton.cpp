@@ -1,13 +1,11 @@
 #include "services/ShareButton.h"
 
-#include "platform/input/Application.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/services/NativeShare.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/PngEncoding.h"
-#include "platform/ui/Button.h"
 
 #include <filesystem>
 #include <optional>
@@ -29,11 +27,6 @@ void ShareButton::visitFields(qv::FieldVisitor& v) {
 // While the scene loads, before the cover opens: encoding the card takes as long as many frames,
 // and a press in the first frame still finds the file written.
 void ShareButton::awake() {
-    if (qv::Application::platform() == qv::RuntimePlatform::WebGLPlayer) {
-        // A browser has no share sheet to hand a file to.
-        if (auto* button = gameObject().getComponent<qv::Button>()) button->setInteractable(false);
-        return;
-    }
     if (qv::DataFolder::current().empty()) {
         // A game that keeps its data in memory has no folder of its own to write into.
         qv::Log::info("[share] no data folder: the picture is not written");

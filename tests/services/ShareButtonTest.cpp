@@ -132,22 +132,22 @@ TEST_F(ShareButtonTest, APressSharesTheInvitationTheSubjectAndThePathWhateverThe
     EXPECT_EQ(call.subject, "#Quivvle");
 }
 
-TEST_F(ShareButtonTest, InABrowserOrWithoutADataFolderNothingIsWritten) {
+TEST_F(ShareButtonTest, TheBrowserWritesThePictureAsTheDesktopDoesButNotWithoutADataFolder) {
     const struct {
         const char* name;
         bool browser;
         bool dataFolder;
-        bool pressable;
-    } cases[] = {{"in a browser", true, true, false}, {"settings in memory", false, false, true}};
+    } cases[] = {{"in a browser", true, true}, {"settings in memory", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.browser) qv::Application::setPlatformOverride(qv::RuntimePlatform::WebGLPlayer);
         qv::DataFolder::setCurrent(c.dataFolder ? dir_ : fs::path{});
+        fs::remove(file());
         ShareButton& button = launch();
-        EXPECT_EQ(button.gameObject().getComponent<qv::Button>()->interactable, c.pressable);
-        EXPECT_FALSE(fs::exists(file()));
+        // The browser's share sheet takes the picture as a file.
+        EXPECT_TRUE(button.gameObject().getComponent<qv::Button>()->interactable);
+        EXPECT_EQ(fs::exists(file()), c.dataFolder);
         EXPECT_FALSE(fs::exists("/ShareImage.png"));
-        EXPECT_FALSE(log().contains("ShareImage.png"));
         qv::Application::clearPlatformOverride();
     }
 }

@@ -4,6 +4,11 @@
 // mouse and with a finger, checks that the distance grew, hides the page (the game pauses) and
 // goes back in its history (the back gesture resumes it), plays on to the game-over panel,
 // restarts (which saves), reloads the page and finds the stored record again.
+// On the way it checks the page as an app: the manifest and its icons, the service worker that
+// controls the second visit (and the bytes of the first and second visits on the wire), a start
+// with the server gone, the Install button, the share sheet (stubbed in the page) and a mute
+// that survives a reload made straight after it; last, a first visit on a throttled phone
+// connection, timed to the first answered tap (a figure, not a test).
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
 //   node tests/web/smoke.js BUILD_DIR [SCREENSHOT_DIR]
@@ -179,12 +184,42 @@ const storedSettings = (page) => page.evaluate(() => {
 
 const syncs = (page) => page.evaluate(() => Module.storageSyncs);
 
+// Bytes the server has written (headers and bodies), read at any moment.
+function wireCounter(server) {
+  const open = new Set();
+  let closed = 0;
+  server.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => {
+      closed += socket.bytesWritten;
+      open.delete(socket);
+    });
+  });
+  return () => closed + [...open].reduce((n, socket) => n + socket.bytesWritten, 0);
+}
+
+const kFirstVisitMax = 4.2e6;
+const kRepeatVisitMax = 100e3;
+
+// A PNG's width and height from its header.
+function pngSize(bytes) {
+  if (bytes.length < 24 || bytes.toString('latin1', 1, 4) !== 'PNG') return null;
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+const workerControls = (page) => page.evaluate(() => !!navigator.serviceWorker.controller);
+
+// The game's notice line (the pill at the top), "" when none shows.
+const noticeText = (page) => labelOf(page, 'Notice');
+
 async function main() {
   if (!buildDir || !fs.existsSync(path.join(buildDir, 'quivvle.wasm'))) await fail(`no web build in ${buildDir} (run scripts/web.sh)`);
   setTimeout(() => fail(`the whole run took longer than ${kWholeRunMs / 60000} minutes`), kWholeRunMs).unref();
   fs.mkdirSync(shotDir, { recursive: true });
-  const server = await start(buildDir, 0);
-  const url = `http://127.0.0.1:${server.address().port}/?seed=1`;
+  let server = await start(buildDir, 0);
+  const port = server.address().port;
+  let wireBytes = wireCounter(server);
+  const url = `http://127.0.0.1:${port}/?seed=1`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-browser-'));
   let browser;
   try {
@@ -214,6 +249,13 @@ async function main() {
     await page.screenshot({ path: path.join(shotDir, 'menu.png') });
   });
 
+  await check('a service worker takes the first visit, which stays light on the wire', async () => {
+    await waitFor('the service worker to control the page', 30000, () => workerControls(page));
+    const bytes = wireBytes();
+    console.log(`browser test: first visit ${bytes} bytes on the wire`);
+    if (bytes > kFirstVisitMax) await fail(`the first visit took ${bytes} bytes, more than ${kFirstVisitMax}`);
+  });
+
   await check('the players screen scrolls under a finger', async () => {
     await pressUntil(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
     // Browsers hold sound back until the first tap or key; the game's sound starts with it.
@@ -235,6 +277,114 @@ async function main() {
     }
     if (!moved) await fail(`the players screen still shows ${first} after three drags of a finger`);
     await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
+  });
+
+  await check('the manifest and its icons make an installable app', async () => {
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      return link ? (await fetch(link.href)).json() : null;
+    });
+    if (!manifest) await fail('the page links no manifest');
+    const want = { name: 'Quivvle', short_name: 'Quivvle', orientation: 'landscape', start_url: './' };
+    for (const [key, value] of Object.entries(want))
+      if (manifest[key] !== value) await fail(`the manifest's ${key} is ${JSON.stringify(manifest[key])}, not ${value}`);
+    if (!['fullscreen', 'standalone'].includes(manifest.display)) await fail(`the manifest's display is ${manifest.display}`);
+    for (const key of ['theme_color', 'background_color'])
+      if (!/^#[0-9a-f]{6}$/i.test(manifest[key] || '')) await fail(`the manifest's ${key} is ${manifest[key]}`);
+    const found = new Set();
+    for (const icon of manifest.icons || []) {
+      const bytes = Buffer.from(await page.evaluate(async (src) => Array.from(new Uint8Array(await (await fetch(src)).arrayBuffer())), icon.src));
+      const size = pngSize(bytes);
+      if (!size || `${size[0]}x${size[1]}` !== icon.sizes) await fail(`the icon ${icon.src} is ${size && size.join('x')}, not ${icon.sizes}`);
+      for (const purpose of (icon.purpose || 'any').split(' ')) found.add(`${purpose} ${icon.sizes}`);
+    }
+    for (const need of ['any 192x192', 'any 512x512', 'maskable 512x512'])
+      if (!found.has(need)) await fail(`the manifest has no ${need} icon (it has ${[...found].join(', ')})`);
+  });
+
+  await check('the Install button shows on the menu where the browser offers it', async () => {
+    const shown = () => page.evaluate(() => { const b = document.getElementById('install'); return !!b && !b.hidden; });
+    // Chromium offers it by itself once the manifest and the worker make the page installable.
+    await waitFor('the browser to offer installing the page (the Install button)', 20000, shown);
+    // Its own question would wait for an answer no one gives here: a stand-in offer takes its place.
+    await page.evaluate(() => {
+      const offer = new Event('beforeinstallprompt', { cancelable: true });
+      offer.prompt = () => { window.installAsked = (window.installAsked || 0) + 1; return Promise.resolve(); };
+      offer.userChoice = Promise.resolve({ outcome: 'accepted' });
+      window.dispatchEvent(offer);
+    });
+    await waitFor('the Install button over the menu', 3000, shown);
+    await pressUntil(page, 'SettingsGear', async () => !(await where(page, 'PlayButton')), 'the settings card');
+    await waitFor('the Install button to hide under the settings card', 3000, async () => !(await shown()));
+    await pressUntil(page, 'SettingsGear', () => where(page, 'PlayButton'), 'the menu');
+    await waitFor('the Install button back on the menu', 3000, shown);
+    const box = await page.evaluate(() => { const r = document.getElementById('install').getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+    await page.touchscreen.tap(box.x, box.y);
+    await waitFor('the browser\'s install question', 3000, () => page.evaluate(() => window.installAsked === 1));
+    if (await shown()) await fail('the Install button stays after its offer was used');
+  });
+
+  await check('the share button opens the share sheet, else copies', async () => {
+    // The sheet and the clipboard stubbed in the page, as each kind of browser offers them.
+    const cases = [
+      { name: 'a sheet that takes files', share: true, files: true, want: (r) => r.shared && r.shared.files.length === 1 &&
+        r.shared.files[0].type === 'image/png' && r.shared.files[0].png && /Quivvle/.test(r.shared.text) },
+      { name: 'a sheet for text only', share: true, files: false, want: (r) => r.shared && r.shared.files.length === 0 &&
+        r.shared.url === `http://127.0.0.1:${port}/` && /Quivvle/.test(r.shared.text) },
+      { name: 'no sheet', share: false, files: false, want: (r) => !r.shared && r.copied === `Check out Quivvle http://127.0.0.1:${port}/` },
+    ];
+    for (const c of cases) {
+      await page.evaluate((share, files) => {
+        window.shareResult = {};
+        const define = (name, value) => Object.defineProperty(navigator, name, { configurable: true, value });
+        define('share', share ? async (data) => {
+          const list = [];
+          for (const f of data.files || []) {
+            const head = new Uint8Array(await f.slice(0, 8).arrayBuffer());
+            list.push({ name: f.name, type: f.type, png: head[1] === 0x50 && head[2] === 0x4e && head[3] === 0x47 && f.size > 1000 });
+          }
+          window.shareResult.shared = { text: data.text, url: data.url, files: list };
+        } : undefined);
+        define('canShare', share ? (data) => !data.files || files : undefined);
+        define('clipboard', { writeText: async (text) => { window.shareResult.copied = text; } });
+      }, c.share, c.files);
+      await pressUntil(page, 'ShareButton', () => page.evaluate(() => window.shareResult.shared || window.shareResult.copied),
+                       `the share (${c.name})`);
+      const result = await page.evaluate(() => window.shareResult);
+      if (!c.want(result)) await fail(`${c.name}: the share went ${JSON.stringify(result)}`);
+      if (!c.share) await waitFor('the "Copied" notice', 3000, async () => (await noticeText(page)) === 'Copied');
+    }
+  });
+
+  await check('a reload straight after a mute keeps it, from the service worker\'s cache', async () => {
+    await pressUntil(page, 'SettingsGear', () => where(page, 'MusicToggle'), 'the settings card');
+    const before = await syncs(page);
+    await pressUntil(page, 'MusicToggle', async () => (await syncs(page)) > before, 'the mute stored in the browser');
+    const bytesBefore = wireBytes();
+    consoleLines.length = 0;
+    await openGame(page, url);
+    const bytes = wireBytes() - bytesBefore;
+    console.log(`browser test: second visit ${bytes} bytes on the wire`);
+    if (!(await workerControls(page))) await fail('no service worker controls the second visit');
+    if (bytes > kRepeatVisitMax) await fail(`the second visit took ${bytes} bytes, more than ${kRepeatVisitMax}`);
+    const stored = await storedSettings(page);
+    if (!stored || !/"Music_isMute"\s*:\s*\{\s*"int"\s*:\s*1/.test(stored.text)) await fail(`the mute is not stored after the reload: ${stored && stored.text}`);
+    await pressUntil(page, 'SettingsGear', () => where(page, 'MusicToggle'), 'the settings card');
+    // Music back on, as the rest of the run expects.
+    const again = await syncs(page);
+    await pressUntil(page, 'MusicToggle', async () => (await syncs(page)) > again, 'the music back on');
+    await pressUntil(page, 'SettingsGear', () => where(page, 'PlayButton'), 'the menu');
+  });
+
+  await check('the game starts with the server gone', async () => {
+    await new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    });
+    consoleLines.length = 0;
+    await openGame(page, url);
+    server = await start(buildDir, port);
+    wireBytes = wireCounter(server);
   });
 
   await check('Play and a mouse fling', async () => {
