@@ -17,7 +17,7 @@ case "$mode" in
   *) echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2 ;;
 esac
 
-packages=(emscripten chromium dpkg-dev nodejs npm fonts-dejavu-core)
+packages=(emscripten chromium dpkg-dev nodejs npm fonts-dejavu-core fonttools)
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 apt_get() { $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
@@ -56,8 +56,8 @@ echo "web build: $(du -b build-web/quivvle.wasm | cut -f1) bytes of wasm, $(du -
 case "$mode" in
   --build) ;;
   --test)
-    # The local server on its own first: bad paths, links out, compressed copies, validators.
-    node --test tests/web/serve.test.js
+    # The local server, the picture repacker and the packing step on their own first.
+    node --test tests/web/serve.test.js tests/web/png.test.js tests/web/pack.test.js
     # The test's driver, from npm at the locked version, kept in the cache beside the libraries.
     lock_key=$(sha256sum tests/web/package-lock.json | cut -c1-16)
     driver="${QUIVVLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quivvle-web}/driver-$lock_key"

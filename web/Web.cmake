@@ -1,6 +1,38 @@
 # The game as a page: quivvle.js, quivvle.wasm and quivvle.data (the content and the two fonts,
 # at the paths the native build reads them from) beside our own index.html.
 set(QUIVVLE_FONT_DIR /usr/share/fonts/truetype/dejavu)
+
+# What the page packs is what the game reads, made lighter where no one can tell: the content
+# with its pictures repacked losslessly (web/stage.js), the fonts cut down to the scripts the
+# game writes in (Latin, punctuation, arrows, maths, shapes and symbols; the outlines, hinting
+# and kerning of those glyphs as they were), about 0.6 MB less on the wire in all.
+find_program(QUIVVLE_NODE node REQUIRED)
+find_program(QUIVVLE_PYFTSUBSET pyftsubset REQUIRED)
+set(QUIVVLE_STAGED_CONTENT ${CMAKE_BINARY_DIR}/page-content)
+file(GLOB_RECURSE QUIVVLE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page-content.stamp
+  COMMAND ${QUIVVLE_NODE} ${CMAKE_SOURCE_DIR}/web/stage.js ${CMAKE_SOURCE_DIR}/content ${QUIVVLE_STAGED_CONTENT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page-content.stamp
+  DEPENDS ${QUIVVLE_CONTENT_FILES} ${CMAKE_SOURCE_DIR}/web/stage.js ${CMAKE_SOURCE_DIR}/web/png.js
+  COMMENT "Staging the content for the page (pictures repacked)"
+  VERBATIM)
+set(QUIVVLE_FONT_RANGES "U+0020-007E,U+00A0-017F,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+25A0-27BF,U+FFFD")
+set(QUIVVLE_PAGE_FONTS "")
+foreach(font DejaVuSans DejaVuSans-Bold)
+  set(cut ${CMAKE_BINARY_DIR}/page-fonts/${font}.ttf)
+  add_custom_command(OUTPUT ${cut}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/page-fonts
+    COMMAND ${QUIVVLE_PYFTSUBSET} ${QUIVVLE_FONT_DIR}/${font}.ttf --unicodes=${QUIVVLE_FONT_RANGES}
+      --layout-features=* --glyph-names --notdef-outline --name-IDs=* --output-file=${cut}
+    DEPENDS ${QUIVVLE_FONT_DIR}/${font}.ttf
+    COMMENT "Cutting ${font} down for the page"
+    VERBATIM)
+  list(APPEND QUIVVLE_PAGE_FONTS ${cut})
+  target_link_options(quivvle PRIVATE "SHELL:--preload-file ${cut}@${QUIVVLE_FONT_DIR}/${font}.ttf")
+endforeach()
+add_custom_target(quivvle_page_content DEPENDS ${CMAKE_BINARY_DIR}/page-content.stamp ${QUIVVLE_PAGE_FONTS})
+add_dependencies(quivvle quivvle_page_content)
+
 file(GLOB QUIVVLE_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/browser/*.cpp)
 target_sources(quivvle PRIVATE ${QUIVVLE_BROWSER_SOURCES})
 # The page's events go through SDL: its headers, not the older ones emscripten keeps on its path.
@@ -14,9 +46,7 @@ target_link_options(quivvle PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
   "@${CMAKE_BINARY_DIR}/sdl-audio.rsp"
   -lidbfs.js
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${QUIVVLE_FONT_DIR}/DejaVuSans.ttf@${QUIVVLE_FONT_DIR}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${QUIVVLE_FONT_DIR}/DejaVuSans-Bold.ttf@${QUIVVLE_FONT_DIR}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${QUIVVLE_STAGED_CONTENT}@/content")
 # SDL's sound output calls two of emscripten's script functions, which are left out unless
 # asked for (browsers let sound start only at a tap or key, which autoResumeAudioContext waits
 # for). Their names start with $, which CMake cannot pass through a link command intact.
@@ -25,12 +55,11 @@ foreach(script ${QUIVVLE_WEB_SCRIPTS})
   target_link_options(quivvle PRIVATE "SHELL:--pre-js ${script}")
 endforeach()
 # Relinked when the content or the page's scripts change, not only the code.
-file(GLOB_RECURSE QUIVVLE_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET quivvle APPEND PROPERTY LINK_DEPENDS ${QUIVVLE_CONTENT_FILES} ${QUIVVLE_WEB_SCRIPTS})
+set_property(TARGET quivvle APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/page-content.stamp ${QUIVVLE_PAGE_FONTS}
+  ${QUIVVLE_WEB_SCRIPTS})
 
 # The page around the game: its own files copied in, the service worker written for this build,
 # every file precompressed (web/pack.js). Run again when the game or any page file changes.
-find_program(QUIVVLE_NODE node REQUIRED)
 set(QUIVVLE_PAGE_FILES index.html offline.js install.js manifest.webmanifest sw.js pack.js
   icons/icon-192.png icons/icon-512.png icons/icon-maskable-512.png)
 list(TRANSFORM QUIVVLE_PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/)

@@ -198,7 +198,7 @@ function wireCounter(server) {
   return () => closed + [...open].reduce((n, socket) => n + socket.bytesWritten, 0);
 }
 
-const kFirstVisitMax = 4.2e6;
+const kFirstVisitMax = 3.4e6;
 const kRepeatVisitMax = 100e3;
 
 // A PNG's width and height from its header.
@@ -363,6 +363,8 @@ async function main() {
     const bytesBefore = wireBytes();
     consoleLines.length = 0;
     await openGame(page, url);
+    // The page asks whether the build changed once the game runs: that question counts too.
+    await sleep(1500);
     const bytes = wireBytes() - bytesBefore;
     console.log(`browser test: second visit ${bytes} bytes on the wire`);
     if (!(await workerControls(page))) await fail('no service worker controls the second visit');
