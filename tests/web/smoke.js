@@ -219,6 +219,7 @@ async function main() {
   let server = await start(buildDir, 0);
   const port = server.address().port;
   let wireBytes = wireCounter(server);
+  let nextBuild = null;
   const url = `http://127.0.0.1:${port}/?seed=1`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-browser-'));
   let browser;
@@ -389,6 +390,33 @@ async function main() {
     wireBytes = wireCounter(server);
   });
 
+  await check('a new build replaces the old cache on the next visit', async () => {
+    const cachesNow = () => page.evaluate(() => caches.keys());
+    const old = await cachesNow();
+    if (old.length !== 1) await fail(`the page keeps ${old.length} caches (${old.join(', ')}), not one`);
+    // The same files under another build's worker: what a new build looks like to the page.
+    const next = fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-next-build-'));
+    nextBuild = next;
+    for (const name of fs.readdirSync(buildDir))
+      if (/\.(html|js|wasm|data|webmanifest|br|gz)$/.test(name) && !name.startsWith('sw.js'))
+        fs.copyFileSync(path.join(buildDir, name), path.join(next, name));
+    fs.cpSync(path.join(buildDir, 'icons'), path.join(next, 'icons'), { recursive: true });
+    const worker = fs.readFileSync(path.join(buildDir, 'sw.js'), 'utf8');
+    fs.writeFileSync(path.join(next, 'sw.js'), worker.replace(/"version":"[0-9a-f]+"/, '"version":"next"'));
+    await new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    });
+    server = await start(next, port);
+    wireBytes = wireCounter(server);
+    consoleLines.length = 0;
+    await openGame(page, url);
+    await waitFor('the new build\'s cache to replace the old one', 30000, async () => {
+      const names = await cachesNow();
+      return names.length === 1 && names[0] === 'quivvle-next';
+    });
+  });
+
   await check('Play and a mouse fling', async () => {
     await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game', { mouse: true });
     await flingForward(page, mouseFling, 'mouse');
@@ -464,8 +492,41 @@ async function main() {
     if (!m || Number(m[1]) !== record) await fail(`after the reload the stored record is ${m ? m[1] : 'gone'}, not ${record}`);
   });
 
+  await check('a first visit on a throttled phone connection', async () => {
+    // A fresh profile (nothing cached, no worker) at 9 Mbit/s with 150 ms of latency each way.
+    const context = await browser.createBrowserContext();
+    const fresh = await context.newPage();
+    await fresh.setViewport(viewport);
+    const network = await fresh.createCDPSession();
+    await network.send('Network.enable');
+    await network.send('Network.emulateNetworkConditions',
+                       { offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+    const started = Date.now();
+    const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
+    await fresh.goto(url, { waitUntil: 'load', timeout: 60000 });
+    // The game can be asked where its controls are once it runs.
+    await waitFor('the game to start on the throttled connection', 60000, () => fresh.evaluate(() => !!(window.Module && Module.calledRun)));
+    const button = await waitFor('the menu on the throttled connection', 30000, () => where(fresh, 'SettingsGear'));
+    const shown = seconds();
+    // The gear, tapped as an impatient player would (again every half second) until the settings
+    // card answers: a light screen, so the figure is the wait for the game, not for a screen's load.
+    let answered = false;
+    while (!answered) {
+      if (Date.now() - started > 60000) await fail('no tap was answered within a minute on the throttled connection');
+      await fresh.touchscreen.tap(button.x, button.y);
+      const until = Date.now() + 500;
+      while (!answered && Date.now() < until) {
+        answered = !!(await where(fresh, 'MusicToggle'));
+        if (!answered) await sleep(50);
+      }
+    }
+    console.log(`browser test: throttled first visit: the menu after ${shown} s, the first tap answered after ${seconds()} s`);
+    await context.close();
+  });
+
   await browser.close();
   server.close();
+  if (nextBuild) fs.rmSync(nextBuild, { recursive: true, force: true });
   fs.rmSync(profile, { recursive: true, force: true });
   console.log(`browser test: screenshots in ${shotDir}`);
   console.log(`browser: ${passed} passed, 0 failed`);
