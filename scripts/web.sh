@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game in a browser. Installs what the web build needs (emscripten, Chromium, the Debian
-# source packages of the libraries), builds those libraries once into a cache folder outside the
+# The game in a browser. Installs what the web build needs (emscripten, Chromium, fonttools for
+# the page's fonts, the Debian source packages of the libraries), builds those libraries once into a cache folder outside the
 # clone ($QUIVVLE_WEB_CACHE, else ~/.cache/quivvle-web; reused while their versions stay), builds
 # the game into build-web/ and serves it on 127.0.0.1 (port $PORT, else 8080).
 #

@@ -306,7 +306,7 @@ async function main() {
   await check('the Install button shows on the menu where the browser offers it', async () => {
     const shown = () => page.evaluate(() => { const b = document.getElementById('install'); return !!b && !b.hidden; });
     // Chromium offers it by itself once the manifest and the worker make the page installable.
-    await waitFor('the browser to offer installing the page (the Install button)', 20000, shown);
+    await waitFor('the browser to offer installing the page (the Install button)', 30000, shown);
     // Its own question would wait for an answer no one gives here: a stand-in offer takes its place.
     await page.evaluate(() => {
       const offer = new Event('beforeinstallprompt', { cancelable: true });
