@@ -50,7 +50,7 @@ const std::vector<Option>& options() {
          [](CommandLine& c, const std::string& v) { c.runtime.theme = v; return Themer::themeNamed(v).has_value(); }},
         {"--data-dir", "DIR", "folder of the stored settings (default: $QUIVVLE_DATA_DIR, else the player's own)",
          [](CommandLine& c, const std::string& v) { c.runtime.dataDir = v; return !v.empty(); }},
-        {"--log", "FILE", "also write the developer log to FILE",
+        {"--log", "FILE", "write the whole developer log to FILE (the terminal shows its start, end and errors)",
          [](CommandLine& c, const std::string& v) { c.logFile = v; return !v.empty(); }},
         {"--content", "DIR", "content folder (default: $QUIVVLE_CONTENT_DIR, else the source tree's content/)",
          [](CommandLine& c, const std::string& v) { c.runtime.contentDir = v; return !v.empty(); }},
@@ -63,6 +63,8 @@ const std::vector<Option>& options() {
              c.runtime.fixedFrames = true;
              return !v.empty();
          }},
+        {"--verbose", nullptr, "show the whole developer log on the terminal too (also -v)",
+         [](CommandLine& c, const std::string&) { c.verbose = true; return true; }},
         {"--log-frames", nullptr, "start each line of the --log file with the number of the frame it came in",
          [](CommandLine& c, const std::string&) { c.logFrames = true; return true; }},
         {"--screenshot", "FILE", "write the last frame to FILE as a PNG (headless: drawn offscreen)",
@@ -90,6 +92,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const Option* option = nullptr;
+        // The one short option: asked for so often while playing that it earns its letter.
+        if (arg == "-v") arg = "--verbose";
         for (const Option& o : options())
             if (arg == o.name) option = &o;
         if (!option) {

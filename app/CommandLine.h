@@ -15,6 +15,7 @@ struct CommandLine {
     std::string screenshotFile;  // the last frame as a PNG
     std::string recordFile;      // where to record the pointer and key events as a script
     bool logFrames = false;      // the log file's lines start with their frame number
+    bool verbose = false;        // the whole developer log on stderr, not only notices and errors
     int width = 1280;            // --size: the window, or the headless screen (pixels)
     int height = 720;
     bool help = false;

@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
         std::fputs(commandLineUsage().c_str(), stdout);
         return 0;
     }
+#ifndef __EMSCRIPTEN__
+    // A terminal flooded with every sprite and sound the game names hides the lines a player
+    // needs; the browser's console is a developer's tool and keeps everything.
+    if (!line->verbose) qv::Log::setEcho(qv::Log::Echo::NoticesAndErrors);
+#endif
     // A folder asked for by name must hold the settings; running on with them in memory would
     // look like success while nothing is kept.
     if (!line->runtime.dataDir.empty() && qv::DataFolder::prepare(line->runtime.dataDir, error).empty())
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    qv::Log::info("quivvle: start scene=" + scene + (line->runtime.headless ? " headless" : " window") +
+    qv::Log::notice("quivvle: start scene=" + scene + (line->runtime.headless ? " headless" : " window") +
                   " seed=" + std::to_string(runtime.seed()));
     if (!runtime.startScene(scene)) return usageError("scene \"" + scene + "\" could not be loaded");
 #ifdef __EMSCRIPTEN__
@@ -93,7 +98,7 @@ int main(int argc, char** argv) {
 #endif
     int maxFrames = line->frames > 0 ? line->frames : (line->runtime.headless ? kHeadlessFrameCap : 0);
     int frames = runtime.run(maxFrames, [] { return interrupted != 0; });
-    qv::Log::info("quivvle: ran " + std::to_string(frames) + " frames");
+    qv::Log::notice("quivvle: ran " + std::to_string(frames) + " frames");
     if (!line->screenshotFile.empty()) {
         // Drawn again from the state the last frame left: nothing has moved since.
         if (backends.screenshotDevice) render.setDevice(*backends.screenshotDevice);

@@ -61,7 +61,7 @@ struct Run {
 };
 
 Run makeRun() {
-    qv::Log::setEcho(false);
+    qv::Log::setEcho(qv::Log::Echo::Nothing);
     RuntimeOptions options;
     options.headless = true;
     options.inMemorySettings = true;

@@ -36,7 +36,7 @@ float groundWidth(int n) { return static_cast<float>(n) * kSpacing + 2.f; }
 
 void engineScene(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    qv::Log::setEcho(false);
+    qv::Log::setEcho(qv::Log::Echo::Nothing);
     qv::Engine::Options options;
     options.fixedFrames = true;
     qv::Engine engine(options);

@@ -71,7 +71,7 @@ std::unique_ptr<Runtime> makeRuntime(const RowContent& content) {
 }
 
 void openScreen(benchmark::State& state) {
-    qv::Log::setEcho(false);
+    qv::Log::setEcho(qv::Log::Echo::Nothing);
     RowContent content(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         // A fresh run at the menu, the only way in: its pictures are loaded, the flags are not.
@@ -91,7 +91,7 @@ void openScreen(benchmark::State& state) {
 
 // Opening it again in the same run: the flags' pictures are decoded once per run and kept.
 void reopenScreen(benchmark::State& state) {
-    qv::Log::setEcho(false);
+    qv::Log::setEcho(qv::Log::Echo::Nothing);
     RowContent content(static_cast<int>(state.range(0)));
     auto runtime = makeRuntime(content);
     runtime->startScene("Customize");
@@ -109,7 +109,7 @@ void reopenScreen(benchmark::State& state) {
 }
 
 void screenFrame(benchmark::State& state) {
-    qv::Log::setEcho(false);
+    qv::Log::setEcho(qv::Log::Echo::Nothing);
     RowContent content(static_cast<int>(state.range(0)));
     auto runtime = makeRuntime(content);
     runtime->startScene("Customize");

@@ -44,17 +44,18 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
         &runtime.own(std::make_unique<qv::LocalAdsService>(qv::LocalAdsService::optionsFromEnvironment())));
 
     std::unique_ptr<qv::RenderDevice> device;
+    std::string noWindow;
     const qv::Screen::Size frame = qv::Screen::frameForWindow(options.width, options.height);
     if (options.window) {
         qv::WindowOptions window;
         window.width = options.width;
         window.height = options.height;
-        device = qv::makeSdlWindowDevice(window);
+        device = qv::makeSdlWindowDevice(window, noWindow);
     } else {
         device = std::make_unique<qv::NullDevice>(frame.width, frame.height);
     }
     if (!device) {
-        error = "cannot open a window (see the log; --headless runs without one)";
+        error = "cannot open a window: " + noWindow + "; --headless plays without one";
         return false;
     }
     std::unique_ptr<qv::RenderDevice> offscreen;

@@ -122,7 +122,7 @@ protected:
     void play(const char* script) {
         const fs::path input = dir_ / "pointer.input";
         std::ofstream(input) << script;
-        qv::Log::setEcho(false);
+        qv::Log::setEcho(qv::Log::Echo::Nothing);
         RuntimeOptions options;
         options.headless = true;
         options.inMemorySettings = true;

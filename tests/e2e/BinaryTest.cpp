@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -37,9 +38,9 @@ protected:
 
     static std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
-    /// The exit code; stderr goes to err().
-    int run(const std::string& args) {
-        std::string cmd = shellQuoted(QUIVVLE_BINARY) + " --data-dir " + shellQuoted((dir_ / "data").string()) + " " + args +
+    /// The exit code; stderr goes to err(). `env` goes before the binary (an `env ...` command).
+    int run(const std::string& args, const std::string& env = {}) {
+        std::string cmd = env + " " + shellQuoted(QUIVVLE_BINARY) + " --data-dir " + shellQuoted((dir_ / "data").string()) + " " + args +
                           " >" + shellQuoted((dir_ / "stdout").string()) + " 2>" + shellQuoted((dir_ / "stderr").string());
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,6 +60,36 @@ TEST_F(BinaryTest, HeadlessRunOfATestSceneExitsZeroAndWritesItsLog) {
     EXPECT_NE(log.find("quivvle: start scene=Empty headless"), std::string::npos) << log;
     EXPECT_NE(log.find("quivvle: ran 60 frames\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("[content]"), std::string::npos) << log;
+}
+
+// A player's terminal gets the run's start and end and what went wrong; the developer log's
+// every sprite and sound goes to --log, or to the terminal too when asked for with -v.
+TEST_F(BinaryTest, TheTerminalShowsTheStartTheEndAndErrorsUnlessAskedForEverything) {
+    struct Case {
+        const char* flag;
+        bool everything;
+    };
+    for (const Case& c : {Case{"", false}, Case{"-v", true}, Case{"--verbose", true}}) {
+        const std::string logFile = path(std::string("game") + c.flag + ".log").string();
+        ASSERT_EQ(run(std::string("--headless --frames 30 --seed 1 --scene Game ") + c.flag + " --log " + shellQuoted(logFile)), 0)
+            << err();
+        const std::string log = readFile(logFile);
+        ASSERT_NE(log.find("spritename: "), std::string::npos) << log;
+        if (c.everything) {
+            EXPECT_EQ(err(), log) << c.flag;
+            continue;
+        }
+        std::istringstream lines(err());
+        std::vector<std::string> shown;
+        for (std::string line; std::getline(lines, line);) shown.push_back(line);
+        ASSERT_GE(shown.size(), 2u) << err();
+        EXPECT_EQ(shown.front(), "quivvle: start scene=Game headless seed=1") << err();
+        EXPECT_EQ(shown.back(), "quivvle: ran 30 frames") << err();
+        for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].rfind("error: ", 0), 0u) << shown[i];
+            EXPECT_NE(log.find(shown[i] + "\n"), std::string::npos) << shown[i];
+        }
+    }
 }
 
 struct BadRun {
@@ -98,6 +129,20 @@ const BadRun kBadRuns[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BadRuns, ::testing::ValuesIn(kBadRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a display SDL falls back to drawing nowhere: the window game ran on unseen at
+// hundreds of frames a second, and said nothing.
+TEST_F(BinaryTest, AWindowWithoutADisplayIsOneLineAndExitTwo) {
+    fs::create_directories(path("runtime"));
+    // No X, no Wayland (an empty runtime folder holds no compositor's socket), no driver asked for.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
+                                  shellQuoted(path("runtime").string());
+    EXPECT_EQ(run("--frames 30 --scene Empty", noDisplay), 2);
+    EXPECT_EQ(err(), "quivvle: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
+                     "--headless plays without one\n");
+    // Asked for by name, SDL's invisible driver still runs the window build (the tests' own way).
+    EXPECT_EQ(run("--frames 30 --scene Empty", "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"), 0) << err();
+}
+
 // A folder used to play as an empty script: the run went on as if nobody touched the game.
 TEST_F(BinaryTest, AnInputScriptThatIsAFolderIsRefused) {
     EXPECT_EQ(run("--headless --frames 1 --scene Empty --input " + shellQuoted(path("").string())), 2);
@@ -125,7 +170,7 @@ TEST_F(BinaryTest, TheScreenshotIsTheFrameTheSizeGives) {
 TEST_F(BinaryTest, HelpListsEveryOption) {
     ASSERT_EQ(run("--help"), 0);
     for (const char* option : {"--headless", "--scene", "--frames", "--seed", "--data-dir", "--log", "--content", "--input",
-                               "--screenshot", "--size", "--help"})
+                               "--screenshot", "--size", "--verbose", "--help"})
         EXPECT_NE(out().find(option), std::string::npos) << option;
 }
 

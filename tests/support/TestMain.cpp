@@ -5,6 +5,6 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Tests capture the log; echoing it would bury the results.
-    qv::Log::setEcho(false);
+    qv::Log::setEcho(qv::Log::Echo::Nothing);
     return RUN_ALL_TESTS();
 }

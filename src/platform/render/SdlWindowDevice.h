@@ -34,14 +34,18 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
-    friend std::unique_ptr<SdlWindowDevice> makeSdlWindowDevice(const WindowOptions& options);
+    friend std::unique_ptr<SdlWindowDevice> makeSdlWindowDevice(const WindowOptions& options, std::string& whyNot);
     SdlWindowDevice() = default;
-    bool open(const WindowOptions& options);
+    /// False with the reason in whyNot.
+    bool open(const WindowOptions& options, std::string& whyNot);
     SDL_Window* window_ = nullptr;
     bool videoStarted_ = false;
 };
 
-/// Opens the window, or returns null (logged) when there is no display; initialises SDL video.
-std::unique_ptr<SdlWindowDevice> makeSdlWindowDevice(const WindowOptions& options = {});
+/// Opens the window, or returns null with the reason in whyNot (nothing logged: the caller says
+/// it in its own words) when there is no display; initialises SDL video. SDL's drivers that
+/// draw nowhere ("offscreen", "dummy") count as no display unless SDL_VIDEODRIVER names them:
+/// SDL falls back to them by itself, and a window nobody sees would run on unnoticed.
+std::unique_ptr<SdlWindowDevice> makeSdlWindowDevice(const WindowOptions& options, std::string& whyNot);
 
 }  // namespace qv

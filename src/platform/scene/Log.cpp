@@ -9,7 +9,7 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    bool echo = true;
+    Echo echo = Echo::Everything;
     std::FILE* file = nullptr;
     std::function<std::string()> filePrefix;
     int nextId = 1;
@@ -30,7 +30,7 @@ void write(Level level, std::string_view line) {
     {
         std::lock_guard lock(s.mutex);
         std::string_view marker = level == Level::Error ? kErrorMarker : std::string_view{};
-        if (s.echo)
+        if (s.echo == Echo::Everything || (s.echo == Echo::NoticesAndErrors && level != Level::Info))
             std::fprintf(stderr, "%.*s%.*s\n", int(marker.size()), marker.data(), int(line.size()), line.data());
         if (s.file) {
             const std::string prefix = s.filePrefix ? s.filePrefix() : std::string{};
@@ -48,6 +48,7 @@ void write(Level level, std::string_view line) {
 }  // namespace
 
 void info(std::string_view line) { write(Level::Info, line); }
+void notice(std::string_view line) { write(Level::Notice, line); }
 void error(std::string_view line) { write(Level::Error, line); }
 
 bool openFile(const std::string& path) {
@@ -71,7 +72,7 @@ void setFilePrefix(std::function<std::string()> prefix) {
     state().filePrefix = std::move(prefix);
 }
 
-void setEcho(bool toStderr) {
+void setEcho(Echo toStderr) {
     std::lock_guard lock(state().mutex);
     state().echo = toStderr;
 }

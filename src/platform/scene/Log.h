@@ -9,9 +9,12 @@ namespace qv {
 /// The developer log: plain text lines at information or error level, to stderr and
 /// optionally a file. Tests capture it.
 namespace Log {
-enum class Level { Info, Error };
+/// Notice: an information line for whoever runs the game (the run's start and end), shown on
+/// a terminal that hides the rest of the information.
+enum class Level { Info, Notice, Error };
 
 void info(std::string_view line);
+void notice(std::string_view line);
 void error(std::string_view line);
 
 /// Also appends every line to this file (empty path: none). Returns false when it cannot open it.
@@ -20,8 +23,10 @@ bool openFile(const std::string& path);
 /// by line); empty: none.
 void setFilePrefix(std::function<std::string()> prefix);
 void closeFile();
-/// Silences stderr (tests keep their output readable).
-void setEcho(bool toStderr);
+/// Which lines go to stderr: every one (the default), notices and errors only (a player's
+/// terminal: the developer log goes to a file), or none (tests keep their output readable).
+enum class Echo { Everything, NoticesAndErrors, Nothing };
+void setEcho(Echo toStderr);
 
 /// Receives every line; returns an id for removeSink.
 int addSink(std::function<void(Level, std::string_view)> sink);
