@@ -1,11 +1,13 @@
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/PlainUser.h"
 #include "support/QuivvleRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,17 +70,42 @@ TEST_F(DataFolderRunTest, ALockLeftByAKilledGameDoesNotKeepTheNextOneOut) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         qv::DataFolderLock lock(data());
+        if (!lock.held()) _exit(3);
         raise(SIGKILL);
-        _exit(3);
+        _exit(4);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_TRUE(fs::exists(data() / qv::DataFolderLock::fileName));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the killed game did not hold the lock";
 
     std::vector<std::string> args = headless("run.log");
     args.insert(args.end(), {"--frames", "30"});
     EXPECT_EQ(runQuivvle(args, dir / "stderr"), 0) << readTextFile(dir / "stderr");
+}
+
+// A folder the player may read but not write is played: the progress of the run is not kept,
+// the saves say so, and what was stored stays as it was.
+TEST_F(DataFolderRunTest, AReadOnlyFolderIsPlayedWithItsSavesFailing) {
+    {
+        qv::SettingsStore store(data());
+        store.setInt("points", 12);
+        ASSERT_TRUE(store.save());
+    }
+    const std::string before = readTextFile(data() / qv::SettingsStore::fileName);
+    ASSERT_EQ(chmod(data().c_str(), 0555), 0);
+
+    // From the menu into a game and to its restart: every change of scene saves.
+    std::vector<std::string> args = headless("run.log");
+    args.insert(args.end(), {"--seed", "1", "--frames", "2100", "--input",
+                             std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"});
+    const int code = runAsPlainUser([&] { return runQuivvle(args, dir / "stderr"); });
+    chmod(data().c_str(), 0755);
+    ASSERT_EQ(code, 0) << readTextFile(dir / "stderr");
+    const std::string log = readTextFile(dir / "run.log");
+    EXPECT_NE(log.find("quivvle: ran 2100 frames"), std::string::npos) << log;
+    EXPECT_NE(log.find("maxDistance:"), std::string::npos) << "the game did not end\n" << log;
+    EXPECT_NE(log.find("error: [storage] the settings were not saved"), std::string::npos) << log;
+    EXPECT_EQ(readTextFile(data() / qv::SettingsStore::fileName), before);
 }
 
 // A game whose stored files are damaged starts on their backups and keeps going.

@@ -9,10 +9,10 @@
 namespace qv {
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / fileName;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Reading a folder needs no right to change it, and flock takes a read-only descriptor.
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        whyNot_ = "cannot open " + file.string() + ": " + std::strerror(errno);
+        whyNot_ = "cannot open the data folder " + folder.string() + ": " + std::strerror(errno);
         return;
     }
     // flock, not fcntl locks: those are dropped when any descriptor of the file is closed.
@@ -22,7 +22,7 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     if (r != 0) {
         heldElsewhere_ = errno == EWOULDBLOCK;
         whyNot_ = heldElsewhere_ ? "another game is running on the data folder " + folder.string()
-                                 : "cannot lock " + file.string() + ": " + std::strerror(errno);
+                                 : "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
         ::close(fd);
         return;
     }
