@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,6 +88,33 @@ const std::vector<Option>& options() {
     return table;
 }
 
+/// The two names lead to one file, existing or yet to be made (links and spellings followed).
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    const auto resolved = [](const std::string& name) {
+        std::error_code ignored;
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(name, ignored), ignored);
+    };
+    return resolved(a) == resolved(b);
+}
+
+/// A run's files must be its own each: a recording or a log written over the script being
+/// played destroys it before it is read, and two outputs in one file garble both.
+bool filesApart(const CommandLine& line, std::string& error) {
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--input", &line.inputFile}, {"--record", &line.recordFile}, {"--log", &line.logFile},
+        {"--screenshot", &line.screenshotFile}};
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        for (std::size_t j = i + 1; j < std::size(files); ++j)
+            if (!files[i].second->empty() && !files[j].second->empty() && sameFile(*files[i].second, *files[j].second)) {
+                error = std::string(files[j].first) + " " + *files[j].second + " is the file of " + files[i].first + " " +
+                        *files[i].second + "; each needs its own";
+                return false;
+            }
+    return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error) {
@@ -113,6 +143,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             return std::nullopt;
         }
     }
+    if (!filesApart(line, error)) return std::nullopt;
     return line;
 }
 

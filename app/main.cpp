@@ -1,6 +1,7 @@
 #include "Backends.h"
 #include "CommandLine.h"
 #include "Runtime.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
         render.render();
         if (!render.screenshotWritten()) return usageError("cannot write the screenshot " + line->screenshotFile);
     }
+    // A recording that lost events plays back another run: a file asked for and not written.
+    if (std::string whyNot; backends.recorder && !backends.recorder->finish(whyNot))
+        return usageError("the recording " + line->recordFile + " is incomplete: " + whyNot);
     qv::Log::closeFile();
     return 0;
 }

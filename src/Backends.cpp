@@ -35,7 +35,8 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
             error = "cannot record to " + options.recordFile + ": " + whyNot;
             return false;
         }
-        runtime.own(std::move(recorder)).listenTo(*out.input);
+        out.recorder = &runtime.own(std::move(recorder));
+        out.recorder->listenTo(*out.input);
     }
     out.ui = &runtime.own(std::make_unique<qv::UiSystem>());
     out.physics = &runtime.own(std::make_unique<qv::PhysicsWorld>());

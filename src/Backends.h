@@ -6,6 +6,7 @@ class Runtime;
 
 namespace qv {
 class AudioDevice;
+class InputRecorder;
 class InputSystem;
 class RenderDevice;
 class PhysicsWorld;
@@ -40,6 +41,8 @@ struct Backends {
     /// the same size, since software drawing costs tens of milliseconds a frame; switch the
     /// render system to this one for the frame that is to be kept.
     qv::RenderDevice* screenshotDevice = nullptr;
+    /// With a record file: its recorder, to be finished (and its failure told) when the run ends.
+    qv::InputRecorder* recorder = nullptr;
 };
 
 /// Makes the input, user-interface, physics, rendering and sound backends and hands them

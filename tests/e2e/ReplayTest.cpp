@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -54,6 +59,91 @@ TEST(ReplayTest, ARecordedRunPlaysBackFrameForFrame) {
         EXPECT_EQ(readTextFile(dir / "first" / stored), readTextFile(dir / "replay" / stored)) << stored;
     // The replay records what it played: the same events, under the same frames.
     EXPECT_EQ(linesWithout(dir / "first.input", "first.input"), linesWithout(dir / "replay.input", "replay.input"));
+}
+
+std::string playthrough() { return std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"; }
+
+// Runs the game where no file may grow past `bytes` (a disk that fills up during the run).
+int runWithFilesUpTo(rlim_t bytes, const std::vector<std::string>& args, const fs::path& stderrFile) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(runQuivvle(args, stderrFile));
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A recording that did not reach the disk is a failed run, said on the terminal, not exit 0
+// beside an empty or cut file.
+TEST(ReplayTest, ARecordingThatCannotBeWrittenFailsTheRun) {
+    TempFolder dir;
+    const std::vector<std::string> common = {"--headless", "--seed", "1", "--frames", "2100", "--input", playthrough(),
+                                             "--data-dir", (dir / "data").string()};
+    // Full before the run: refused before it starts.
+    std::vector<std::string> full = common;
+    full.insert(full.end(), {"--record", "/dev/full"});
+    EXPECT_EQ(runQuivvle(full, dir / "full.err"), 2);
+    EXPECT_EQ(readTextFile(dir / "full.err"), "quivvle: cannot record to /dev/full: No space left on device\n");
+
+    // Full during the run: the first failure is logged at once and the run ends in failure.
+    const fs::path cut = dir / "cut.input";
+    std::vector<std::string> filling = common;
+    filling.insert(filling.end(), {"--record", cut.string()});
+    EXPECT_EQ(runWithFilesUpTo(400, filling, dir / "cut.err"), 2);
+    const std::string err = readTextFile(dir / "cut.err");
+    EXPECT_NE(err.find("error: [input] cannot write the recording " + cut.string() + ": File too large"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("quivvle: the recording " + cut.string() + " is incomplete: File too large\n"), std::string::npos)
+        << err;
+}
+
+// The script being played is read once at the start; writing the run's recording, log or
+// picture over it destroyed it, however the two paths were spelled.
+TEST(ReplayTest, TheScriptBeingPlayedIsNeverWrittenOver) {
+    TempFolder dir;
+    const fs::path script = dir / "play.input";
+    fs::copy_file(playthrough(), script);
+    fs::create_symlink(script, dir / "link.input");
+    fs::create_hard_link(script, dir / "hard.input");
+    const std::string original = readTextFile(script);
+    struct Case {
+        const char* option;
+        std::string file;
+    };
+    const Case cases[] = {{"--record", script.string()},
+                          {"--record", (dir / "." / "play.input").string()},
+                          {"--record", (dir / "sub" / ".." / "play.input").string()},
+                          {"--record", (dir / "link.input").string()},
+                          {"--record", (dir / "hard.input").string()},
+                          {"--log", (dir / "link.input").string()},
+                          {"--screenshot", script.string()}};
+    fs::create_directories(dir / "sub");
+    for (const Case& c : cases) {
+        const int code = runQuivvle({"--headless", "--frames", "30", "--input", script.string(), c.option, c.file,
+                                     "--data-dir", (dir / "data").string()},
+                                    dir / "stderr");
+        EXPECT_EQ(code, 2) << c.option << " " << c.file;
+        EXPECT_EQ(readTextFile(dir / "stderr"), std::string("quivvle: ") + c.option + " " + c.file + " is the file of --input " +
+                                                    script.string() + "; each needs its own\n");
+        ASSERT_EQ(readTextFile(script), original) << c.option << " " << c.file;
+    }
+}
+
+// The recording's first line shows the command that plays it again, with the path in it: a
+// newline in the path ended that comment and left a line no script may hold.
+TEST(ReplayTest, ARecordingUnderAnyNamePlaysBack) {
+    TempFolder dir;
+    for (const std::string name : {"two\nlines.input", "it's #1 $HOME.input", "tab\tand\x7f.input"}) {
+        const fs::path file = dir / name;
+        std::vector<std::string> args = {"--headless", "--seed", "1", "--frames", "300", "--input", playthrough(),
+                                         "--record", file.string(), "--data-dir", (dir / "first").string()};
+        ASSERT_EQ(runQuivvle(args, dir / "first.err"), 0) << readTextFile(dir / "first.err");
+        args = {"--headless", "--seed", "1", "--frames", "300", "--input", file.string(), "--data-dir", (dir / "replay").string()};
+        EXPECT_EQ(runQuivvle(args, dir / "replay.err"), 0) << name << "\n" << readTextFile(dir / "replay.err");
+    }
 }
 
 }  // namespace

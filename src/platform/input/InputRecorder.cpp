@@ -2,11 +2,40 @@
 
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace qv {
+
+namespace {
+
+/// The path as one word a POSIX shell reads back as that path, so the comment's command can be
+/// pasted; a newline in it would otherwise end the comment and leave the rest as a bad line.
+std::string shellWord(const std::string& path) {
+    const auto plain = [](unsigned char c) { return std::isalnum(c) || std::strchr("/._-+,:=@%", c); };
+    if (!path.empty() && std::all_of(path.begin(), path.end(), plain)) return path;
+    const bool control = std::any_of(path.begin(), path.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    std::string word = control ? "$'" : "'";
+    for (unsigned char c : path) {
+        if (!control) word += c == '\'' ? std::string("'\\''") : std::string(1, static_cast<char>(c));
+        else if (c == '\'' || c == '\\') word += {'\\', static_cast<char>(c)};
+        else if (c == '\n') word += "\\n";
+        else if (c == '\t') word += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            word += hex;
+        } else word += static_cast<char>(c);
+    }
+    return word + "'";
+}
+
+}  // namespace
 
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std::uint32_t seed, std::string& whyNot) {
     std::FILE* f = std::fopen(path.c_str(), "w");
@@ -14,12 +43,36 @@ std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std:
         whyNot = std::strerror(errno);
         return nullptr;
     }
-    std::fprintf(f, "# Recorded with seed %u: play it again with --seed %u --input %s\n", seed, seed, path.c_str());
-    std::fflush(f);
-    return std::unique_ptr<InputRecorder>(new InputRecorder(f));
+    std::fprintf(f, "# Recorded with seed %u: play it again with --seed %u --input %s\n", seed, seed,
+                 shellWord(path).c_str());
+    // A disk that is already full says so here, before the run, rather than after it.
+    if (std::fflush(f) != 0 || std::ferror(f)) {
+        whyNot = std::strerror(errno);
+        std::fclose(f);
+        return nullptr;
+    }
+    return std::unique_ptr<InputRecorder>(new InputRecorder(f, path));
 }
 
-InputRecorder::~InputRecorder() { std::fclose(file_); }
+InputRecorder::~InputRecorder() {
+    std::string ignored;
+    finish(ignored);
+}
+
+bool InputRecorder::finish(std::string& whyNot) {
+    if (file_) {
+        if (std::fclose(file_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
+        file_ = nullptr;
+    }
+    whyNot = failure_;
+    return failure_.empty();
+}
+
+void InputRecorder::flush() {
+    if (std::fflush(file_) == 0 && !std::ferror(file_)) return;
+    failure_ = std::strerror(errno);
+    Log::error("[input] cannot write the recording " + path_ + ": " + failure_ + "; nothing more is recorded");
+}
 
 void InputRecorder::listenTo(InputSystem& input) {
     input.state().setFeedListener([this, &input](const RawInput& e) {
@@ -34,6 +87,7 @@ void InputRecorder::line(int frame, const char* what, Vec2 at) {
 
 void InputRecorder::record(int frame, const RawInput& e, Vec2 frameSize) {
     using K = RawInput::Kind;
+    if (!file_ || !failure_.empty()) return;
     if (!(frameSize.x == size_.x && frameSize.y == size_.y)) {
         size_ = frameSize;
         std::fprintf(file_, "size %.9g %.9g\n", static_cast<double>(size_.x), static_cast<double>(size_.y));
@@ -69,7 +123,7 @@ void InputRecorder::record(int frame, const RawInput& e, Vec2 frameSize) {
         std::fprintf(file_, "%d focus %s\n", frame, e.kind == K::FocusLost ? "lost" : "gained");
         break;
     }
-    std::fflush(file_);
+    flush();
 }
 
 }  // namespace qv

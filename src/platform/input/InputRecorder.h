@@ -17,11 +17,16 @@ class InputSystem;
 /// --input and the same seed. The pointer is the primary mouse button, or the first finger
 /// down while no other is (a script has one pointer); other buttons and fingers are left out.
 /// Every line is flushed as it is written, so a run that is killed keeps what it recorded.
+/// A write that fails (a full disk) is logged once, and later events are not written: a
+/// recording with a hole would play back another run.
 class InputRecorder {
 public:
     /// Null (with the reason in whyNot) when the file cannot be written.
     static std::unique_ptr<InputRecorder> open(const std::string& path, std::uint32_t seed, std::string& whyNot);
     ~InputRecorder();
+    /// Closes the file; false, with the reason in whyNot, when the recording did not all reach
+    /// it (the first write that failed, or the close itself). Once only.
+    bool finish(std::string& whyNot);
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
@@ -31,10 +36,14 @@ public:
     void record(int frame, const RawInput& e, Vec2 frameSize);
 
 private:
-    explicit InputRecorder(std::FILE* file) : file_(file) {}
+    InputRecorder(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
     void line(int frame, const char* what, Vec2 at);
+    /// Flushes what record() wrote; the first failure is kept and logged.
+    void flush();
 
     std::FILE* file_;
+    std::string path_;
+    std::string failure_;  // why the recording is incomplete; empty while it is whole
     Vec2 size_;
     int finger_ = -1;  // the finger that stands for the pointer, -1 while none is down
 };
