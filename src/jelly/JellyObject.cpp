@@ -28,12 +28,12 @@ namespace Ranges = qv::ContentRanges;
 void JellyObject::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "shapeType", shapeType, {"Circle", "Rectangle"});
     qv::field(v, "referencePointsCount", referencePointsCount, Ranges::jellyPoints);
-    qv::field(v, "referencePointDistanceFromCenter", referencePointDistanceFromCenter, Ranges::length);
+    qv::field(v, "referencePointDistanceFromCenter", referencePointDistanceFromCenter, Ranges::jellyLength);
     qv::field(v, "referencePointRows", referencePointRows, Ranges::jellyGridSide);
     qv::field(v, "referencePointColumns", referencePointColumns, Ranges::jellyGridSide);
-    qv::field(v, "referencePointXSpacing", referencePointXSpacing, Ranges::length);
-    qv::field(v, "referencePointYSpacing", referencePointYSpacing, Ranges::length);
-    qv::field(v, "referencePointRadius", referencePointRadius, Ranges::radius);
+    qv::field(v, "referencePointXSpacing", referencePointXSpacing, Ranges::jellyLength);
+    qv::field(v, "referencePointYSpacing", referencePointYSpacing, Ranges::jellyLength);
+    qv::field(v, "referencePointRadius", referencePointRadius, Ranges::jellyPointRadius);
     qv::field(v, "width", width, Ranges::meshGridSide);
     qv::field(v, "height", height, Ranges::meshGridSide);
     qv::field(v, "mappingDetail", mappingDetail, Ranges::exponent);
@@ -44,6 +44,8 @@ void JellyObject::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "showGizmos", showGizmos);
     qv::field(v, "printCollisions", printCollisions);
 }
+
+const qv::Range<float>* JellyObject::objectScaleRange() const { return &Ranges::jellyScale; }
 
 void JellyObject::awake() { Clear(); }
 

@@ -99,6 +99,7 @@ public:
     const std::vector<qv::Vec3>& restPointPositions() const { return restPoints; }
 
     void visitFields(qv::FieldVisitor& v) override;
+    const qv::Range<float>* objectScaleRange() const override;
     void awake() override;
     void start() override;
     void update() override;

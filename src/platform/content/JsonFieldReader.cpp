@@ -176,14 +176,22 @@ void JsonFieldReader::value(const char* name, float& v, Range<float> range) {
     if (!(v == before)) hold(entryOf(name), v, before, range);
 }
 
+namespace {
+constexpr const char* kAxes[] = {"x", "y", "z"};
+}  // namespace
+
 void JsonFieldReader::value(const char* name, Vec3& v, Range<float> range) {
     const Vec3 before = v;
     value(name, v);
-    const char* axes[] = {"x", "y", "z"};
     float* got[] = {&v.x, &v.y, &v.z};
     const float was[] = {before.x, before.y, before.z};
     for (int i = 0; i < 3; ++i)
-        if (!(*got[i] == was[i])) hold(entryOf(name) + "." + axes[i], *got[i], was[i], range);
+        if (!(*got[i] == was[i])) hold(entryOf(name) + "." + kAxes[i], *got[i], was[i], range);
+}
+
+void JsonFieldReader::holdEachAxis(const std::string& entry, Vec3& v, Range<float> range) {
+    float* got[] = {&v.x, &v.y, &v.z};
+    for (int i = 0; i < 3; ++i) hold(entry + "." + kAxes[i], *got[i], *got[i], range);
 }
 
 void JsonFieldReader::value(const char* name, std::string& v) {

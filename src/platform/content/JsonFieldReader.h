@@ -65,6 +65,10 @@ public:
     void record(const char* name, RecordAccess& rec) override;
     void bindings(const char* name, std::vector<Binding>& calls, BindingArg eventValue) override;
 
+    /// Holds each axis of a value read before to a narrower range, reporting it as a field
+    /// outside its range is reported (entry: the value's own path, such as "objects[0].scale").
+    void holdEachAxis(const std::string& entry, Vec3& v, Range<float> range);
+
 private:
     struct Frame {
         const nlohmann::json* object;   // named fields are looked up here

@@ -165,6 +165,11 @@ void ObjectFileLoader::addComponents(std::vector<Entry>& entries) {
             // Refused components are gone, and so are the handles their references pointed into.
             if (!added) continue;
             added->setEnabled(enabled);
+            if (const Range<float>* range = added->objectScaleRange()) {
+                Vec3 scale = e.object->transform().localScale();
+                reader.holdEachAxis(e.path + ".scale", scale, *range);
+                e.object->transform().setLocalScale(scale);
+            }
             for (auto& r : refs) pending_.push_back(std::move(r));
             for (auto& b : bindings) pendingBindings_.push_back(std::move(b));
         }

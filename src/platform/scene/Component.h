@@ -18,6 +18,8 @@ namespace qv {
 
 class FieldVisitor;
 class GameObject;
+template <class T>
+struct Range;
 class Transform;
 
 /// The per-frame passes, as bits: a component takes part in those whose hook its class overrides.
@@ -54,6 +56,10 @@ public:
     virtual std::uint8_t framePasses() const = 0;
     /// Lists the public configuration fields, for content loading and the registry.
     virtual void visitFields(FieldVisitor&) {}
+    /// A component whose cost grows with the size of its object (a soft body that meets its
+    /// neighbours) narrows the range every axis of that object's scale is held to when content
+    /// is loaded; null: the common range (ContentRanges::scale).
+    virtual const Range<float>* objectScaleRange() const { return nullptr; }
 
     // Lifecycle hooks.
     virtual void awake() {}

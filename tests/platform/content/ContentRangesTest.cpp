@@ -31,23 +31,26 @@ const T& of(const GameObject& o) {
 
 // Values that gave NaN poses or start-ups of minutes, each replaced by its range's nearest end.
 const OutOfRange kCases[] = {
-    {"Rigidbody2D", "mass", "1e39", [](const GameObject& o) { return of<Rigidbody2D>(o).mass(); }, 10000,
-     "mass: infinity is outside 0.0001 to 10000; using 10000"},
-    {"Rigidbody2D", "gravityScale", "-1e39", [](const GameObject& o) { return of<Rigidbody2D>(o).gravityScale(); }, -100,
-     "gravityScale: -infinity is outside -100 to 100; using -100"},
+    {"Rigidbody2D", "mass", "1e39", [](const GameObject& o) { return of<Rigidbody2D>(o).mass(); }, 20,
+     "mass: infinity is outside 0.5 to 20; using 20"},
+    {"Rigidbody2D", "gravityScale", "-1e39", [](const GameObject& o) { return of<Rigidbody2D>(o).gravityScale(); }, -5,
+     "gravityScale: -infinity is outside -5 to 5; using -5"},
     {"CircleCollider2D", "radius", "0", [](const GameObject& o) { return of<CircleCollider2D>(o).radius(); }, 0.001,
-     "radius: 0 is outside 0.001 to 1000; using 0.001"},
-    {"JellyObject", "springFrequency", "1e30", [](const GameObject& o) { return of<JellyObject>(o).springFrequency; }, 1000,
-     "springFrequency: 1e+30 is outside 0 to 1000; using 1000"},
+     "radius: 0 is outside 0.001 to 8; using 0.001"},
+    {"JellyObject", "springFrequency", "1e30", [](const GameObject& o) { return of<JellyObject>(o).springFrequency; }, 30,
+     "springFrequency: 1e+30 is outside 0 to 30; using 30"},
     {"JellyObject", "springDampingRatio", "5e20", [](const GameObject& o) { return of<JellyObject>(o).springDampingRatio; },
      100, "springDampingRatio: 5e+20 is outside 0 to 100; using 100"},
     {"JellyObject", "referencePointsCount", "100000",
-     [](const GameObject& o) { return of<JellyObject>(o).referencePointsCount; }, 64,
-     "referencePointsCount: 100000 is outside 0 to 64; using 64"},
-    {"JellyObject", "width", "2147483647", [](const GameObject& o) { return of<JellyObject>(o).width; }, 64,
-     "width: 2147483647 is outside 0 to 64; using 64"},
-    {"LevelMaker", "levelItemCnt", "2147483647", [](const GameObject& o) { return of<LevelMaker>(o).levelItemCnt; }, 500,
-     "levelItemCnt: 2147483647 is outside 0 to 500; using 500"},
+     [](const GameObject& o) { return of<JellyObject>(o).referencePointsCount; }, 32,
+     "referencePointsCount: 100000 is outside 0 to 32; using 32"},
+    {"JellyObject", "referencePointRadius", "1000",
+     [](const GameObject& o) { return of<JellyObject>(o).referencePointRadius; }, 0.5,
+     "referencePointRadius: 1000 is outside 0.001 to 0.5; using 0.5"},
+    {"JellyObject", "width", "2147483647", [](const GameObject& o) { return of<JellyObject>(o).width; }, 24,
+     "width: 2147483647 is outside 0 to 24; using 24"},
+    {"LevelMaker", "levelItemCnt", "2147483647", [](const GameObject& o) { return of<LevelMaker>(o).levelItemCnt; }, 200,
+     "levelItemCnt: 2147483647 is outside 0 to 200; using 200"},
     {"ParticleSystem", "maxParticles", "-7", [](const GameObject& o) { return of<ParticleSystem>(o).main.maxParticles; }, 0,
      "maxParticles: -7 is outside 0 to 10000; using 0"},
 };
@@ -87,8 +90,32 @@ TEST_F(ContentRangesTest, ValuesOutsideTheirRangeAreLoggedWithFileAndFieldAndHel
         EXPECT_TRUE(log().contains(std::string(".fields.") + c.logged) || log().contains(std::string(".fields.main.") + c.logged))
             << log().text();
     }
-    EXPECT_FLOAT_EQ(wild->transform().localScale().x, 1000.f);
-    EXPECT_TRUE(log().contains("objects[0].scale.x: 1e+09 is outside -1000 to 1000; using 1000")) << log().text();
+    // Every object's scale is held to the common range, and a jelly's to its own.
+    EXPECT_FLOAT_EQ(wild->transform().localScale().x, 1.5f);
+    EXPECT_TRUE(log().contains("objects[0].scale.x: 1e+09 is outside -100 to 100; using 100")) << log().text();
+    EXPECT_TRUE(log().contains("objects[0].scale.x: 100 is outside 0.01 to 1.5; using 1.5")) << log().text();
+}
+
+// The background is scaled 34 times; a jelly twice its size already presses into its
+// neighbours on the players screen, at tenths of a second a frame. Each object's scale is
+// held to the range of what it carries.
+TEST_F(ContentRangesTest, AJellysObjectIsHeldToItsOwnScaleRange) {
+    write("Wide.json", R"({"objects": [
+        {"id": 1, "name": "Background", "scale": [34, 15, 1], "components": [{"type": "MeshRenderer"}]},
+        {"id": 2, "parent": 1, "name": "Jelly", "scale": [1000, 0.001, 1], "components": [
+            {"type": "Rigidbody2D"}, {"type": "MeshFilter"}, {"type": "MeshRenderer"}, {"type": "JellyObject"}]}]})");
+    const GameObject* wide = folder.loadTemplate("Wide");
+    ASSERT_NE(wide, nullptr) << log().text();
+    EXPECT_FLOAT_EQ(wide->transform().localScale().x, 34.f);
+    EXPECT_FLOAT_EQ(wide->transform().localScale().y, 15.f);
+    const Vec3 jelly = wide->transform().children().front()->localScale();
+    EXPECT_FLOAT_EQ(jelly.x, 1.5f);
+    EXPECT_FLOAT_EQ(jelly.y, 0.01f);
+    EXPECT_FLOAT_EQ(jelly.z, 1.f);
+    EXPECT_TRUE(log().contains("[content] resources/Wide.json: objects[1].scale.x: 100 is outside 0.01 to 1.5; using 1.5"))
+        << log().text();
+    EXPECT_TRUE(log().contains("objects[1].scale.y: 0.001 is outside 0.01 to 1.5; using 0.01")) << log().text();
+    EXPECT_FALSE(log().contains("objects[0].scale")) << log().text();
 }
 
 // The far ends of the ranges still give a body the physics can carry: a jelly with the most
@@ -104,13 +131,13 @@ TEST_F(ContentRangesTest, AJellyAtTheEndsOfEveryRangeStaysFinite) {
                                            "PhysMaterial": {"asset": "Bouncy"}}}]}]})");
     const GameObject* wild = folder.loadTemplate("Wild");
     ASSERT_NE(wild, nullptr) << log().text();
-    EXPECT_TRUE(log().contains("bounciness: 1e+09 is outside 0 to 2; using 2")) << log().text();
+    EXPECT_TRUE(log().contains("bounciness: 1e+09 is outside 0 to 1.5; using 1.5")) << log().text();
     GameObject* floor = GameObject::create("Ground");
     floor->transform().setPosition({0.f, -0.5f});
     floor->addComponent<BoxCollider2D>()->setSize({400.f, 1.f});
     JellyObject* jelly = instantiate(*wild, Vec3{0.f, 3.f, 0.f})->getComponent<JellyObject>();
     step(1);
-    ASSERT_EQ(jelly->points().size(), 64u);
+    ASSERT_EQ(jelly->points().size(), 32u);
     for (int s = 0; s < 300; ++s) {
         engine().frame(Time::fixedDeltaTime());
         for (const auto& p : jelly->points()) {
