@@ -89,9 +89,13 @@ const std::vector<Option>& options() {
 }
 
 /// The two names lead to one file, existing or yet to be made (links and spellings followed).
+/// A device or a pipe (/dev/null, /dev/stderr) is a stream, not a file to be written over.
 bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
+    for (const std::string& name : {a, b})
+        if (const fs::file_status st = fs::status(name, ec); fs::exists(st) && !fs::is_regular_file(st)) return false;
+    if (fs::equivalent(a, b, ec)) return true;
     const auto resolved = [](const std::string& name) {
         std::error_code ignored;
         return std::filesystem::weakly_canonical(std::filesystem::absolute(name, ignored), ignored);

@@ -130,6 +130,12 @@ TEST(ReplayTest, TheScriptBeingPlayedIsNeverWrittenOver) {
                                                     script.string() + "; each needs its own\n");
         ASSERT_EQ(readTextFile(script), original) << c.option << " " << c.file;
     }
+    // A device is a stream, not a file written over: two outputs may both go nowhere.
+    EXPECT_EQ(runQuivvle({"--headless", "--frames", "30", "--input", script.string(), "--record", "/dev/null", "--log",
+                          "/dev/null", "--data-dir", (dir / "data").string()},
+                         dir / "stderr"),
+              0)
+        << readTextFile(dir / "stderr");
 }
 
 // The recording's first line shows the command that plays it again, with the path in it: a
