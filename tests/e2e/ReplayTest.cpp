@@ -63,15 +63,30 @@ TEST(ReplayTest, ARecordedRunPlaysBackFrameForFrame) {
 
 std::string playthrough() { return std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"; }
 
-// Runs the game where no file may grow past `bytes` (a disk that fills up during the run).
-int runWithFilesUpTo(rlim_t bytes, const std::vector<std::string>& args, const fs::path& stderrFile) {
+// Runs the game where no file may grow past `bytes` (a disk that fills up during the run): its
+// exit code, and its stderr in `err` (through a pipe, which the limit does not cut short).
+int runWithFilesUpTo(rlim_t bytes, std::vector<std::string> args, std::string& err) {
+    args.insert(args.begin(), QUIVVLE_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
         const rlimit limit{bytes, bytes};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(runQuivvle(args, stderrFile));
+        execv(argv[0], argv.data());
+        _exit(127);
     }
+    close(pipeEnds[1]);
+    char chunk[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) err.append(chunk, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -92,8 +107,9 @@ TEST(ReplayTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     const fs::path cut = dir / "cut.input";
     std::vector<std::string> filling = common;
     filling.insert(filling.end(), {"--record", cut.string()});
-    EXPECT_EQ(runWithFilesUpTo(400, filling, dir / "cut.err"), 2);
-    const std::string err = readTextFile(dir / "cut.err");
+    // Room for the first line (about 60 bytes and the path) and a few events of the ~700 to come.
+    std::string err;
+    EXPECT_EQ(runWithFilesUpTo(60 + cut.string().size() + 150, filling, err), 2);
     EXPECT_NE(err.find("error: [input] cannot write the recording " + cut.string() + ": File too large"), std::string::npos)
         << err;
     EXPECT_NE(err.find("quivvle: the recording " + cut.string() + " is incomplete: File too large\n"), std::string::npos)
