@@ -34,11 +34,14 @@ TEST_P(DataFolderLockTest, OneGameHoldsTheFolderAndNothingIsWritten) {
     fs::create_directories(outside);
     writeFile(outside / "kept", "player's own file");
     GetParam().make(data, outside);
+    // Every name in both folders, with the bytes of each plain file.
     auto listing = [&] {
         std::string names;
         for (const fs::path& root : {data, outside})
-            for (const auto& entry : fs::directory_iterator(root))
-                names += entry.path().filename().string() + "=" + (fs::is_regular_file(entry.symlink_status()) ? readFile(entry.path()) : "") + ";";
+            for (const auto& entry : fs::directory_iterator(root)) {
+                const bool plain = fs::is_regular_file(entry.symlink_status());
+                names += entry.path().filename().string() + "=" + (plain ? readFile(entry.path()) : "") + ";";
+            }
         return names;
     };
     const std::string before = listing();
