@@ -133,14 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadRuns, ::testing::ValuesIn(kBadRuns),
 // hundreds of frames a second, and said nothing.
 TEST_F(BinaryTest, AWindowWithoutADisplayIsOneLineAndExitTwo) {
     fs::create_directories(path("runtime"));
-    // No X, no Wayland (an empty runtime folder holds no compositor's socket), no driver asked for.
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
-                                  shellQuoted(path("runtime").string());
-    EXPECT_EQ(run("--frames 30 --scene Empty", noDisplay), 2);
+    // A bare environment names no X server, no Wayland compositor and no video driver, and an
+    // empty runtime folder holds no compositor's socket.
+    EXPECT_EQ(run("--frames 30 --scene Empty", "env -i XDG_RUNTIME_DIR=" + shellQuoted(path("runtime").string())), 2);
     EXPECT_EQ(err(), "quivvle: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
                      "--headless plays without one\n");
-    // Asked for by name, SDL's invisible driver still runs the window build (the tests' own way).
-    EXPECT_EQ(run("--frames 30 --scene Empty", "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"), 0) << err();
+    // Asked for by name (as the suite asks for it), the invisible driver still runs the window build.
+    EXPECT_EQ(run("--frames 30 --scene Empty"), 0) << err();
 }
 
 // A folder used to play as an empty script: the run went on as if nobody touched the game.
