@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,16 @@ TEST_F(BinaryTest, TheScreenshotIsTheFrameTheSizeGives) {
         EXPECT_EQ(big(16), c.width) << c.size;
         EXPECT_EQ(big(20), c.height) << c.size;
     }
+}
+
+// The picture is written beside its path and renamed over it, which replaced whatever stood
+// there: run as root, --screenshot /dev/null turned the device into a PNG.
+TEST_F(BinaryTest, AScreenshotNeverReplacesWhatIsNotAPlainFile) {
+    const fs::path pipe = path("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(run("--headless --frames 2 --scene Empty --screenshot " + shellQuoted(pipe.string())), 2);
+    EXPECT_NE(err().find("quivvle: cannot write the screenshot " + pipe.string()), std::string::npos) << err();
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(BinaryTest, HelpListsEveryOption) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace qv {
 
@@ -55,6 +57,14 @@ std::unique_ptr<SoftwareDevice> makeSoftwareDevice(int width, int height) {
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) {
         Log::error("[render] no pixels to write to " + path);
+        return false;
+    }
+    // The picture is renamed over its path: a device, a pipe or a folder there would be replaced
+    // (a run as root once turned /dev/null into a PNG).
+    std::error_code ec;
+    const std::filesystem::file_status there = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(there) && !std::filesystem::is_regular_file(there)) {
+        Log::error("[render] cannot write " + path + ": not a plain file, and the picture would replace it");
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
