@@ -8,9 +8,13 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
+#include "selection/BuyPrompt.h"
 #include "selection/PlayerDataManager.h"
 #include "selection/PlayerDisplayName.h"
 #include "world/PointManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr float kCameraZ = -10.f;
@@ -19,6 +23,17 @@ constexpr float kNoDistance = 1000000.f;
 const qv::Vec2 kPickPush{0.f, -1500.f};
 // dataPos x at or below this means the drag has no previous position yet.
 constexpr float kNoDragPosition = -1000.f;
+
+// A flick: the finger's speed over its last tenth of a second, as phones measure it, at a
+// row-and-a-half of flags per second or more (one flag every 2 m) lets the row glide on.
+constexpr float kVelocitySeconds = 0.1f;
+constexpr float kFlickSpeed = 3.f;
+// The glide slows as a phone's lists do (its speed falls by e in half a second) and hands over
+// to the pick's easing once it is slower than that easing would start.
+constexpr float kGlideSlowdownSeconds = 0.5f;
+constexpr float kSettleSpeed = 1.f;
+// A jittery last event must not throw the row dozens of flags away: a dozen at the most.
+constexpr float kMaxGlideSpeed = 50.f;
 
 void show(qv::Button* button, bool on) {
     if (button) button->gameObject().setActive(on);
@@ -37,6 +52,7 @@ void TouchArea::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "BuyButtonText", BuyButtonText);
     qv::field(v, "DistanceLockText", DistanceLockText);
     qv::field(v, "PlayerNameText", PlayerNameText);
+    qv::field(v, "PurchaseEffect", PurchaseEffect);
 }
 
 void TouchArea::awake() {
@@ -44,11 +60,28 @@ void TouchArea::awake() {
     JellyObjects.clear();
     for (JellyObject* jelly : qv::findObjectsOfType<JellyObject>()) JellyObjects.emplace_back(jelly);
     // The screen reopens on the player picked last.
+    placeStored = qv::Settings::store().hasKey(SettingsKeys::cameraX.name);
     newCameraPos = {readSetting(SettingsKeys::cameraX), 0.f, kCameraZ};
     if (MainCamera) MainCamera->transform().setPosition(newCameraPos);
 }
 
-void TouchArea::start() { startRoutine("pickAtEndOfFirstFrame", pickAtEndOfFirstFrame()); }
+void TouchArea::start() {
+    if (!placeStored) openOnWornFlag();
+    startRoutine("pickAtEndOfFirstFrame", pickAtEndOfFirstFrame());
+}
+
+// The first visit opens where the player already is, not dozens of flags away from it. The
+// row is built in the start pass before this one (the scene lists it first), so its jellies
+// stand in their places by now.
+void TouchArea::openOnWornFlag() {
+    const std::string worn = readSetting(SettingsKeys::PlayerName);
+    for (JellyObject* jelly : qv::findObjectsOfType<JellyObject>()) {
+        if (jelly->name() != worn) continue;
+        newCameraPos.x = jelly->transform().position().x;
+        if (MainCamera) MainCamera->transform().setPosition(newCameraPos);
+        return;
+    }
+}
 
 qv::Routine TouchArea::pickAtEndOfFirstFrame() {
     // The row is built before the first frame and its players read their locks then.
@@ -57,13 +90,44 @@ qv::Routine TouchArea::pickAtEndOfFirstFrame() {
 }
 
 void TouchArea::fixedUpdate() {
+    if (gliding()) {
+        glide();
+        return;
+    }
     if (Dragging || !MainCamera) return;
     qv::Transform& cam = MainCamera->transform();
     cam.setPosition(qv::mathf::lerp(cam.position(), newCameraPos, qv::Time::fixedDeltaTime() * speed));
 }
 
+void TouchArea::glide() {
+    if (!MainCamera) {
+        glideSpeed = 0.f;
+        return;
+    }
+    qv::Transform& cam = MainCamera->transform();
+    const float dt = qv::Time::fixedDeltaTime();
+    qv::Vec3 at = cam.position();
+    at.x += glideSpeed * dt;
+    cam.setPosition(at);
+    glideSpeed *= std::exp(-dt / kGlideSlowdownSeconds);
+    // Past either end of the row there is nothing to glide to: the pick there eases back.
+    float first = at.x, last = at.x;
+    for (const auto& jelly : JellyObjects) {
+        if (!jelly) continue;
+        first = std::min(first, jelly->transform().position().x);
+        last = std::max(last, jelly->transform().position().x);
+    }
+    if (std::abs(glideSpeed) < kSettleSpeed || at.x <= first || at.x >= last) AfterPointUp();
+}
+
+void TouchArea::onPointerDown(const qv::UiPointerEvent&) {
+    // Caught mid-glide, the row stays under the finger: a drag goes on from here, a lift picks here.
+    glideSpeed = 0.f;
+}
+
 void TouchArea::onDrag(const qv::UiPointerEvent& e) {
     Dragging = true;
+    glideSpeed = 0.f;
     if (!MainCamera) return;
     qv::Transform& cam = MainCamera->transform();
     qv::Vec3 at = cam.position();
@@ -73,10 +137,38 @@ void TouchArea::onDrag(const qv::UiPointerEvent& e) {
         x += (MainCamera->screenToWorldPoint(dataPos) - MainCamera->screenToWorldPoint(p)).x;
     cam.setPosition({x, at.y, at.z});
     dataPos = p;
+    const float now = qv::Time::unscaledTime();
+    std::erase_if(dragSamples, [now](const DragSample& s) { return now - s.seconds > kVelocitySeconds; });
+    dragSamples.push_back({now, x});
+}
+
+float TouchArea::releaseSpeed() const {
+    if (!MainCamera || dragSamples.empty()) return 0.f;
+    // Measured up to the lift, so a finger that stopped before letting go throws nothing.
+    const float now = qv::Time::unscaledTime();
+    const DragSample* oldest = nullptr;
+    for (const DragSample& s : dragSamples)
+        if (now - s.seconds <= kVelocitySeconds) {
+            oldest = &s;
+            break;
+        }
+    if (!oldest || now <= oldest->seconds) return 0.f;
+    const float moved = MainCamera->transform().position().x - oldest->cameraX;
+    return std::clamp(moved / (now - oldest->seconds), -kMaxGlideSpeed, kMaxGlideSpeed);
 }
 
 void TouchArea::onPointerUp(const qv::UiPointerEvent&) {
     qv::Log::info("OnPointerUp");
+    const float flung = releaseSpeed();
+    dragSamples.clear();
+    if (Dragging && std::abs(flung) >= kFlickSpeed) {
+        // The pick waits for the glide to settle; the next drag starts afresh. Until then
+        // there is no player to buy or select: the buttons would act on one left behind.
+        glideSpeed = flung;
+        dataPos = {kNoDragPosition, kNoDragPosition, kNoDragPosition};
+        hideButtons();
+        return;
+    }
     AfterPointUp();
 }
 
@@ -102,6 +194,8 @@ void TouchArea::AfterPointUp() {
     }
     if (picked && selectedBody) selectedBody->addForce(kPickPush);
     Dragging = false;
+    glideSpeed = 0.f;
+    dragSamples.clear();
     dataPos = {kNoDragPosition, kNoDragPosition, kNoDragPosition};
 
     if (!SelectedJellyObject) {
@@ -109,6 +203,7 @@ void TouchArea::AfterPointUp() {
         if (!reportedNoJelly) qv::Log::info("[selection] no player in the scene to select");
         reportedNoJelly = true;
         hideButtons();
+        setText(PlayerNameText.get(), "");
         return;
     }
     qv::Log::info(SelectedJellyObject->name());
@@ -119,17 +214,19 @@ void TouchArea::hideButtons() {
     show(SelectButton.get(), false);
     show(BuyButton.get(), false);
     show(DistanceLock.get(), false);
-    setText(PlayerNameText.get(), "");
 }
 
 void TouchArea::showButtons() {
     auto* data = SelectedJellyObject->getComponent<PlayerDataManager>();
     if (!data) {
         hideButtons();
+        setText(PlayerNameText.get(), "");
         return;
     }
     setText(PlayerNameText.get(), playerDisplayName(data->key));
-    bool distance = data->minDistanceLock;
+    // A player already bought (the one the game starts with is) is the player's own: a record
+    // it asks for no longer holds it back. One still to buy waits for its record first.
+    bool distance = data->minDistanceLock && data->Locked;
     bool price = !distance && data->Locked;
     show(DistanceLock.get(), distance);
     show(BuyButton.get(), price);
@@ -139,7 +236,14 @@ void TouchArea::showButtons() {
     if (price && BuyButton) BuyButton->setInteractable(PointManager::Instance()->points() >= data->Cost);
 }
 
-void TouchArea::BuyAction() { showAd(); }
+void TouchArea::BuyAction() {
+    auto* data = SelectedJellyObject ? SelectedJellyObject->getComponent<PlayerDataManager>() : nullptr;
+    if (!data) return;
+    qv::Handle<TouchArea> self = this;
+    BuyPrompt::ask(playerDisplayName(data->key), data->Cost, [self] {
+        if (self) self->showAd();
+    });
+}
 
 void TouchArea::showAd() {
     qv::Log::info("No Ad Support");
@@ -160,6 +264,7 @@ void TouchArea::BuyAction_2() {
     data->Unlock();
     points->points(points->points() - data->Cost);
     points->updateDisplayText(0.f);
+    if (PurchaseEffect) PurchaseEffect->SpawnEffect();
     AfterPointUp();
 }
 

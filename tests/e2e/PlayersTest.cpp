@@ -26,6 +26,7 @@ TEST(PlayersTest, FromTheMenuAPlayerScrollsBuysSelectsAndPlaysTheNextFlag) {
         qv::SettingsStore before(data);
         before.setInt("points", 30);
         before.setFloat("maxDistance", 25.f);
+        before.setFloat("cameraX", 0.f);
         ASSERT_TRUE(before.save());
     }
     const int code = runQuivvle({"--headless", "--seed", "1", "--frames", std::to_string(kFrames), "--input",
@@ -37,8 +38,8 @@ TEST(PlayersTest, FromTheMenuAPlayerScrollsBuysSelectsAndPlaysTheNextFlag) {
     EXPECT_EQ(log.find("[input]"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
 
-    // The screen opens on the first flag; the drag's release picks the second; then the
-    // purchase, and the game loads after it.
+    // The screen opens on the first flag, where it was left; the drag's release picks the
+    // second; then the purchase, and the game loads after it.
     const std::size_t opened = log.find("\nargentina_flag-png-square-xs\n");
     ASSERT_NE(opened, std::string::npos) << log;
     const std::size_t picked = log.find("OnPointerUp\n" + kBought + "\n", opened);

@@ -31,6 +31,8 @@ protected:
         boot();
         open();
     }
+    /// Ends the running game, settings and all, so that boot() can start a fresh one.
+    void shutDown() { runtime_.reset(); }
     void run(int frames) { runtime_->run(frames); }
 
     qv::SettingsStore& settings() { return runtime_->settings(); }

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "selection/BuyPrompt.h"
 #include "world/PointManager.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,42 @@ protected:
             if (shown(name)) out += std::string(out.empty() ? "" : "+") + name;
         return out;
     }
+    static bool shownText(qv::GameObject& root, const std::string& text) {
+        for (qv::Text* t : root.getComponentsInChildren<qv::Text>())
+            if (t->text == text) return true;
+        return false;
+    }
+    qv::Button& promptButton(const char* name) {
+        qv::GameObject* prompt = BuyPrompt::current();
+        EXPECT_NE(prompt, nullptr);
+        qv::Transform* button = prompt->transform().find("Card")->find(name);
+        EXPECT_NE(button, nullptr);
+        return *button->gameObject().getComponent<qv::Button>();
+    }
+    /// A finger pressed at x 1000 that moves `pixelsPerFrame` to the left (right when
+    /// negative) for `frames` frames, rests `restFrames` and lifts.
+    void swipe(float pixelsPerFrame, int frames, int restFrames) {
+        qv::UiPointerEvent e;
+        e.position = {1000.f, 300.f};
+        touch().onPointerDown(e);
+        touch().onDrag(e);
+        for (int f = 0; f < frames; ++f) {
+            run(1);
+            e.position.x -= pixelsPerFrame;
+            touch().onDrag(e);
+        }
+        if (restFrames > 0) run(restFrames);  // run(0) would run on without end
+        touch().onPointerUp(e);
+    }
+    /// The x of the jelly nearest to the camera now.
+    float nearestJellyX() {
+        float best = 1e9f, x = 0.f;
+        for (PlayerDataManager* p : players()) {
+            float d = std::abs(p->transform().position().x - camera().position().x);
+            if (d < best) best = d, x = p->transform().position().x;
+        }
+        return x;
+    }
     /// Scrolls with the camera resting near x and picks there.
     void pickNear(float x) {
         camera().setPosition({x, 0.f, -10.f});
@@ -41,23 +78,49 @@ protected:
     }
 };
 
-TEST_F(TouchAreaTest, AFreshInstallOpensOnTheFirstJellyAndStoresItsPlace) {
-    useFlags({"france", "south-korea", "spain"});
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NE(touch().selected(), nullptr);
-    EXPECT_EQ(touch().selected()->name(), flag("france"));
-    EXPECT_TRUE(settings().hasKey("cameraX"));
-    EXPECT_NEAR(settings().getFloat("cameraX", -1.f), 0.f, 0.05f);
-    EXPECT_EQ(label("PlayerName"), "France");
+TEST_F(TouchAreaTest, WithNoStoredPlaceTheScreenOpensOnTheWornFlagAndStoresItsPlace) {
+    const struct {
+        const char* name;
+        const char* worn;  // the stored player; null: none stored, the game wears south-korea
+        const char* opensOn;
+        float x;
+        const char* shownName;
+    } cases[] = {
+        {"fresh install: the flag the game starts with", nullptr, "south-korea", 4.f, "South Korea"},
+        {"a chosen flag", "sweden", "sweden", 8.f, "Sweden"},
+        {"a stored player the row lacks", "atlantis", "argentina", 0.f, "Argentina"},
+    };
+    useFlags({"argentina", "france", "south-korea", "spain", "sweden"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(boot());
+        if (c.worn) settings().setString("PlayerName", flag(c.worn));
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_NE(touch().selected(), nullptr);
+        EXPECT_EQ(touch().selected()->name(), flag(c.opensOn));
+        // There from the first frame on, not eased to from the far end of the row.
+        EXPECT_NEAR(camera().position().x, c.x, 0.01f);
+        EXPECT_NEAR(settings().getFloat("cameraX", -1.f), c.x, 0.05f);
+        EXPECT_EQ(label("PlayerName"), c.shownName);
+        shutDown();
+    }
 }
 
-TEST_F(TouchAreaTest, TheScreenReopensOnTheStoredPlace) {
+TEST_F(TouchAreaTest, TheScreenReopensOnTheStoredPlaceWhereverTheWornFlagIs) {
+    const struct {
+        float stored;
+        const char* opensOn;
+    } cases[] = {{4.f, "spain"}, {0.f, "france"}};  // a stored 0 is a place too
     useFlags({"france", "south-korea", "spain"});
-    ASSERT_NO_FATAL_FAILURE(boot());
-    settings().setFloat("cameraX", 4.f);
-    ASSERT_NO_FATAL_FAILURE(open());
-    EXPECT_EQ(touch().selected()->name(), flag("spain"));
-    EXPECT_NEAR(camera().position().x, 4.f, 0.01f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opensOn);
+        ASSERT_NO_FATAL_FAILURE(boot());
+        settings().setFloat("cameraX", c.stored);
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(touch().selected()->name(), flag(c.opensOn));
+        EXPECT_NEAR(camera().position().x, c.stored, 0.01f);
+        shutDown();
+    }
 }
 
 TEST_F(TouchAreaTest, OfTwoEqualDistancesTheFirstFoundWinsAndEveryPickPushesDown) {
@@ -91,9 +154,9 @@ TEST_F(TouchAreaTest, OfTwoEqualDistancesTheFirstFoundWinsAndEveryPickPushesDown
 }
 
 TEST_F(TouchAreaTest, TheButtonsShowWhatThePlayerNeeds) {
-    useFlags({"france", "south-korea", "spain"});
+    useFlags({"france", "south-korea", "spain", "sweden"});
     ASSERT_NO_FATAL_FAILURE(boot());
-    settings().setFloat("maxDistance", 20.f);  // france and south-korea reached, spain not
+    settings().setFloat("maxDistance", 15.f);  // france reached; south-korea, spain and sweden not
     settings().setInt("points", 25);
     settings().setInt(flag("spain") + "Locked", 0);  // bought, yet short of its record
     ASSERT_NO_FATAL_FAILURE(open());
@@ -104,10 +167,11 @@ TEST_F(TouchAreaTest, TheButtonsShowWhatThePlayerNeeds) {
         std::string shownButtons;
         bool buyClickable;
     } cases[] = {
-        {"bought default player", 2.f, 25, "SelectButton", false},
+        {"the default player, worn, short of its record", 2.f, 25, "SelectButton", false},
         {"price lock, points at the cost", 0.f, 25, "BuyButton", true},
         {"price lock, one point short", 0.f, 24, "BuyButton", false},
-        {"bought but below its record: the distance comes first", 4.f, 25, "DistanceLock", false},
+        {"bought but short of its record: it is the player's own", 4.f, 25, "SelectButton", false},
+        {"neither bought nor at its record: the distance comes first", 6.f, 25, "DistanceLock", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,22 +183,45 @@ TEST_F(TouchAreaTest, TheButtonsShowWhatThePlayerNeeds) {
             EXPECT_EQ(qv::find("BuyButton")->getComponent<qv::Button>()->interactable, c.buyClickable);
         }
     }
-    EXPECT_EQ(label("Needed"), ">30m");
+    EXPECT_EQ(label("Needed"), ">40m");
 }
 
-TEST_F(TouchAreaTest, BuyingAtExactlyTheCostLeavesNoPointsAndOffersTheSelectButton) {
+TEST_F(TouchAreaTest, BuyAsksFirstAndOnlyTheConfirmedPurchaseTakesTheStars) {
     useFlags({"france", "south-korea"});
     ASSERT_NO_FATAL_FAILURE(boot());
     settings().setFloat("maxDistance", 100.f);
     settings().setInt("points", 25);
     ASSERT_NO_FATAL_FAILURE(open());
+    pickNear(0.f);
     ASSERT_EQ(buttons(), "BuyButton");
-    qv::find("BuyButton")->getComponent<qv::Button>()->click();
-    EXPECT_TRUE(log().contains("No Ad Support"));
-    EXPECT_EQ(PointManager::Instance()->points(), 0);
-    EXPECT_EQ(settings().getInt("points", -1), 0);
-    EXPECT_EQ(settings().getInt(flag("france") + "Locked", -1), 0);
-    EXPECT_EQ(buttons(), "SelectButton");
+
+    const struct {
+        const char* answer;  // the prompt's button pressed
+        bool bought;
+    } cases[] = {{"Cancel", false}, {"Buy", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        qv::find("BuyButton")->getComponent<qv::Button>()->click();
+        run(1);
+        qv::GameObject* prompt = BuyPrompt::current();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(shownText(*prompt, "Buy France\nfor 25 stars?"));
+        // Asking takes nothing yet.
+        EXPECT_EQ(PointManager::Instance()->points(), 25);
+        EXPECT_FALSE(settings().hasKey(flag("france") + "Locked"));
+        EXPECT_EQ(log().count("playSound: chime"), 0);
+
+        promptButton(c.answer).click();
+        run(1);
+        EXPECT_EQ(BuyPrompt::current(), nullptr);
+        EXPECT_EQ(PointManager::Instance()->points(), c.bought ? 0 : 25);
+        EXPECT_EQ(settings().getInt("points", -1), c.bought ? 0 : 25);
+        EXPECT_EQ(settings().getInt(flag("france") + "Locked", -1), c.bought ? 0 : -1);
+        EXPECT_EQ(buttons(), c.bought ? "SelectButton" : "BuyButton");
+        // The sparkle and its chime come with the purchase, not with the question.
+        EXPECT_EQ(log().count("playSound: chime"), c.bought ? 1 : 0);
+        EXPECT_EQ(log().count("No Ad Support"), c.bought ? 1 : 0);
+    }
 }
 
 TEST_F(TouchAreaTest, APurchaseThePointsDoNotCoverIsRefused) {
@@ -143,11 +230,14 @@ TEST_F(TouchAreaTest, APurchaseThePointsDoNotCoverIsRefused) {
     settings().setFloat("maxDistance", 100.f);
     settings().setInt("points", 10);
     ASSERT_NO_FATAL_FAILURE(open());
+    pickNear(0.f);
     touch().BuyAction();  // a press the greyed button would not pass on
+    promptButton("Buy").click();
     EXPECT_TRUE(log().contains("[selection] france_flag-png-square-xs costs 25, points 10: not bought"));
     EXPECT_EQ(PointManager::Instance()->points(), 10);
     EXPECT_FALSE(settings().hasKey(flag("france") + "Locked"));
     EXPECT_TRUE(players()[0]->Locked);
+    EXPECT_EQ(log().count("playSound: chime"), 0);
 }
 
 TEST_F(TouchAreaTest, SelectingStoresTheNameAndTheGameWearsThatFlag) {
@@ -170,7 +260,9 @@ TEST_F(TouchAreaTest, SelectingStoresTheNameAndTheGameWearsThatFlag) {
 
 TEST_F(TouchAreaTest, DraggingLeftMovesTheCameraRightByTheWorldDistance) {
     useFlags({"france", "south-korea", "spain"});
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(boot());
+    settings().setFloat("cameraX", 0.f);  // on france
+    ASSERT_NO_FATAL_FAILURE(open());
     qv::Camera& cam = *qv::Camera::main();
     const float x0 = cam.transform().position().x;
     const qv::Vec3 from{900.f, 300.f, 0.f}, to{690.f, 320.f, 0.f};  // about 1.4 m on the row
@@ -202,6 +294,81 @@ TEST_F(TouchAreaTest, AnEmptyFlagFolderSelectsNothingHidesTheButtonsAndSaysSoOnc
     touch().SelectAction();
     EXPECT_EQ(log().count("[selection] no player in the scene to select"), 1);
     EXPECT_FALSE(settings().hasKey("PlayerName"));
+}
+
+TEST_F(TouchAreaTest, AFlickGlidesOnAndSettlesOnTheNearestFlagWhereItStops) {
+    const std::vector<std::string> row = {"argentina", "australia", "austria", "bangladesh", "belgium", "brazil",
+                                          "canada", "chile", "china", "colombia", "denmark", "finland"};
+    useFlags(row);  // x 0 to 22
+    const struct {
+        const char* name;
+        float pixelsPerFrame;
+        int restFrames;
+        bool glides;
+        float minX, maxX;  // where the pick lands
+    } cases[] = {
+        // 60 px a frame is 3,600 px/s, about 24 m/s: the lift is at 2.4 m, the glide goes on ~11 m.
+        {"a flick", 60.f, 0, true, 8.f, 20.f},
+        {"the same drag, the finger still before the lift", 60.f, 10, false, 1.9f, 2.1f},
+        {"a flick off the start of the row", -60.f, 0, true, -0.1f, 0.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(boot());
+        settings().setFloat("cameraX", 0.f);
+        ASSERT_NO_FATAL_FAILURE(open());
+        run(60);
+        swipe(c.pixelsPerFrame, 6, c.restFrames);
+        const float lift = camera().position().x;
+        EXPECT_EQ(touch().gliding(), c.glides);
+        if (c.glides) {
+            EXPECT_EQ(touch().selected()->name(), flag("argentina"));  // the pick waits for the glide
+            // Nothing to buy or select until the row settles on a player.
+            EXPECT_EQ(buttons(), "");
+            run(10);
+            if (c.pixelsPerFrame > 0.f) {
+                EXPECT_GT(camera().position().x, lift + 1.f);
+            }
+            float lowest = camera().position().x;
+            for (int f = 0; f < 300 && touch().gliding(); ++f) {
+                run(1);
+                lowest = std::min(lowest, camera().position().x);
+            }
+            ASSERT_FALSE(touch().gliding());
+            // Nothing lies before the first flag: a glide there ends at once instead of running on.
+            EXPECT_GT(lowest, std::min(lift, 0.f) - 0.5f);
+        }
+        EXPECT_FALSE(touch().Dragging);
+        const float picked = touch().cameraTarget().x;
+        EXPECT_GE(picked, c.minX);
+        EXPECT_LE(picked, c.maxX);
+        // Settled as a release does: the nearest flag, and the camera eases on to it.
+        EXPECT_NEAR(picked, nearestJellyX(), 0.01f);
+        EXPECT_NEAR(settings().getFloat("cameraX", -1.f), picked, 0.01f);
+        EXPECT_NE(buttons(), "");
+        run(120);
+        EXPECT_NEAR(camera().position().x, picked, 0.05f);
+        shutDown();
+    }
+}
+
+TEST_F(TouchAreaTest, AFingerThatLandsMidGlideHoldsTheRowAndItsLiftPicksThere) {
+    useFlags({"argentina", "australia", "austria", "bangladesh", "belgium", "brazil", "canada", "chile"});
+    ASSERT_NO_FATAL_FAILURE(boot());
+    settings().setFloat("cameraX", 0.f);
+    ASSERT_NO_FATAL_FAILURE(open());
+    swipe(60.f, 6, 0);
+    run(8);
+    ASSERT_TRUE(touch().gliding());
+    qv::UiPointerEvent e;
+    e.position = {600.f, 300.f};
+    touch().onPointerDown(e);
+    EXPECT_FALSE(touch().gliding());
+    const float held = camera().position().x;
+    run(20);
+    EXPECT_FLOAT_EQ(camera().position().x, held);
+    touch().onPointerUp(e);
+    EXPECT_NEAR(touch().cameraTarget().x, nearestJellyX(), 0.01f);
 }
 
 }  // namespace

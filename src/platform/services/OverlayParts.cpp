@@ -9,6 +9,11 @@
 
 namespace qv::OverlayParts {
 
+namespace {
+constexpr Color kDim{0.f, 0.f, 0.f, 0.55f};
+constexpr Color kCard = Color::bytes(251, 245, 234);
+}  // namespace
+
 GameObject* root(const std::string& name, int sortingOrder) {
     GameObject* o = GameObject::create(name);
     o->addComponent<RectTransform>();
@@ -34,6 +39,17 @@ GameObject* stretched(const std::string& name, GameObject& parent) {
     rt->anchorMax = {1.f, 1.f};
     rt->sizeDelta = {0.f, 0.f};
     return o;
+}
+
+GameObject* dimmedCard(GameObject& root, Vec2 size) {
+    stretched("Dim", root)->addComponent<Image>()->color = kDim;
+    GameObject* card = element("Card", root, {0.5f, 0.5f}, {0.f, 0.f}, size);
+    auto* image = card->addComponent<Image>();
+    image->color = kCard;
+    image->shape = Image::Shape::RoundedRect;
+    image->cornerRadius = 40.f;
+    image->gloss = false;
+    return card;
 }
 
 Text* label(GameObject& parent, const std::string& text, Vec2 position, Vec2 size, int fontSize, Color color,

@@ -25,6 +25,9 @@ GameObject* root(const std::string& name, int sortingOrder = kSortingOrder);
 GameObject* element(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size);
 /// A child element covering its parent whole.
 GameObject* stretched(const std::string& name, GameObject& parent);
+/// A dimmed backdrop over the whole of `root` (it takes every press, so nothing under the
+/// screen reacts) and a rounded card of `size` at its centre; returns the card.
+GameObject* dimmedCard(GameObject& root, Vec2 size);
 /// A label that lets the pointer through.
 Text* label(GameObject& parent, const std::string& text, Vec2 position, Vec2 size, int fontSize, Color color,
             Text::FontStyle style = Text::FontStyle::Normal);
