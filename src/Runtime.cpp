@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include "GameRegistry.h"
+#include "core/SettingsKeys.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -10,7 +11,9 @@
 #include "platform/ui/Notice.h"
 #include "world/Themer.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace {
@@ -61,6 +64,12 @@ Runtime::Runtime(RuntimeOptions options)
         qv::LocalLeaderboardService::optionsFromEnvironment());
     // The board's set-up on the service side: the game reports hundredths of a metre.
     leaderboard_->setBoardFormat("QV_distance", {"Best distances", 2, " m"});
+    // The game reports only a record it beats, so the first game's is never on the board: the
+    // board shows the stored record as the player's own best, in the same hundredths.
+    leaderboard_->setPlayerBest("QV_distance", [store = settings_.get()]() -> std::optional<std::int64_t> {
+        if (!store->hasKey(SettingsKeys::maxDistance.name)) return std::nullopt;
+        return static_cast<std::int64_t>(store->getFloat(SettingsKeys::maxDistance.name, 0.f) * 100.f);
+    });
     // Reports the board turns down wait in the data folder for the next sign-in.
     reports_ = std::make_unique<qv::QueuedLeaderboardService>(
         *leaderboard_, dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard-waiting.json");

@@ -6,8 +6,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
+#include "platform/services/LeaderboardScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "services/LeaderBoardButton.h"
 #include "support/TempFolder.h"
 #include "world/LevelMaker.h"
 #include "world/PoolManager.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -139,6 +143,29 @@ TEST(GameContentTest, ANewRecordReachesTheBoardBesideTheSettings) {
     qv::LocalLeaderboardService board(dir / "leaderboard.json");
     EXPECT_EQ(board.scores("QV_distance"), (std::vector<std::int64_t>{950}));
     EXPECT_FLOAT_EQ(qv::SettingsStore(dir).getFloat("maxDistance"), 9.5f);
+}
+
+TEST(GameContentTest, TheFirstGameIsNotReportedYetTheMenusBoardShowsItAsYourBest) {
+    qv::Log::Capture log;
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(2);
+    GameManager::Instance()->SetState(GameManager::States::GAMEOVER);
+    GameManager::Instance()->SetDistance(9.5f);
+    EXPECT_FALSE(log.contains("Reporting score"));
+
+    ASSERT_TRUE(runtime.startScene("Main"));
+    runtime.run(2);
+    auto* button = qv::findObjectOfType<LeaderBoardButton>();
+    ASSERT_NE(button, nullptr);
+    button->OnPress();
+    qv::GameObject* screen = qv::LeaderboardScreen::current();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> shown;
+    for (qv::Text* t : screen->getComponentsInChildren<qv::Text>()) shown.push_back(t->text);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Your best"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "9.50 m"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), qv::LeaderboardScreen::kEmptyRow), shown.end());
 }
 
 }  // namespace

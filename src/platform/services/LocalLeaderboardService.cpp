@@ -54,28 +54,33 @@ void LocalLeaderboardService::showLeaderboard() {
     }
     std::string shown = formats_.empty() ? (boards_.empty() ? std::string{} : boards_.begin()->first) : formats_.begin()->first;
     auto format = formats_.find(shown);
+    std::string yourBest;
+    if (auto best = playerBests_.find(shown); best != playerBests_.end() && best->second)
+        if (std::optional<std::int64_t> score = best->second(); score && *score > 0) yourBest = formatted(shown, *score);
     LeaderboardScreen::show(format != formats_.end() && !format->second.title.empty() ? format->second.title : "Leaderboard",
-                            formattedScores(shown, 10));
+                            formattedScores(shown, 10), yourBest);
 }
 
 std::vector<std::string> LocalLeaderboardService::formattedScores(const std::string& boardId, std::size_t count) const {
     std::vector<std::string> rows;
+    for (std::int64_t score : scores(boardId)) {
+        if (rows.size() >= count) break;
+        rows.push_back(formatted(boardId, score));
+    }
+    return rows;
+}
+
+std::string LocalLeaderboardService::formatted(const std::string& boardId, std::int64_t score) const {
     auto format = formats_.find(boardId);
     const int decimals = format == formats_.end() ? 0 : std::clamp(format->second.decimals, 0, 9);
     const std::string suffix = format == formats_.end() ? std::string{} : format->second.suffix;
     std::uint64_t unit = 1;
     for (int i = 0; i < decimals; ++i) unit *= 10;
-    for (std::int64_t score : scores(boardId)) {
-        if (rows.size() >= count) break;
-        // Whole numbers, so a score never reads differently from what was reported. The size is
-        // taken unsigned: the lowest 64-bit score has no positive twin.
-        const std::uint64_t size = score < 0 ? 0 - static_cast<std::uint64_t>(score) : static_cast<std::uint64_t>(score);
-        std::string digits = std::to_string(size % unit + unit).substr(1);
-        std::string text = (score < 0 ? "-" : "") + std::to_string(size / unit) +
-                           (decimals > 0 ? "." + digits : std::string{}) + suffix;
-        rows.push_back(std::move(text));
-    }
-    return rows;
+    // Whole numbers, so a score never reads differently from what was reported. The size is
+    // taken unsigned: the lowest 64-bit score has no positive twin.
+    const std::uint64_t size = score < 0 ? 0 - static_cast<std::uint64_t>(score) : static_cast<std::uint64_t>(score);
+    std::string digits = std::to_string(size % unit + unit).substr(1);
+    return (score < 0 ? "-" : "") + std::to_string(size / unit) + (decimals > 0 ? "." + digits : std::string{}) + suffix;
 }
 
 std::vector<std::int64_t> LocalLeaderboardService::scores(const std::string& boardId) const {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ public:
         int decimals = 0;    // the score counts 10^-decimals of a unit
         std::string suffix;  // unit after the number
     };
+
+    /// The player's own best on a board, in the board's units, as the game keeps it; nothing
+    /// while there is none.
+    using PlayerBest = std::function<std::optional<std::int64_t>()>;
 
     struct Options {
         bool failSignIn = false;   // sign-in answers false (tests, demonstrations)
@@ -41,6 +47,10 @@ public:
     /// Opens the board screen over the game (the formatted board, else the first one).
     void showLeaderboard() override;
     void setBoardFormat(const std::string& boardId, BoardFormat format) { formats_[boardId] = std::move(format); }
+    /// The board screen shows this under "Your best" (when above 0), whether or not it was ever
+    /// reported: a phone's board shows the player's own entry, and a game that reports only a
+    /// record it beats never reports its first.
+    void setPlayerBest(const std::string& boardId, PlayerBest best) { playerBests_[boardId] = std::move(best); }
     /// One board's scores as its screen shows them, best first (at most `count`).
     std::vector<std::string> formattedScores(const std::string& boardId, std::size_t count) const;
 
@@ -52,12 +62,15 @@ public:
 private:
     void load();
     bool save();
+    /// A score as the board's screen writes it.
+    std::string formatted(const std::string& boardId, std::int64_t score) const;
 
     StoredFile file_;
     Options options_;
     bool signedIn_ = false;
     std::map<std::string, std::vector<std::int64_t>> boards_;
     std::map<std::string, BoardFormat> formats_;
+    std::map<std::string, PlayerBest> playerBests_;
 };
 
 }  // namespace qv

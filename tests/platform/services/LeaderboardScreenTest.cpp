@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,33 @@ TEST_F(LeaderboardScreenTest, AnEmptyBoardSaysSoAndShowingAgainReplacesTheScreen
     for (qv::GameObject* o : qv::allObjects()) open += o->name() == qv::LeaderboardScreen::kObjectName;
     EXPECT_EQ(open, 1);
     EXPECT_TRUE(has(texts(*qv::LeaderboardScreen::current()), qv::LeaderboardScreen::kEmptyRow));
+}
+
+TEST_F(LeaderboardScreenTest, ThePlayersOwnBestShowsUnderYourBestReportedOrNot) {
+    const struct {
+        const char* name;
+        std::vector<std::int64_t> reported;
+        std::optional<std::int64_t> best;
+        std::vector<std::string> shown, notShown;
+    } cases[] = {
+        {"a first game, never reported", {}, 950, {"Your best", "9.50 m"}, {"No scores yet", "1."}},
+        {"a record reported since", {950, 26930}, 26930, {"Your best", "269.30 m", "1.", "2.", "9.50 m"}, {"No scores yet"}},
+        {"no game yet", {}, std::nullopt, {"No scores yet"}, {"Your best"}},
+        {"a best of nothing", {}, 0, {"No scores yet"}, {"Your best", "0.00 m"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::LocalLeaderboardService board{std::filesystem::path{}};
+        board.setBoardFormat("QV_distance", {"Best distances", 2, " m"});
+        for (std::int64_t s : c.reported) board.reportScore(s, "QV_distance", [](bool) {});
+        const std::optional<std::int64_t> best = c.best;
+        board.setPlayerBest("QV_distance", [best] { return best; });
+        board.showLeaderboard();
+        std::vector<std::string> shown = texts(*qv::LeaderboardScreen::current());
+        for (const std::string& t : c.shown) EXPECT_TRUE(has(shown, t)) << t;
+        for (const std::string& t : c.notShown) EXPECT_FALSE(has(shown, t)) << t;
+        step();
+    }
 }
 
 }  // namespace
