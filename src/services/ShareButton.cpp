@@ -5,6 +5,7 @@
 #include "platform/scene/Log.h"
 #include "platform/services/NativeShare.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/KeepAside.h"
 #include "platform/storage/PngEncoding.h"
 
 #include <filesystem>
@@ -34,7 +35,16 @@ void ShareButton::awake() {
     }
     const std::string file = path();
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) return;
+    const std::filesystem::file_type found = std::filesystem::symlink_status(file, ec).type();
+    if (found == std::filesystem::file_type::regular && qv::holdsWholePng(file)) return;
+    if (found != std::filesystem::file_type::not_found) {
+        // Never written again, a cut picture, a folder or a link in its place would leave the
+        // share sheet a blank picture for good. The new file replaces a file or a link (the
+        // link itself, not what it points to); a folder, which nothing can be renamed over,
+        // is moved aside with whatever it holds.
+        qv::Log::info("[share] " + file + " is not a whole picture; writing it again");
+        if (found == std::filesystem::file_type::directory) qv::keepAside(file, "a folder, not a picture");
+    }
     qv::Log::info(file);
     if (!tex) {
         qv::Log::error("[share] no picture to share on \"" + name() + "\"");
@@ -56,6 +66,7 @@ void ShareButton::OnPress() {
     sheet->Share(kShareText, path(), AndroidURL, kSubject);
 }
 
-std::string ShareButton::path() { return qv::DataFolder::current().string() + kFileName; }
+// Joined, not appended: the platform's folder ends in a separator, which made "Quivvle//ShareImage.png".
+std::string ShareButton::path() { return (qv::DataFolder::current() / kFileName).string(); }
 
 void ShareButton::setWriteOptions(qv::AtomicWriteOptions options) { writeOptions() = std::move(options); }

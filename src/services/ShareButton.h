@@ -9,12 +9,12 @@
 #include <string>
 
 /// Behind the share button: when it wakes (as its scene loads) it makes sure the shared picture exists in
-/// the data folder (written once, never rewritten), and a press hands the picture and the
-/// game's invitation to the share sheet on the same object.
+/// the data folder (written once, never rewritten while it is a whole PNG file), and a press
+/// hands the picture and the game's invitation to the share sheet on the same object.
 class ShareButton : public qv::Component {
     QV_COMPONENT(ShareButton)
 public:
-    static constexpr const char* kFileName = "/ShareImage.png";
+    static constexpr const char* kFileName = "ShareImage.png";
     static constexpr const char* kShareText = "Check out Quivvle";
     static constexpr const char* kSubject = "#Quivvle";
 
@@ -28,7 +28,7 @@ public:
     /// Bound to the button in the scenes.
     void OnPress();
 
-    /// The shared file: the data folder followed by kFileName.
+    /// The shared file: kFileName in the data folder.
     static std::string path();
     /// Test use: how the picture is written (to watch or interrupt the write).
     static void setWriteOptions(qv::AtomicWriteOptions options);

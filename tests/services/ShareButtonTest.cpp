@@ -8,15 +8,20 @@
 #include "platform/services/NativeShare.h"
 #include "platform/services/ShareSheetScreen.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/PngEncoding.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/ShareButton.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,19 +95,66 @@ TEST_F(ShareButtonTest, TheFirstStartWritesThePictureAsAPngAndLogsItsPath) {
     EXPECT_FALSE(fs::exists(dir_ / "ShareImage.png.tmp"));
 }
 
-TEST_F(ShareButtonTest, AFileWrittenOnceIsKeptAndADeletedOneIsWrittenAgain) {
+TEST_F(ShareButtonTest, AWholePictureWrittenOnceIsKeptAndADeletedOneIsWrittenAgain) {
     launch();
-    std::ofstream(file(), std::ios::binary) << "kept";  // whatever is there stays
+    // Another whole picture stays, as a file written once is never written again.
+    std::vector<std::uint8_t> grey(4 * 5 * 5, 128);
+    const std::string other = qv::encodePng(5, 5, grey.data()).value();
+    writeFile(file(), other);
     const int lines = log().count(ShareButton::path());
     launch();
     EXPECT_EQ(log().count(ShareButton::path()), lines);
-    std::ifstream in(file(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_EQ(readFile(file()), other);
 
     fs::remove(file());
     launch();
     EXPECT_EQ(log().count(ShareButton::path()), lines + 1);
     EXPECT_NE(qv::Texture::loadPng(file().string()), nullptr);
+}
+
+TEST_F(ShareButtonTest, WhatIsNoWholePictureInItsPlaceIsReplacedByTheFileAndNothingOutsideIsTouched) {
+    TempFolder outside;
+    const std::string stranger = "not the game's";
+    writeFile(outside / "theirs.png", stranger);
+    std::vector<std::uint8_t> grey(4 * 5 * 5, 128);
+    const std::string whole = qv::encodePng(5, 5, grey.data()).value();
+    const struct {
+        const char* name;
+        std::function<void()> place;
+        bool keptAside;  // a folder is moved aside with what it holds
+    } cases[] = {
+        {"a cut file", [&] { writeFile(file(), whole.substr(0, whole.size() - 20)); }, false},
+        {"an empty file", [&] { writeFile(file(), ""); }, false},
+        {"a folder", [&] {
+             fs::create_directory(file());
+             writeFile(file() / "inside", "kept");
+         }, true},
+        {"a link out of the data folder", [&] { fs::create_symlink(outside / "theirs.png", file()); }, false},
+        {"a link to a whole picture elsewhere", [&] {
+             writeFile(outside / "whole.png", whole);
+             fs::create_symlink(outside / "whole.png", file());
+         }, false},
+        {"a dangling link", [&] { fs::create_symlink(outside / "nothing.png", file()); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file());
+        fs::remove_all(dir_ / "ShareImage.png.damaged-1");
+        c.place();
+        launch();
+        EXPECT_TRUE(log().contains("[share] " + file().string() + " is not a whole picture; writing it again"));
+        EXPECT_EQ(fs::symlink_status(file()).type(), fs::file_type::regular);
+        std::shared_ptr<qv::Texture> written = qv::Texture::loadPng(file().string());
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(written->pixels(), picture()->pixels());
+        EXPECT_EQ(readFile(outside / "theirs.png"), stranger);
+        if (fs::exists(outside / "whole.png")) {
+            EXPECT_EQ(readFile(outside / "whole.png"), whole);
+        }
+        EXPECT_FALSE(fs::exists(outside / "nothing.png"));
+        EXPECT_EQ(readFile(dir_ / "ShareImage.png.damaged-1" / "inside") == "kept", c.keptAside);
+        EXPECT_FALSE(fs::exists(dir_ / "ShareImage.png.tmp"));
+    }
 }
 
 TEST_F(ShareButtonTest, AWriteCutShortLeavesNoPictureSoTheNextStartWritesAWholeOne) {
@@ -155,11 +207,21 @@ TEST_F(ShareButtonTest, TheBrowserWritesThePictureAsTheDesktopDoesButNotWithoutA
 TEST_F(ShareButtonTest, TheDesktopSheetLogsTheShareAndShowsThePictureUntilClosed) {
     qv::LocalShareService desktop;
     engine().provide<qv::ShareService>(&desktop);
+    // The platform's folder comes with a separator at its end; the path shows none twice.
+    qv::DataFolder::setCurrent(dir_ / "");
+    ASSERT_EQ(qv::DataFolder::current().string().back(), '/');
     launch().OnPress();
+    EXPECT_EQ(ShareButton::path(), file().string());
     EXPECT_TRUE(log().contains("[share] text \"Check out Quivvle\" image \"" + file().string() + "\" link \"\" subject \"#Quivvle\""));
     EXPECT_EQ(desktop.clipboardText(), "Check out Quivvle\n" + file().string());
     qv::GameObject* screen = qv::ShareSheetScreen::current();
     ASSERT_NE(screen, nullptr);
+    std::vector<std::string> texts;
+    for (qv::Text* t : screen->getComponentsInChildren<qv::Text>()) texts.push_back(t->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), file().string()), texts.end());
+    // The picture itself, not the empty frame.
+    qv::Image* shown = screen->transform().find("Card")->find("Picture")->gameObject().getComponent<qv::Image>();
+    EXPECT_TRUE(shown->sprite);
     qv::Transform* close = screen->transform().find("Card")->find("Close");
     ASSERT_NE(close, nullptr);
     close->gameObject().getComponent<qv::Button>()->click();

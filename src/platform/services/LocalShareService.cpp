@@ -2,6 +2,7 @@
 
 #include "platform/scene/Log.h"
 #include "platform/services/ShareSheetScreen.h"
+#include "platform/ui/Notice.h"
 
 #include <SDL.h>
 
@@ -14,7 +15,9 @@ void LocalShareService::share(const std::string& text, const std::string& imageP
     Log::info("[share] text \"" + text + "\" image \"" + imagePath + "\" link \"" + link + "\" subject \"" + subject + "\"");
     text_ = text;
     imagePath_ = imagePath;
-    ShareSheetScreen::show({text, imagePath, link, subject}, {[this] { copyToClipboard(); }, [this] { openFolder(); }});
+    // Copying shows nothing by itself, so the player is told whether it worked.
+    ShareSheetScreen::show({text, imagePath, link, subject},
+                           {[this] { Notice::show(copyToClipboard() ? kCopied : kNotCopied); }, [this] { openFolder(); }});
 }
 
 std::string LocalShareService::clipboardText() const { return text_ + "\n" + imagePath_; }

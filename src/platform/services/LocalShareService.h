@@ -8,9 +8,13 @@ namespace qv {
 
 /// The desktop share sheet: logs the four arguments of every share and opens its own sheet
 /// with the picture and the text; "Copy" puts the text and the picture's path on the
-/// clipboard, "Open folder" opens the folder that holds the picture.
+/// clipboard (with a notice saying whether it did), "Open folder" opens the folder that holds
+/// the picture.
 class LocalShareService final : public ShareService {
 public:
+    static constexpr const char* kCopied = "Copied";
+    static constexpr const char* kNotCopied = "Could not copy";
+
     void share(const std::string& text, const std::string& imagePath, const std::string& link,
                const std::string& subject) override;
 

@@ -45,9 +45,13 @@ GameObject* show(const Content& content, Actions actions) {
     auto* picture = frame->addComponent<Image>();
     picture->preserveAspect = true;
     picture->raycastTarget = false;
+    // Only the data folder's own file: a link there is not followed out of it. One that cannot
+    // be read shows as the empty frame too, not as a blank white card.
     std::error_code ec;
-    if (std::filesystem::exists(content.imagePath, ec)) {
-        if (std::shared_ptr<Texture> texture = Texture::loadPng(content.imagePath)) picture->setSprite(Sprite::fromTexture(texture));
+    const bool file = std::filesystem::symlink_status(content.imagePath, ec).type() == std::filesystem::file_type::regular;
+    std::shared_ptr<Texture> texture = file ? Texture::loadPng(content.imagePath) : nullptr;
+    if (texture) {
+        picture->setSprite(Sprite::fromTexture(texture));
     } else {
         picture->color = kMuted;
     }

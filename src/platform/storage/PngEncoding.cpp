@@ -5,6 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qv {
 
 namespace {
@@ -19,6 +24,16 @@ std::size_t noRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
 int closeStream(SDL_RWops* rw) {
     SDL_FreeRW(rw);
     return 0;
+}
+
+constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
+// Length (4 bytes), type (4) and checksum (4) around every chunk's data.
+constexpr std::size_t kChunkFrame = 12;
+
+std::uint32_t bigEndian32(std::string_view at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(at[i]);
+    return v;
 }
 }  // namespace
 
@@ -51,6 +66,44 @@ std::optional<std::string> encodePng(int width, int height, const std::uint8_t* 
         return std::nullopt;
     }
     return bytes;
+}
+
+bool isWholePng(std::string_view bytes) {
+    if (bytes.substr(0, kSignature.size()) != kSignature) return false;
+    std::size_t at = kSignature.size();
+    bool first = true;
+    while (bytes.size() - at >= kChunkFrame) {
+        const std::uint32_t length = bigEndian32(bytes.substr(at));
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (first && type != "IHDR") return false;
+        first = false;
+        if (length > bytes.size() - at - kChunkFrame) return false;
+        at += kChunkFrame + length;
+        if (type == "IEND") return at == bytes.size();
+    }
+    return false;
+}
+
+bool holdsWholePng(const std::filesystem::path& path) {
+    // Not blocking either: a pipe in the file's place must not hang the caller.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::string bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ok = got == bytes.size();
+    }
+    ::close(fd);
+    return ok && isWholePng(bytes);
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "platform/scene/Log.h"
 #include "platform/storage/AtomicWrite.h"
 #include "platform/storage/FileRead.h"
+#include "platform/storage/KeepAside.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,29 +14,6 @@ namespace qv {
 namespace {
 
 using json = nlohmann::json;
-
-bool present(const std::filesystem::path& path) {
-    std::error_code ec;
-    // A dangling link or a folder still stands in the file's place.
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-}
-
-void keepAside(const std::filesystem::path& path, const std::string& problem) {
-    for (int n = 1;; ++n) {
-        std::filesystem::path aside = path;
-        aside += ".damaged-" + std::to_string(n);
-        if (present(aside)) continue;
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        if (ec) {
-            Log::error("[storage] " + path.string() + " is damaged (" + problem + ") and could not be moved aside: " +
-                       ec.message());
-        } else {
-            Log::error("[storage] " + path.string() + " is damaged (" + problem + "); kept as " + aside.string());
-        }
-        return;
-    }
-}
 
 // 64-bit FNV-1a: every change of a single byte changes it, which is the damage a checksum here
 // has to catch; it guards against wear, not against someone editing the file on purpose.
@@ -66,7 +44,7 @@ std::optional<json> StoredFile::load(const Check& check) {
     if (file_.empty()) return std::nullopt;
     bool foundAny = false;
     for (const std::filesystem::path* path : {&file_, &backup_}) {
-        if (!present(*path)) continue;
+        if (!somethingAt(*path)) continue;
         foundAny = true;
         if (auto doc = readGoodCopy(*path, check)) {
             if (path == &backup_) Log::info("[storage] using the backup " + backup_.string());
