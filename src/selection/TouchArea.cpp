@@ -224,9 +224,9 @@ void TouchArea::showButtons() {
         return;
     }
     setText(PlayerNameText.get(), playerDisplayName(data->key));
-    // A player already bought (the one the game starts with is) is the player's own: a record
-    // it asks for no longer holds it back. One still to buy waits for its record first.
-    bool distance = data->minDistanceLock && data->Locked;
+    // The record a player asks for holds it back whether or not it is bought, the one the game
+    // starts with included; the price is asked only once the record is there.
+    bool distance = data->minDistanceLock;
     bool price = !distance && data->Locked;
     show(DistanceLock.get(), distance);
     show(BuyButton.get(), price);

@@ -167,10 +167,10 @@ TEST_F(TouchAreaTest, TheButtonsShowWhatThePlayerNeeds) {
         std::string shownButtons;
         bool buyClickable;
     } cases[] = {
-        {"the default player, worn, short of its record", 2.f, 25, "SelectButton", false},
+        {"the default player, worn, short of its record", 2.f, 25, "DistanceLock", false},
         {"price lock, points at the cost", 0.f, 25, "BuyButton", true},
         {"price lock, one point short", 0.f, 24, "BuyButton", false},
-        {"bought but short of its record: it is the player's own", 4.f, 25, "SelectButton", false},
+        {"bought but short of its record: the distance still holds it", 4.f, 25, "DistanceLock", false},
         {"neither bought nor at its record: the distance comes first", 6.f, 25, "DistanceLock", false},
     };
     for (const auto& c : cases) {
