@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core
   libvorbis-dev
   valgrind
+  # The leaderboard server, quivvle-board, and its PostgreSQL test stage.
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql
 )
 
 missing=()

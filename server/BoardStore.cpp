@@ -25,8 +25,8 @@ BoardStore::BoardStore(Database& db) : db_(db) {
         "CREATE TABLE IF NOT EXISTS jobs (id " + id +
             ", state TEXT NOT NULL, install_id TEXT NOT NULL, name TEXT NOT NULL, claimed BIGINT NOT NULL, "
             "seed BIGINT NOT NULL, build_id TEXT NOT NULL, script TEXT NOT NULL, run_hash TEXT NOT NULL, "
-            "day TEXT NOT NULL, submitted_ms BIGINT NOT NULL, taken_ms BIGINT, status INTEGER, reason TEXT, "
-            "run_id BIGINT)",
+            "day TEXT NOT NULL, submitted_ms BIGINT NOT NULL, taken_ms BIGINT, taken_by TEXT, status INTEGER, "
+            "reason TEXT, run_id BIGINT)",
         "CREATE INDEX IF NOT EXISTS jobs_by_state ON jobs (state, id)",
     };
     // Two servers starting at once on one PostgreSQL would race on the catalogue; a lock
@@ -80,7 +80,7 @@ std::optional<std::int64_t> BoardStore::enqueue(const Submission& run, const std
     return id;
 }
 
-std::optional<Job> BoardStore::takeJob(std::int64_t nowMs, std::int64_t staleBeforeMs) {
+std::optional<Job> BoardStore::takeJob(std::int64_t nowMs, std::int64_t staleBeforeMs, const std::string& taker) {
     // PostgreSQL: rows another server's worker is taking are skipped, not waited for.
     // SQLite: the write lock taken at BEGIN makes the whole take one step.
     const std::string lock = db_.kind() == Database::Kind::Postgres ? " FOR UPDATE SKIP LOCKED" : "";
@@ -103,7 +103,7 @@ std::optional<Job> BoardStore::takeJob(std::int64_t nowMs, std::int64_t staleBef
         j.run.script = *r[6];
         j.runHash = *r[7];
         j.day = *r[8];
-        tx.query("UPDATE jobs SET state = 'running', taken_ms = $2 WHERE id = $1", {j.id, nowMs});
+        tx.query("UPDATE jobs SET state = 'running', taken_ms = $2, taken_by = $3 WHERE id = $1", {j.id, nowMs, taker});
         job = std::move(j);
     });
     return job;

@@ -69,8 +69,9 @@ public:
     std::optional<std::int64_t> enqueue(const Submission& run, const std::string& runHash, const std::string& day,
                                         std::int64_t nowMs, int maxWaiting);
     /// Takes the oldest waiting job (or one whose taker has been silent since `staleBeforeMs`):
-    /// each job goes to one worker of one server, however many share the database.
-    std::optional<Job> takeJob(std::int64_t nowMs, std::int64_t staleBeforeMs);
+    /// each job goes to one worker of one server, however many share the database. `taker`
+    /// names the server (host and process), for whoever looks into the table.
+    std::optional<Job> takeJob(std::int64_t nowMs, std::int64_t staleBeforeMs, const std::string& taker);
     /// Records a job's end; an accepted run is stored and ranked in the same transaction.
     JobResult finishAccepted(const Job& job, std::int64_t nowMs);
     void finishRefused(const Job& job, int status, const std::string& reason);

@@ -1,5 +1,7 @@
 #include "JobWorkers.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace {
@@ -33,6 +35,9 @@ Verdict judgeReplay(const ReplayOutcome& outcome, std::int64_t claimed) {
 JobWorkers::JobWorkers(BoardStore& store, Verifier& verifier, int threads, std::function<std::int64_t()> nowMs,
                        std::int64_t staleMs)
     : store_(store), verifier_(verifier), nowMs_(std::move(nowMs)), staleMs_(staleMs) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    name_ = std::string(host) + ":" + std::to_string(getpid());
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -74,7 +79,7 @@ void JobWorkers::work() {
         std::optional<Job> job;
         try {
             const std::int64_t now = nowMs_();
-            job = store_.takeJob(now, now - staleMs_);
+            job = store_.takeJob(now, now - staleMs_, name_);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "quivvle-board: cannot take a job: %s\n", e.what());
         }

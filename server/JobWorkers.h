@@ -45,6 +45,7 @@ private:
     Verifier& verifier_;
     std::function<std::int64_t()> nowMs_;
     std::int64_t staleMs_;
+    std::string name_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::condition_variable queued_;

@@ -99,7 +99,7 @@ ParsedSubmission parseSubmission(const std::string& body, const SubmissionRules&
     s.build = j["build"];
     if (s.build != rules.buildId)
         return refuse(422, "this board verifies runs of build " + rules.buildId + " only, not of " +
-                               (s.build.empty() ? "an unnamed build" : s.build.substr(0, 64)));
+                               cleanName(s.build, 64).value_or("an unnamed build"));
     // Unsigned numbers come back as such only when they fit 64 bits; negatives stay signed.
     const bool negativeSeed = j["seed"].is_number_integer() && !j["seed"].is_number_unsigned();
     if (negativeSeed || j["seed"].get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())

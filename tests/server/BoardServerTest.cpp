@@ -112,11 +112,16 @@ TEST(BoardServerTest, RunsAreBoundToTheirInstallAndBuild) {
                                     runBody(playthrough() + "# another\n", 1, kPlaythroughScore, forged, "Eve").dump());
     EXPECT_EQ(impostor.status, 403) << impostor.body;
 
-    nlohmann::json other = runBody(playthrough() + "# built elsewhere\n", 1, kPlaythroughScore, ann);
-    other["build"] = "release-0.9";
-    const Reply wrongBuild = postJson(b.board.port(), "/api/runs", other.dump());
-    EXPECT_EQ(wrongBuild.status, 422);
-    EXPECT_NE(wrongBuild.body.value("error", "").find("release-0.9"), std::string::npos) << wrongBuild.body;
+    // The reason names the build, also one with a name longer than a reason quotes.
+    std::string longName = "release-x";
+    while (longName.size() < 100) longName += "\xc3\xa9";
+    for (const std::string& build : {std::string("release-0.9"), longName}) {
+        nlohmann::json other = runBody(playthrough() + "# built elsewhere\n", 1, kPlaythroughScore, ann);
+        other["build"] = build;
+        const Reply wrongBuild = postJson(b.board.port(), "/api/runs", other.dump());
+        EXPECT_EQ(wrongBuild.status, 422) << build;
+        EXPECT_NE(wrongBuild.body.value("error", "").find(build.substr(0, 11)), std::string::npos) << wrongBuild.body;
+    }
 
     const Reply top = getJson(b.board.port(), "/api/top");
     ASSERT_EQ(top.body["entries"].size(), 1u);

@@ -59,26 +59,26 @@ TEST(CrashTest, EveryAcknowledgedScoreSurvivesAKill) {
     std::atomic<bool> killed{false};
     std::vector<std::thread> clients;
     for (int c = 0; c < 8; ++c)
-        clients.emplace_back([&, c, port = port] {
+        clients.emplace_back([&, c, port = port, pid = pid] {
             const Install me = Install::numbered(500 + c);
-            for (int r = 0; !killed; ++r) {
+            for (int r = 0; !killed && r < 400; ++r) {
                 const std::int64_t score = 100 + r;
                 const std::string script = "# player " + std::to_string(c) + "\n# score " + std::to_string(score) + "\n";
                 const Reply reply = postJson(port, "/api/runs", runBody(script, 1, score, me).dump());
                 if (reply.status != 201) continue;
                 std::lock_guard lock(mutex);
                 acknowledged.push_back({me.id, reply.body["run"], score});
+                // At once after an answer, while the others are mid-request: a board that
+                // answered before its commit would lose what it just answered for.
+                if (acknowledged.size() == 150) {
+                    kill(pid, SIGKILL);
+                    killed = true;
+                }
             }
         });
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::lock_guard lock(mutex);
-        if (acknowledged.size() >= 150) break;
-    }
-    kill(pid, SIGKILL);
-    killed = true;
-    waitpid(pid, nullptr, 0);
     for (std::thread& t : clients) t.join();
+    ASSERT_TRUE(killed) << "the board answered too few runs";
+    waitpid(pid, nullptr, 0);
 
     auto [again, againPid] = startBoardProcess(dbPath);
     ASSERT_GT(again, 0);
