@@ -139,7 +139,8 @@ void BoardServer::routes() {
         const std::string keyHash = sha256Hex("quivvle install key\n" + s.install + "\n" + s.key);
         if (store_.bindInstall(s.install, keyHash, s.name, now) == BoardStore::Binding::Other)
             return refuse(res, 403, "this install id belongs to another install key");
-        const std::string runHash = sha256Hex(s.build + "\n" + std::to_string(s.seed) + "\n" + s.script);
+        // A run is its game: the same events with other comments or spacing are the same run.
+        const std::string runHash = sha256Hex(s.build + "\n" + std::to_string(s.seed) + "\n" + s.events);
         if (auto known = store_.runByHash(runHash)) {
             if (known->second != s.install) return refuse(res, 409, "this run is already on the board for another player");
             return verdictJson({true, 200, "", known->first}, s.install, res);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cstdio>
 #include <limits>
 #include <mutex>
 
@@ -25,9 +27,10 @@ bool isToken(const std::string& s, std::size_t minLength, std::size_t maxLength)
     return true;
 }
 
-// The first bad line of the script as the game's own reader reports it; empty when it is good.
-// The reader reports through the process-wide log, so one script is read at a time.
-std::string scriptProblem(const std::string& script, int maxFrames) {
+// Reads the script as the game does: its events, one a line, into `events`, or the first bad
+// line as the game's reader reports it. The reader reports through the process-wide log, so
+// one script is read at a time.
+std::string readScript(const std::string& script, int maxFrames, std::string& events) {
     static std::mutex oneAtATime;
     std::lock_guard lock(oneAtATime);
     qv::Log::Capture capture;
@@ -40,6 +43,12 @@ std::string scriptProblem(const std::string& script, int maxFrames) {
     }
     if (parsed->lastFrame() > maxFrames)
         return "the script goes on past frame " + std::to_string(maxFrames) + " (ten minutes)";
+    for (const qv::ScriptedInput::Event& e : parsed->events()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%d %d %.9g %.9g %.9g %.9g %d\n", e.frame, static_cast<int>(e.kind),
+                      e.position.x, e.position.y, e.referenceSize.x, e.referenceSize.y, static_cast<int>(e.key));
+        events += line;
+    }
     return {};
 }
 
@@ -121,7 +130,7 @@ ParsedSubmission parseSubmission(const std::string& body, const SubmissionRules&
     s.script = j["script"];
     if (s.script.size() > rules.maxScriptBytes)
         return refuse(413, "the script is over " + std::to_string(rules.maxScriptBytes) + " bytes");
-    if (std::string why = scriptProblem(s.script, rules.maxFrames); !why.empty()) return refuse(400, why);
+    if (std::string why = readScript(s.script, rules.maxFrames, s.events); !why.empty()) return refuse(400, why);
 
     ParsedSubmission p;
     p.submission = std::move(s);

@@ -10,6 +10,9 @@ struct Submission {
     std::string build;
     std::uint32_t seed = 0;
     std::string script;
+    /// The script's events as the game reads them, one a line: what makes two runs the same
+    /// run whatever their comments and spacing.
+    std::string events;
     /// The claimed total distance in hundredths of a metre (the board's score).
     std::int64_t distance = 0;
     std::string name;     // cleaned

@@ -103,8 +103,11 @@ TEST(BoardServerTest, RunsAreBoundToTheirInstallAndBuild) {
     const Install ann = Install::numbered(3), eve = Install::numbered(4);
     ASSERT_EQ(postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, kPlaythroughScore, ann).dump()).status, 201);
 
-    const Reply copied = postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, kPlaythroughScore, eve).dump());
-    EXPECT_EQ(copied.status, 409) << copied.body;
+    // Watching gives anyone the script; with comments of their own it is still the same game.
+    for (const std::string& copy : {playthrough(), "# mine now\n" + replaced(playthrough(), "2240 down", "2240   down")}) {
+        const Reply copied = postJson(b.board.port(), "/api/runs", runBody(copy, 1, kPlaythroughScore, eve).dump());
+        EXPECT_EQ(copied.status, 409) << copied.body;
+    }
 
     Install forged = eve;
     forged.id = ann.id;

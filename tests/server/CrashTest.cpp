@@ -63,7 +63,7 @@ TEST(CrashTest, EveryAcknowledgedScoreSurvivesAKill) {
             const Install me = Install::numbered(500 + c);
             for (int r = 0; !killed && r < 400; ++r) {
                 const std::int64_t score = 100 + r;
-                const std::string script = "# player " + std::to_string(c) + "\n# score " + std::to_string(score) + "\n";
+                const std::string script = stubRun(c, r, score);
                 const Reply reply = postJson(port, "/api/runs", runBody(script, 1, score, me).dump());
                 if (reply.status != 201) continue;
                 std::lock_guard lock(mutex);

@@ -37,8 +37,7 @@ TEST(LoadTest, ManyClientsAtOnceLoseNoRunAndRankEveryPlayerRight) {
             for (int r = 0; r < kRunsEach; ++r) {
                 // Distinct scores, with ties between players at their best.
                 const std::int64_t score = 1000 + (c % 17) * 100 + r * 7;
-                const std::string script = "30 down 640 195\n32 up 640 195\n# player " + std::to_string(c) + "\n# score " +
-                                           std::to_string(score) + "\n";
+                const std::string script = stubRun(c, r, score);
                 const Reply reply = toReply(client.Post("/api/runs", runBody(script, r, score, me).dump(), "application/json"));
                 std::lock_guard lock(mutex);
                 statuses.push_back(reply.status);
@@ -85,13 +84,13 @@ TEST(LoadTest, AFullQueueAnswersTooManyRequests) {
     std::vector<int> statuses(6);
     for (int c = 0; c < 6; ++c)
         clients.emplace_back([&, c] {
-            const std::string script = "# score " + std::to_string(500 + c) + "\n";
+            const std::string script = stubRun(c, 0, 500 + c);
             statuses[c] = postJson(board.port(), "/api/runs", runBody(script, 1, 500 + c, Install::numbered(200 + c)).dump()).status;
         });
     for (std::thread& t : clients) t.join();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 201), 2);
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), 4);
-    EXPECT_EQ(postJson(board.port(), "/api/runs", runBody("# score 9\n", 1, 9, Install::numbered(300)).dump()).status, 201);
+    EXPECT_EQ(postJson(board.port(), "/api/runs", runBody(stubRun(300, 0, 9), 1, 9, Install::numbered(300)).dump()).status, 201);
 }
 
 // One install, or one address, sending faster than a player could play is slowed down.
@@ -104,7 +103,7 @@ TEST(LoadTest, RateLimitsHoldPerInstallAndPerAddress) {
     config.perAddress = {5, std::chrono::hours(1)};
     RunningBoard board(config, db, verifier);
     auto send = [&](int install, int n) {
-        const std::string script = "# score " + std::to_string(n) + "\n";
+        const std::string script = stubRun(install, n, n);
         return postJson(board.port(), "/api/runs", runBody(script, 1, n, Install::numbered(install)).dump()).status;
     };
     EXPECT_EQ(send(1, 1), 201);

@@ -22,13 +22,15 @@
 #endif
 
 /// The board's own replay mode, with the game's content and the standard limits (or fewer
-/// frames: a run that has not ended by then never ends for the test). Under AddressSanitizer
-/// the replay needs more address space than any sane limit.
+/// frames: a run that has not ended by then never ends for the test).
 inline std::unique_ptr<ProcessVerifier> gameVerifier(int maxFrames = ReplayLimits{}.maxFrames) {
     ReplayLimits limits;
     limits.maxFrames = maxFrames;
 #if defined(__SANITIZE_ADDRESS__)
+    // A checked Debug build replays some twenty times slower than a release.
     limits.memoryBytes = 0;
+    limits.cpuSeconds = 200;
+    limits.wallSeconds = 600;
 #endif
     return std::make_unique<ProcessVerifier>(QUIVVLE_BOARD_BINARY, QUIVVLE_CONTENT_DIR, limits);
 }
@@ -57,6 +59,12 @@ private:
     std::chrono::milliseconds delay_;
     std::atomic<int> calls_{0};
 };
+
+/// A script for the stand-in verifier: an event that makes it a run of its own, and its claim.
+inline std::string stubRun(int player, int run, std::int64_t score) {
+    return "1 move " + std::to_string(player + 1) + " " + std::to_string(run + 1) + "\n# score " +
+           std::to_string(score) + "\n";
+}
 
 /// Limits wide enough that a test's many submissions from one address all count.
 inline BoardConfig testConfig() {

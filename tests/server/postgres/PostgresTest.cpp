@@ -123,13 +123,13 @@ TEST(PostgresTest, TwoServersShareTheJobsAndAgree) {
     ASSERT_GT(a.port, 0) << readTextFile(cluster.dir() / "a.log");
     ASSERT_GT(b.port, 0) << readTextFile(cluster.dir() / "b.log");
 
-    // The same game under different comments: each a run of its own that plays the same.
+    // The same game with a pointer move after its game over: each a run of its own that plays the same.
     constexpr int kPlayers = 8;
     std::vector<int> statuses(kPlayers);
     std::vector<std::thread> clients;
     for (int p = 0; p < kPlayers; ++p)
         clients.emplace_back([&, p] {
-            const std::string script = playthrough() + "# player " + std::to_string(p) + "\n";
+            const std::string script = playthrough() + std::to_string(2600 + p) + " move 10 10\n";
             const Reply r = postJson(a.port, "/api/runs", runBody(script, 1, 5442, Install::numbered(p), "P" + std::to_string(p)).dump());
             statuses[p] = r.status;
         });
@@ -139,7 +139,7 @@ TEST(PostgresTest, TwoServersShareTheJobsAndAgree) {
     // A claim the replay does not bear out, sent to the other server, is refused there too.
     EXPECT_EQ(postJson(b.port, "/api/runs", runBody(playthrough(), 1, 5443, Install::numbered(50)).dump()).status, 422);
     // A run already on the board through one server is not another player's through the other.
-    const std::string first = playthrough() + "# player 0\n";
+    const std::string first = playthrough() + "2600 move 10 10\n";
     EXPECT_EQ(postJson(b.port, "/api/runs", runBody(first, 1, 5442, Install::numbered(51)).dump()).status, 409);
 
     const Reply topA = getJson(a.port, "/api/top?n=20"), topB = getJson(b.port, "/api/top?n=20");
@@ -185,7 +185,7 @@ TEST(PostgresTest, ManySubmissionsToTwoServersAreEachReplayedOnce) {
             const Install me = Install::numbered(1000 + c);
             for (int r = 0; r < kRunsEach; ++r) {
                 const std::int64_t score = 2000 + (c % 7) * 10 + r;
-                const std::string script = "# player " + std::to_string(c) + "\n# score " + std::to_string(score) + "\n";
+                const std::string script = stubRun(c, r, score);
                 const int port = (c + r) % 2 ? a.port() : b.port();
                 const Reply reply = postJson(port, "/api/runs", runBody(script, r, score, me).dump());
                 std::lock_guard lock(mutex);
