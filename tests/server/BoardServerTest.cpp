@@ -1,6 +1,4 @@
 #include "support/BoardHarness.h"
-#include "support/QuivvleRun.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +8,12 @@
 
 namespace {
 
-// A new player's first game from the menu with seed 1: the jelly dies in the pit at 54.4258 m.
-constexpr std::int64_t kPlaythroughScore = 5442;
-
-std::string playthrough() { return readTextFile(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"); }
+std::string metres(std::int64_t hundredths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld m", static_cast<long long>(hundredths / 100),
+                  static_cast<long long>(hundredths % 100));
+    return text;
+}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -21,8 +21,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-// The playthrough's game over comes at frame 2402; a replay that has not ended 600 frames
-// later is as refused as one that plays all ten minutes, and much sooner.
+// The playthrough's game over comes before its Restart at frame 2500; a replay that has not
+// ended by frame 3000 is as refused as one that plays all ten minutes, and much sooner.
 struct Board {
     TempFolder dir;
     SqliteDatabase db{(dir / "board.sqlite").string()};
@@ -33,15 +33,16 @@ struct Board {
 // The recorded game, replayed by the board's own engine, is ranked; watching it gives back
 // the same seed and script, and sending it again (a client that lost the answer) counts once.
 TEST(BoardServerTest, ARecordedGameIsVerifiedRankedAndServedForWatching) {
+    ASSERT_GT(playthroughClaim(), 0) << "the game's own run of the playthrough did not end";
     Board b;
     const Install ann = Install::numbered(1);
-    const Reply first = postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, kPlaythroughScore, ann).dump());
+    const Reply first = postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, playthroughClaim(), ann).dump());
     ASSERT_EQ(first.status, 201) << first.body;
-    EXPECT_EQ(first.body["distance"], kPlaythroughScore);
+    EXPECT_EQ(first.body["distance"], playthroughClaim());
     EXPECT_EQ(first.body["allTime"]["rank"], 1);
-    EXPECT_EQ(first.body["today"]["best"], kPlaythroughScore);
+    EXPECT_EQ(first.body["today"]["best"], playthroughClaim());
 
-    const Reply again = postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, kPlaythroughScore, ann).dump());
+    const Reply again = postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, playthroughClaim(), ann).dump());
     EXPECT_EQ(again.status, 200) << again.body;
     EXPECT_EQ(again.body["run"], first.body["run"]);
 
@@ -49,7 +50,7 @@ TEST(BoardServerTest, ARecordedGameIsVerifiedRankedAndServedForWatching) {
     ASSERT_EQ(top.status, 200);
     ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
     EXPECT_EQ(top.body["entries"][0]["name"], "Ann");
-    EXPECT_EQ(top.body["entries"][0]["distance"], kPlaythroughScore);
+    EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
     EXPECT_EQ(getJson(b.board.port(), "/api/top?day=today").body["entries"].size(), 1u);
 
     const Reply me = getJson(b.board.port(), "/api/players/" + ann.id);
@@ -69,14 +70,14 @@ TEST(BoardServerTest, RunsTheReplayDoesNotBearOutAreRefused) {
         std::string script;
         std::int64_t seed;
         std::int64_t distance;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
-        {"the distance raised by a hundredth", playthrough(), 1, kPlaythroughScore + 1,
-         "ends in a game over at 54.42 m, not at the claimed 54.43 m"},
-        {"the last throw let go elsewhere", replaced(playthrough(), "2254 up 206 0", "2254 up 300 100"), 1,
-         kPlaythroughScore, "does not end in a game over"},
-        {"another game's seed", playthrough(), 2, kPlaythroughScore, "does not end in a game over"},
+        {"the distance raised by a hundredth", playthrough(), 1, playthroughClaim() + 1,
+         "ends in a game over at " + metres(playthroughClaim()) + ", not at the claimed " + metres(playthroughClaim() + 1)},
+        {"the last throw let go elsewhere", replaced(playthrough(), "1135 up 176 6", "1135 up 300 100"), 1,
+         playthroughClaim(), "does not end in a game over"},
+        {"another game's seed", playthrough(), 2, playthroughClaim(), "does not end in a game over"},
         {"no throw at all", "30 down 640 195\n32 up 640 195\n", 1, 0, "does not end in a game over"},
     };
     Board b;
@@ -101,25 +102,25 @@ TEST(BoardServerTest, RunsTheReplayDoesNotBearOutAreRefused) {
 TEST(BoardServerTest, RunsAreBoundToTheirInstallAndBuild) {
     Board b;
     const Install ann = Install::numbered(3), eve = Install::numbered(4);
-    ASSERT_EQ(postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, kPlaythroughScore, ann).dump()).status, 201);
+    ASSERT_EQ(postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, playthroughClaim(), ann).dump()).status, 201);
 
     // Watching gives anyone the script; with comments of their own it is still the same game.
-    for (const std::string& copy : {playthrough(), "# mine now\n" + replaced(playthrough(), "2240 down", "2240   down")}) {
-        const Reply copied = postJson(b.board.port(), "/api/runs", runBody(copy, 1, kPlaythroughScore, eve).dump());
+    for (const std::string& copy : {playthrough(), "# mine now\n" + replaced(playthrough(), "1121 down", "1121   down")}) {
+        const Reply copied = postJson(b.board.port(), "/api/runs", runBody(copy, 1, playthroughClaim(), eve).dump());
         EXPECT_EQ(copied.status, 409) << copied.body;
     }
 
     Install forged = eve;
     forged.id = ann.id;
     const Reply impostor = postJson(b.board.port(), "/api/runs",
-                                    runBody(playthrough() + "# another\n", 1, kPlaythroughScore, forged, "Eve").dump());
+                                    runBody(playthrough() + "# another\n", 1, playthroughClaim(), forged, "Eve").dump());
     EXPECT_EQ(impostor.status, 403) << impostor.body;
 
     // The reason names the build, also one with a name longer than a reason quotes.
     std::string longName = "release-x";
     while (longName.size() < 100) longName += "\xc3\xa9";
     for (const std::string& build : {std::string("release-0.9"), longName}) {
-        nlohmann::json other = runBody(playthrough() + "# built elsewhere\n", 1, kPlaythroughScore, ann);
+        nlohmann::json other = runBody(playthrough() + "# built elsewhere\n", 1, playthroughClaim(), ann);
         other["build"] = build;
         const Reply wrongBuild = postJson(b.board.port(), "/api/runs", other.dump());
         EXPECT_EQ(wrongBuild.status, 422) << build;

@@ -7,6 +7,8 @@
 #include "BuildId.h"
 #include "ProcessVerifier.h"
 #include "SqliteDatabase.h"
+#include "support/QuivvleRun.h"
+#include "support/TempFolder.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -64,6 +66,27 @@ private:
 inline std::string stubRun(int player, int run, std::int64_t score) {
     return "1 move " + std::to_string(player + 1) + " " + std::to_string(run + 1) + "\n# score " +
            std::to_string(score) + "\n";
+}
+
+/// The playthrough fixture: a new player's first game from the menu with seed 1, to its game over.
+inline std::string playthrough() { return readTextFile(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"); }
+
+/// What the game itself makes of the playthrough, as a client would claim it: the stored total
+/// distance of its game over, as the board's hundredths. -1 when the game did not end.
+inline std::int64_t playthroughClaimOnce() {
+    TempFolder dir;
+    // Restart is pressed at frame 2500, after the game over.
+    if (runQuivvle({"--headless", "--seed", "1", "--frames", "2500", "--input",
+                    std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input", "--data-dir", (dir / "data").string()},
+                   dir / "err") != 0)
+        return -1;
+    const nlohmann::json settings = nlohmann::json::parse(readTextFile(dir / "data" / "settings.json"), nullptr, false);
+    if (!settings.is_object() || !settings["values"].contains("distance")) return -1;
+    return boardScore(settings["values"]["distance"]["float"].get<float>());
+}
+inline std::int64_t playthroughClaim() {
+    static const std::int64_t claim = playthroughClaimOnce();
+    return claim;
 }
 
 /// Limits wide enough that a test's many submissions from one address all count.

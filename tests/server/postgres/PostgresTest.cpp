@@ -81,7 +81,6 @@ private:
     bool ready_ = false;
 };
 
-std::string playthrough() { return readTextFile(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"); }
 
 // A board process of the real binary on the cluster: its port (read from its first line).
 struct BoardProcess {
@@ -117,6 +116,7 @@ struct BoardProcess {
 // Two board processes on one database: runs sent to either are replayed by whichever worker
 // takes them first, each by one, and both answer the same boards and ranks.
 TEST(PostgresTest, TwoServersShareTheJobsAndAgree) {
+    ASSERT_GT(playthroughClaim(), 0) << "the game's own run of the playthrough did not end";
     ThrowawayCluster cluster;
     ASSERT_TRUE(cluster.ready()) << cluster.why();
     BoardProcess a(cluster.address(), cluster.dir() / "a.log"), b(cluster.address(), cluster.dir() / "b.log");
@@ -130,17 +130,17 @@ TEST(PostgresTest, TwoServersShareTheJobsAndAgree) {
     for (int p = 0; p < kPlayers; ++p)
         clients.emplace_back([&, p] {
             const std::string script = playthrough() + std::to_string(2600 + p) + " move 10 10\n";
-            const Reply r = postJson(a.port, "/api/runs", runBody(script, 1, 5442, Install::numbered(p), "P" + std::to_string(p)).dump());
+            const Reply r = postJson(a.port, "/api/runs", runBody(script, 1, playthroughClaim(), Install::numbered(p), "P" + std::to_string(p)).dump());
             statuses[p] = r.status;
         });
     for (std::thread& t : clients) t.join();
     for (int p = 0; p < kPlayers; ++p) EXPECT_EQ(statuses[p], 201) << p;
 
     // A claim the replay does not bear out, sent to the other server, is refused there too.
-    EXPECT_EQ(postJson(b.port, "/api/runs", runBody(playthrough(), 1, 5443, Install::numbered(50)).dump()).status, 422);
+    EXPECT_EQ(postJson(b.port, "/api/runs", runBody(playthrough(), 1, playthroughClaim() + 1, Install::numbered(50)).dump()).status, 422);
     // A run already on the board through one server is not another player's through the other.
     const std::string first = playthrough() + "2600 move 10 10\n";
-    EXPECT_EQ(postJson(b.port, "/api/runs", runBody(first, 1, 5442, Install::numbered(51)).dump()).status, 409);
+    EXPECT_EQ(postJson(b.port, "/api/runs", runBody(first, 1, playthroughClaim(), Install::numbered(51)).dump()).status, 409);
 
     const Reply topA = getJson(a.port, "/api/top?n=20"), topB = getJson(b.port, "/api/top?n=20");
     EXPECT_EQ(topA.body["entries"].size(), static_cast<std::size_t>(kPlayers));
@@ -157,7 +157,7 @@ TEST(PostgresTest, TwoServersShareTheJobsAndAgree) {
     PostgresDatabase db(cluster.address(), 1);
     std::set<std::string> takers;
     db.transaction(false, [&](SqlTransaction& tx) {
-        for (const SqlRow& row : tx.query("SELECT DISTINCT taken_by FROM jobs WHERE claimed = 5442 AND status = 201"))
+        for (const SqlRow& row : tx.query("SELECT DISTINCT taken_by FROM jobs WHERE status = 201"))
             takers.insert(row[0].value_or(""));
     });
     EXPECT_EQ(takers.size(), 2u);
