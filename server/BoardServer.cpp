@@ -143,7 +143,7 @@ void BoardServer::routes() {
         const std::string runHash = sha256Hex(s.build + "\n" + std::to_string(s.seed) + "\n" + s.events);
         if (auto known = store_.runByHash(runHash)) {
             if (known->second != s.install) return refuse(res, 409, "this run is already on the board for another player");
-            return verdictJson({true, 200, "", known->first}, s.install, res);
+            return verdictJson({true, 200, "", known->first, s.install}, s.install, res);
         }
         const std::optional<std::int64_t> job = store_.enqueue(s, runHash, dayOf(now), now, config_.maxWaiting);
         if (!job) {
@@ -166,13 +166,7 @@ void BoardServer::routes() {
         const std::int64_t id = std::stoll(req.matches[1]);
         const JobResult result = store_.jobResult(id);
         if (!result.done) return answer(res, 202, {{"job", id}});
-        const std::optional<StoredRun> run = result.runId ? store_.run(result.runId) : std::nullopt;
-        if (result.status == 200 || result.status == 201) {
-            json body = {{"run", result.runId}};
-            if (run) body["distance"] = run->distance;
-            return answer(res, result.status, body);
-        }
-        refuse(res, result.status, result.reason);
+        verdictJson(result, result.install, res);
     });
 
     http_->Get("/api/top", [this](const httplib::Request& req, httplib::Response& res) {

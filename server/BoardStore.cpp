@@ -112,7 +112,7 @@ std::optional<Job> BoardStore::takeJob(std::int64_t nowMs, std::int64_t staleBef
 JobResult BoardStore::finishAccepted(const Job& job, std::int64_t nowMs) {
     JobResult result;
     db_.transaction(true, [&](SqlTransaction& tx) {
-        result = {true, 201, "", 0};
+        result = {true, 201, "", 0, job.run.install};
         const auto added = tx.query(
             "INSERT INTO runs (install_id, name, score, seed, build_id, script, run_hash, day, accepted_ms) "
             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (run_hash) DO NOTHING RETURNING id",
@@ -122,8 +122,10 @@ JobResult BoardStore::finishAccepted(const Job& job, std::int64_t nowMs) {
             // The same run came twice (a client resending after a lost answer): it counts once.
             const auto rows = tx.query("SELECT id, install_id FROM runs WHERE run_hash = $1", {job.runHash});
             result.runId = number(rows[0][0]);
-            if (*rows[0][1] != job.run.install) result = {true, 409, "this run is already on the board for another player", 0};
-            else result.status = 200;
+            if (*rows[0][1] != job.run.install)
+                result = {true, 409, "this run is already on the board for another player", 0, job.run.install};
+            else
+                result.status = 200;
         } else {
             result.runId = number(added[0][0]);
             for (const std::string& board : {std::string(allTime), job.day})
@@ -149,9 +151,10 @@ void BoardStore::finishRefused(const Job& job, int status, const std::string& re
 JobResult BoardStore::jobResult(std::int64_t jobId) {
     JobResult result;
     db_.transaction(false, [&](SqlTransaction& tx) {
-        const auto rows = tx.query("SELECT state, status, reason, run_id FROM jobs WHERE id = $1", {jobId});
+        const auto rows =
+            tx.query("SELECT state, status, reason, run_id, install_id FROM jobs WHERE id = $1", {jobId});
         if (rows.empty() || rows[0][0] != "done") return;
-        result = {true, static_cast<int>(number(rows[0][1])), rows[0][2].value_or(""), number(rows[0][3])};
+        result = {true, static_cast<int>(number(rows[0][1])), rows[0][2].value_or(""), number(rows[0][3]), *rows[0][4]};
     });
     return result;
 }

@@ -22,6 +22,7 @@ struct JobResult {
     int status = 0;
     std::string reason;
     std::int64_t runId = 0;
+    std::string install;  // who submitted it
 };
 
 struct BoardEntry {

@@ -93,6 +93,30 @@ TEST(LoadTest, AFullQueueAnswersTooManyRequests) {
     EXPECT_EQ(postJson(board.port(), "/api/runs", runBody(stubRun(300, 0, 9), 1, 9, Install::numbered(300)).dump()).status, 201);
 }
 
+// A replay slower than a submission waits is answered 202 with its job, and the job then gives
+// the same verdict and standing the submission would have.
+TEST(LoadTest, AVerdictThatComesLateIsFetchedThroughItsJob) {
+    TempFolder dir;
+    SqliteDatabase db((dir / "board.sqlite").string());
+    ClaimedScoreVerifier slow(std::chrono::milliseconds(400));
+    BoardConfig config = testConfig();
+    config.answerWaitMs = 50;
+    RunningBoard board(config, db, slow);
+    httplib::Client client("127.0.0.1", board.port());
+    const Install ann = Install::numbered(400);
+    const Reply waiting = toReply(client.Post("/api/runs", runBody(stubRun(1, 1, 321), 1, 321, ann).dump(), "application/json"));
+    ASSERT_EQ(waiting.status, 202) << waiting.body;
+    const std::string job = "/api/jobs/" + std::to_string(waiting.body["job"].get<std::int64_t>());
+    Reply verdict = getJson(board.port(), job);
+    for (int tries = 0; verdict.status == 202 && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        verdict = getJson(board.port(), job);
+    }
+    EXPECT_EQ(verdict.status, 201) << verdict.body;
+    EXPECT_EQ(verdict.body["distance"], 321);
+    EXPECT_EQ(verdict.body["allTime"]["rank"], 1);
+}
+
 // One install, or one address, sending faster than a player could play is slowed down.
 TEST(LoadTest, RateLimitsHoldPerInstallAndPerAddress) {
     TempFolder dir;

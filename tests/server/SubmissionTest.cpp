@@ -1,6 +1,5 @@
 #include "Submission.h"
 #include "support/BoardHarness.h"
-#include "support/QuivvleRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

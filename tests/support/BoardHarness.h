@@ -132,16 +132,25 @@ inline Reply toReply(const httplib::Result& r) {
     return reply;
 }
 
+inline Reply getJson(int port, const std::string& path) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_tcp_nodelay(true);
+    return toReply(client.Get(path.c_str()));
+}
+
+/// Posts and, as a client does, asks again for a verdict still coming (202: the replays queue
+/// longer than a submission waits on a machine this busy, or under a sanitizer).
 inline Reply postJson(int port, const std::string& path, const std::string& body) {
     httplib::Client client("127.0.0.1", port);
     client.set_tcp_nodelay(true);
     client.set_read_timeout(120, 0);
-    return toReply(client.Post(path.c_str(), body, "application/json"));
-}
-
-inline Reply getJson(int port, const std::string& path) {
-    httplib::Client client("127.0.0.1", port);
-    return toReply(client.Get(path.c_str()));
+    Reply reply = toReply(client.Post(path.c_str(), body, "application/json"));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(15);
+    while (reply.status == 202 && reply.body.contains("job") && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        reply = getJson(port, "/api/jobs/" + std::to_string(reply.body["job"].get<std::int64_t>()));
+    }
+    return reply;
 }
 
 /// A player's install: its public id and its secret key, as the client makes them.
