@@ -1,4 +1,4 @@
-#include "support/BoardHarness.h"
+#include "server/BoardHarness.h"
 
 #include <gtest/gtest.h>
 

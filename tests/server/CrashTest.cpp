@@ -1,4 +1,4 @@
-#include "support/BoardHarness.h"
+#include "server/BoardHarness.h"
 #include "support/TempFolder.h"
 
 #include <signal.h>

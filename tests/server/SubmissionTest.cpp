@@ -1,5 +1,5 @@
 #include "Submission.h"
-#include "support/BoardHarness.h"
+#include "server/BoardHarness.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

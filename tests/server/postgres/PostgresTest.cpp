@@ -1,5 +1,5 @@
 #include "PostgresDatabase.h"
-#include "support/BoardHarness.h"
+#include "server/BoardHarness.h"
 #include "support/QuivvleRun.h"
 #include "support/TempFolder.h"
 
