@@ -30,6 +30,8 @@ public:
 
     /// Plays the clip once on a free voice; an empty id when it cannot (logged once per clip).
     virtual VoiceId playVoice(const AudioClip& clip, float volume) = 0;
+    /// Starts decoding the clip for playVoice now, away from the frame that first plays it.
+    virtual void prepareVoice(const AudioClip&) {}
     virtual void setVoiceVolume(VoiceId voice, float volume) = 0;
     virtual void stopVoice(VoiceId voice) = 0;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 
 namespace qv {
 
@@ -26,11 +27,22 @@ std::uint64_t nextGeneration() {
     return ++generation;
 }
 
+Mix_Chunk* decode(const std::vector<std::uint8_t>& bytes) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+}
+
+// A clip decoded for one device, or being decoded for it on a worker thread.
 struct DecodedChunk {
+    std::future<Mix_Chunk*> pending;
     Mix_Chunk* chunk = nullptr;
     std::uint64_t generation = 0;
+    Mix_Chunk* get() {
+        if (pending.valid()) chunk = pending.get();
+        return chunk;
+    }
     ~DecodedChunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (Mix_Chunk* made = get()) Mix_FreeChunk(made);
     }
 };
 
@@ -111,19 +123,33 @@ void MixerAudioDevice::freeStream() {
     musicBytes_.reset();
 }
 
+void MixerAudioDevice::prepareVoice(const AudioClip& clip) {
+    auto* decoded = static_cast<DecodedChunk*>(clip.decoded().get());
+    if (decoded && decoded->generation == generation_) return;
+    auto made = std::make_shared<DecodedChunk>();
+    made->generation = generation_;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build has one thread: the clip is decoded now, while its scene loads.
+    made->chunk = decode(clip.bytes());
+#else
+    // The worker holds the bytes, so a clip dropped meanwhile leaves it nothing freed to read.
+    made->pending = std::async(std::launch::async, [bytes = clip.sharedBytes()] { return decode(*bytes); });
+#endif
+    clip.decoded() = made;
+}
+
 Mix_Chunk* MixerAudioDevice::chunkFor(const AudioClip& clip) {
     auto* decoded = static_cast<DecodedChunk*>(clip.decoded().get());
-    if (decoded && decoded->generation == generation_) return decoded->chunk;
-    SDL_RWops* source = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
-    Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
-    if (!chunk) {
-        reportOnce(clip, "decode");
-        return nullptr;
+    if (!decoded || decoded->generation != generation_) {
+        auto made = std::make_shared<DecodedChunk>();
+        made->generation = generation_;
+        made->chunk = decode(clip.bytes());
+        ++decodesOnPlay_;
+        clip.decoded() = made;
+        decoded = made.get();
     }
-    auto made = std::make_shared<DecodedChunk>();
-    made->chunk = chunk;
-    made->generation = generation_;
-    clip.decoded() = made;
+    Mix_Chunk* chunk = decoded->get();
+    if (!chunk) reportOnce(clip, "decode");
     return chunk;
 }
 

@@ -29,6 +29,8 @@ public:
     void setStreamVolume(std::uint64_t stream, float volume) override;
     void stopStream(std::uint64_t stream) override;
     VoiceId playVoice(const AudioClip& clip, float volume) override;
+    /// Decodes on a worker thread; a play before it is done waits for it.
+    void prepareVoice(const AudioClip& clip) override;
     void setVoiceVolume(VoiceId voice, float volume) override;
     void stopVoice(VoiceId voice) override;
     void setPaused(bool paused) override;
@@ -38,6 +40,8 @@ public:
     int takeMixedPeak() { return peak_.exchange(0); }
     /// True while the voice is still sounding on the mixer.
     bool voiceSounding(VoiceId voice) const;
+    /// Test use: how many clips the main thread had to decode itself when they were played.
+    int decodesOnPlay() const { return decodesOnPlay_; }
 
 private:
     MixerAudioDevice();
@@ -59,6 +63,7 @@ private:
     bool minimised_ = false;
     bool background_ = false;
     std::atomic<int> peak_{0};
+    int decodesOnPlay_ = 0;
 };
 
 }  // namespace qv

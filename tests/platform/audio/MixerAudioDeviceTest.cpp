@@ -1,8 +1,12 @@
 #include "platform/audio/MixerAudioDevice.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/content/AssetLoaders.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/PlatformRegistration.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 #include "support/TestClips.h"
 
 #include <SDL.h>
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -59,6 +64,38 @@ TEST_F(MixerAudioDeviceTest, AOneShotDecodesAndMixesThroughTheDummyDriver) {
     ASSERT_EQ(source->oneShots().size(), 1u);
     EXPECT_TRUE(device->voiceSounding(source->oneShots()[0].voice));
     EXPECT_GT(loudestWithin(2000, std::chrono::seconds(5)), 2000);
+}
+
+// A clip loaded as its scene loads: an effect is decoded then, away from the frame of its first
+// play; a track, which only ever streams, is left encoded.
+TEST_F(MixerAudioDeviceTest, AnEffectIsDecodedAsItLoadsAndATrackIsNot) {
+    ASSERT_TRUE(openDummy());
+    qv::ComponentRegistry registry;
+    qv::registerPlatformAudioComponents(registry);
+    const qv::AssetLoaders::Entry* loader = qv::AssetLoaders::find(typeid(qv::AudioClip));
+    ASSERT_NE(loader, nullptr);
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        float seconds;
+        bool decodedAhead;
+    };
+    const Case cases[] = {{"thud", 0.3f, true}, {"music", 12.f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / (std::string(c.name) + ".wav")).string();
+        const std::vector<std::uint8_t> wav = toneWav(c.seconds);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        auto clip = std::static_pointer_cast<qv::AudioClip>(loader->load(file, std::string("audio/") + c.name));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->decoded() != nullptr, c.decodedAhead);
+        const int before = device->decodesOnPlay();
+        auto* source = qv::GameObject::create("Speaker")->addComponent<qv::AudioSource>();
+        source->playOneShot(clip, 1.f);
+        EXPECT_EQ(device->decodesOnPlay() - before, c.decodedAhead ? 0 : 1);
+        ASSERT_EQ(source->oneShots().size(), 1u);
+        EXPECT_TRUE(device->voiceSounding(source->oneShots()[0].voice));
+    }
 }
 
 TEST_F(MixerAudioDeviceTest, ADeviceThatCannotOpenIsLoggedOnceAndThePlayersStillAnswer) {
