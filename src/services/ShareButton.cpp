@@ -8,14 +8,62 @@
 #include "platform/storage/KeepAside.h"
 #include "platform/storage/PngEncoding.h"
 
+#include <chrono>
+#include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace {
 qv::AtomicWriteOptions& writeOptions() {
     static qv::AtomicWriteOptions options;
     return options;
+}
+
+// The cards being written, by path, so that another button waking meanwhile (a later scene
+// start) neither writes the card a second time nor logs it again.
+struct Writes {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<void>> byPath;
+};
+Writes& writes() {
+    static Writes w;
+    return w;
+}
+
+bool writing(const std::string& file) {
+    std::lock_guard lock(writes().mutex);
+    auto it = writes().byPath.find(file);
+    if (it == writes().byPath.end()) return false;
+    if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        writes().byPath.erase(it);
+        return false;
+    }
+    return true;
+}
+
+bool isPng(const std::string& bytes) { return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
+
+std::optional<std::string> readFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) return std::nullopt;
+    return bytes;
+}
+
+// The picture's own PNG file when its pixels are still that file's (the card as shipped, with
+// nothing to decode or encode), else the pixels encoded.
+std::optional<std::string> cardBytes(const std::string& sourceFile, int width, int height,
+                                     const std::vector<std::uint8_t>& pixels) {
+    if (!sourceFile.empty())
+        if (std::optional<std::string> shipped = readFile(sourceFile); shipped && isPng(*shipped)) return shipped;
+    return qv::encodePng(width, height, pixels.data());
 }
 }  // namespace
 
@@ -25,8 +73,7 @@ void ShareButton::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "tex", tex);
 }
 
-// While the scene loads, before the cover opens: encoding the card takes as long as many frames,
-// and a press in the first frame still finds the file written.
+// While the scene loads, before the cover opens, so the card is on disk long before a press.
 void ShareButton::awake() {
     if (qv::DataFolder::current().empty()) {
         // A game that keeps its data in memory has no folder of its own to write into.
@@ -35,6 +82,7 @@ void ShareButton::awake() {
     }
     const std::string file = path();
     std::error_code ec;
+    if (writing(file)) return;
     const std::filesystem::file_type found = std::filesystem::symlink_status(file, ec).type();
     if (found == std::filesystem::file_type::regular && qv::holdsWholePng(file)) return;
     if (found != std::filesystem::file_type::not_found) {
@@ -50,10 +98,41 @@ void ShareButton::awake() {
         qv::Log::error("[share] no picture to share on \"" + name() + "\"");
         return;
     }
-    std::optional<std::string> png = qv::encodePng(tex->width(), tex->height(), tex->pixels().data());
-    // Written whole or not at all: a picture cut short by a crash would be kept for good, since
-    // a file that exists is never written again.
-    if (png) qv::writeFileAtomically(file, *png, writeOptions());
+    // On a worker thread: a phone's storage can keep a write waiting for longer than many frames.
+    // The pixels are copied only when they must be encoded.
+    std::vector<std::uint8_t> pixels;
+    if (tex->sourceFile().empty()) pixels = tex->pixels();
+    auto job = [file, source = tex->sourceFile(), width = tex->width(), height = tex->height(), pixels = std::move(pixels),
+                options = writeOptions()] {
+        std::optional<std::string> png = cardBytes(source, width, height, pixels);
+        // Written whole or not at all: a picture cut short by a crash would be kept for good,
+        // since a whole picture is never written again.
+        try {
+            if (png) qv::writeFileAtomically(file, *png, options);
+        } catch (const std::exception& e) {
+            qv::Log::error(std::string("[share] the picture was not written: ") + e.what());
+        }
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build has one thread, and its files live in memory, where a write cannot wait.
+    job();
+    return;
+#endif
+    write_ = std::async(std::launch::async, std::move(job)).share();
+    std::lock_guard lock(writes().mutex);
+    writes().byPath[file] = write_;
+}
+
+// The write is not left running past the button: a scene change or the end of the run waits
+// for it (by then it is long done), so nothing writes into a data folder after the game let go.
+void ShareButton::onDestroy() {
+    if (write_.valid()) write_.wait();
+}
+
+void ShareButton::finishWrites() {
+    std::lock_guard lock(writes().mutex);
+    for (auto& [file, write] : writes().byPath) write.wait();
+    writes().byPath.clear();
 }
 
 void ShareButton::OnPress() {

@@ -6,11 +6,13 @@
 #include "platform/scene/Fields.h"
 #include "platform/storage/AtomicWrite.h"
 
+#include <future>
 #include <string>
 
 /// Behind the share button: when it wakes (as its scene loads) it makes sure the shared picture exists in
-/// the data folder (written once, never rewritten while it is a whole PNG file), and a press
-/// hands the picture and the game's invitation to the share sheet on the same object.
+/// the data folder (written once, on a worker thread, never rewritten while it is a whole PNG
+/// file), and a press hands the picture and the game's invitation to the share sheet on the
+/// same object.
 class ShareButton : public qv::Component {
     QV_COMPONENT(ShareButton)
 public:
@@ -25,6 +27,7 @@ public:
 
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;
+    void onDestroy() override;
     /// Bound to the button in the scenes.
     void OnPress();
 
@@ -32,4 +35,9 @@ public:
     static std::string path();
     /// Test use: how the picture is written (to watch or interrupt the write).
     static void setWriteOptions(qv::AtomicWriteOptions options);
+    /// Test use: waits until every picture being written is on disk (or has failed).
+    static void finishWrites();
+
+private:
+    std::shared_future<void> write_;
 };

@@ -19,9 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,17 +67,23 @@ protected:
     }
 
     /// A scene start with one share button: a new scene, the button made as a scene file makes
-    /// it (its fields set before it wakes), its first frame.
-    ShareButton& launch() {
+    /// it (its fields set before it wakes), its first frame. The picture is written beside the
+    /// frames; this waits for it.
+    ShareButton& launch(std::shared_ptr<qv::Texture> tex = picture()) {
         qv::SceneManager::loadEmpty("Menu");
+        ShareButton& share = addButton(std::move(tex));
+        step(1);
+        ShareButton::finishWrites();
+        return share;
+    }
+    ShareButton& addButton(std::shared_ptr<qv::Texture> tex = picture()) {
         qv::GameObject* o = qv::GameObject::create("ShareButton");
         o->setActive(false);
         o->addComponent<qv::Button>();
         o->addComponent<qv::NativeShare>();
         auto* share = o->addComponent<ShareButton>();
-        share->tex = qv::AssetRef<qv::Texture>(picture(), "card");
+        share->tex = qv::AssetRef<qv::Texture>(std::move(tex), "card");
         o->setActive(true);
-        step(1);
         return *share;
     }
     fs::path file() const { return dir_ / "ShareImage.png"; }
@@ -170,6 +180,82 @@ TEST_F(ShareButtonTest, AWriteCutShortLeavesNoPictureSoTheNextStartWritesAWholeO
     EXPECT_FALSE(fs::exists(dir_ / "ShareImage.png.tmp"));
 }
 
+// A PNG file whose bytes are not what encoding its pixels again would give: a text chunk rides
+// after the header.
+std::string pngWithANote(const std::string& png) {
+    auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const std::string body = std::string("tEXt") + "Comment" + '\0' + "shipped with the game";
+    const std::string chunk = be32(static_cast<std::uint32_t>(body.size() - 4)) + body + be32(crc(body));
+    const std::size_t afterHeader = 8 + 25;  // signature, then IHDR's length, type, 13 bytes and CRC
+    return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+}
+
+TEST_F(ShareButtonTest, TheCardIsItsPicturesOwnFileUntilItsPixelsChange) {
+    const std::optional<std::string> encoded = qv::encodePng(3, 2, picture()->pixels().data());
+    ASSERT_TRUE(encoded);
+    const std::string shipped = pngWithANote(*encoded);
+    const fs::path source = dirFolder_ / "card.png";
+    std::ofstream(source, std::ios::binary) << shipped;
+    std::vector<std::uint8_t> changed = picture()->pixels();
+    changed[0] = 7;
+    const struct {
+        const char* name;
+        bool repainted;
+    } cases[] = {{"as loaded", false}, {"repainted after loading", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file());
+        std::shared_ptr<qv::Texture> tex = qv::Texture::loadPng(source.string());
+        ASSERT_NE(tex, nullptr);
+        if (c.repainted) {
+            ASSERT_TRUE(tex->setPixels(3, 2, changed));
+        }
+        launch(tex);
+        std::ifstream in(file(), std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(written == shipped, !c.repainted);
+        std::shared_ptr<qv::Texture> back = qv::Texture::loadPng(file().string());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->pixels(), c.repainted ? changed : picture()->pixels());
+    }
+}
+
+// The write runs beside the frames: the scene goes on while the disk holds the write back, and a
+// button that wakes meanwhile neither writes the picture again nor logs it again.
+TEST_F(ShareButtonTest, AWriteHeldUpByTheDiskHoldsUpNoFrame) {
+    std::promise<void> diskFree;
+    std::shared_future<void> free = diskFree.get_future().share();
+    std::atomic<int> writes{0};
+    std::atomic<bool> framesWentOn{false};
+    ShareButton::setWriteOptions({.beforeReplace = [&, free] {
+        ++writes;
+        framesWentOn = free.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    }});
+    qv::SceneManager::loadEmpty("Menu");
+    addButton();
+    step(3);
+    addButton();
+    step(3);
+    diskFree.set_value();
+    ShareButton::finishWrites();
+    EXPECT_TRUE(framesWentOn);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(log().count(ShareButton::path()), 1);
+    std::shared_ptr<qv::Texture> written = qv::Texture::loadPng(file().string());
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->pixels(), picture()->pixels());
+}
+
 TEST_F(ShareButtonTest, APressSharesTheInvitationTheSubjectAndThePathWhateverTheLinksHold) {
     ShareButton& button = launch();
     button.AndroidURL = "https://example.test/android";
@@ -242,11 +328,12 @@ TEST(ShareButtonContent, TheMenusAndTheGameOverPanelsShareButtonsOpenTheSheetWit
             options.seed = 1;
             Runtime runtime(options);
             ASSERT_TRUE(runtime.startScene(scene));
+            ShareButton::finishWrites();
             ShareButton* button = qv::findObjectOfType<ShareButton>(true);
             ASSERT_NE(button, nullptr);
             const std::string path = (dir / scene / "ShareImage.png").string();
-            // The card is written while the scene loads, not in its first frame; the game-over
-            // panel's button wakes, and writes it, once the panel shows.
+            // The card's write starts while the scene loads, not in its first frame; the
+            // game-over panel's button wakes, and writes it, once the panel shows.
             EXPECT_EQ(fs::exists(path), button->gameObject().activeInHierarchy());
             runtime.run(2);
             if (button->gameObject().activeInHierarchy()) {
