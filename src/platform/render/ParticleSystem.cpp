@@ -183,6 +183,10 @@ void ParticleSystem::draw(RenderDevice& device, const ViewTransform& view) {
         if (half <= 0.f) continue;
         Vec2 w = local ? place.apply(p.position) : p.position.xy();
         Vec2 d = view.toDevice(w);
+        // A flake wholly off the screen is left out: a snowfall spans the level, and most of it
+        // is far from the camera. The test is the one whole renderers are left out by.
+        if (d.x + half < 0.f || d.y + half < 0.f || d.x - half > view.pixelWidth || d.y - half > view.pixelHeight)
+            continue;
         Color c{p.color.r * l.tint.r, p.color.g * l.tint.g, p.color.b * l.tint.b, p.color.a * l.tint.a * alpha};
         int first = batch.addVertex(DeviceVertex{d.x - half, d.y + half, c, 0.f, 1.f});
         batch.addVertex(DeviceVertex{d.x - half, d.y - half, c, 0.f, 0.f});

@@ -1,5 +1,7 @@
+#include "RenderFixture.h"
 #include "support/EngineFixture.h"
 
+#include "platform/render/NullDevice.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Random.h"
@@ -152,4 +154,43 @@ TEST_F(ParticleSystemTest, UnseededSystemsRepeatWithTheRunsSeed) {
     EXPECT_EQ(qv::Random::value(), first.back()) << "the particles took no draw from the game's generator";
     EXPECT_NE(std::vector<float>(first.begin(), first.begin() + 3), std::vector<float>(first.begin() + 3, first.begin() + 6))
         << "two systems, two streams";
+}
+
+// A snowfall spans the whole level: a flake wholly off the screen is not handed to the device,
+// one that reaches into it from past an edge is.
+class ParticleDrawTest : public RenderFixture {};
+
+TEST_F(ParticleDrawTest, OnlyFlakesThatReachIntoTheFrameAreDrawn) {
+    // The frame spans x -1.33 .. 1.33 and y -1 .. 1; a flake is 0.2 across.
+    const struct {
+        const char* name;
+        qv::Vec3 at;
+        bool drawn;
+    } flakes[] = {
+        {"in the middle", {0.f, 0.f, 0.f}, true},
+        {"over the right edge", {1.36f, 0.2f, 0.f}, true},
+        {"over the top edge", {-0.5f, 1.05f, 0.f}, true},
+        {"past the right edge", {1.5f, 0.f, 0.f}, false},
+        {"past the left edge", {-1.5f, 0.f, 0.f}, false},
+        {"above", {0.f, 1.2f, 0.f}, false},
+        {"below", {0.3f, -1.2f, 0.f}, false},
+    };
+    auto* ps = qv::GameObject::create("snow")->addComponent<qv::ParticleSystem>();
+    ps->stop();
+    ps->main.simulationSpace = qv::ParticleSystem::SimulationSpace::World;
+    std::vector<qv::Particle> particles;
+    int drawn = 0;
+    for (const auto& f : flakes) {
+        qv::Particle p;
+        p.position = f.at;
+        p.startSize = 0.2f;
+        p.startLifetime = p.remainingLifetime = 5.f;
+        particles.push_back(p);
+        drawn += f.drawn;
+    }
+    ps->setParticles(particles);
+    qv::NullDevice device(kWidth, kHeight);
+    qv::RenderSystem render(device);
+    render.render();
+    EXPECT_EQ(device.stats().triangles, 2 * drawn);
 }
