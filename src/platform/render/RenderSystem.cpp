@@ -59,12 +59,15 @@ const std::vector<Renderer*>& RenderSystem::visibleRenderers() const {
     std::vector<Sorted>& found = sorted_;
     found.clear();
     for (Renderer* r : allComponentsOfType<Renderer>())
-        if (r->isActiveAndEnabled()) found.push_back(Sorted{r, r->transform().position().z - camZ});
+        if (r->isActiveAndEnabled())
+            found.push_back(Sorted{r, r->serial(), r->sortingLayer, r->sortingOrder, r->transform().position().z - camZ});
+    if (found == lastFound_) return visible_;
+    lastFound_ = found;
     std::sort(found.begin(), found.end(), [](const Sorted& a, const Sorted& b) {
-        if (a.renderer->sortingLayer != b.renderer->sortingLayer) return a.renderer->sortingLayer < b.renderer->sortingLayer;
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;  // farther first, so nearer covers it
-        return a.renderer->serial() < b.renderer->serial();
+        return a.serial < b.serial;
     });
     visible_.clear();
     for (const Sorted& s : found) visible_.push_back(s.renderer);

@@ -46,9 +46,14 @@ public:
 private:
     /// The frame without presenting it: background, world, overlays.
     void draw(RenderDevice& d);
+    // A renderer with what the draw order is made from, read once per frame.
     struct Sorted {
         Renderer* renderer;
+        std::uint64_t serial;
+        int layer;
+        int order;
         float depth;
+        bool operator==(const Sorted&) const = default;
     };
     struct Pass {
         int id;
@@ -62,6 +67,9 @@ private:
     bool screenshotWritten_ = false;
     // Reused every frame, so drawing allocates nothing once they have grown.
     mutable std::vector<Sorted> sorted_;
+    // The last frame's renderers as they were found, before sorting: while the next frame finds
+    // the same ones with the same keys, its order is the last one's and is not made again.
+    mutable std::vector<Sorted> lastFound_;
     mutable std::vector<Renderer*> visible_;
 };
 

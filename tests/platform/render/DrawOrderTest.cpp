@@ -3,7 +3,9 @@
 #include "platform/render/NullDevice.h"
 #include "platform/render/SpriteRenderer.h"
 
+
 #include <algorithm>
+#include <functional>
 
 class DrawOrderTest : public RenderFixture {};
 
@@ -30,6 +32,52 @@ TEST_F(DrawOrderTest, SortsByLayerThenOrderThenFartherFirst) {
     for (qv::Renderer* r : rs.visibleRenderers())
         if (r->gameObject().name() != "Main Camera") names.push_back(r->gameObject().name());
     EXPECT_EQ(names, (std::vector<std::string>{"far", "tie a", "tie b", "near", "high order", "front layer"}));
+}
+
+// The order is kept from frame to frame while nothing it is made from changes; each change
+// below, made after a frame was drawn, must show in the next frame's order.
+TEST_F(DrawOrderTest, AChangeBetweenFramesReordersTheNextFrame) {
+    // Every case makes its own quads; those of earlier cases stay in the scene and are left out
+    // of what is compared.
+    std::vector<qv::MeshRenderer*> q;
+    std::vector<const qv::Renderer*> mine;
+    auto make = [&](const char* name, float z) {
+        mine.push_back(makeQuad(name, {0.f, 0.f, z}, qv::Color::white()));
+        return static_cast<qv::MeshRenderer*>(const_cast<qv::Renderer*>(mine.back()));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"nothing", [] {}, {"a", "b", "c"}},
+        {"an order raised", [&] { q[0]->sortingOrder = 1; }, {"b", "c", "a"}},
+        {"a layer lowered", [&] { q[2]->sortingLayer = -1; }, {"c", "a", "b"}},
+        {"moved farther", [&] { q[1]->transform().setPosition({0.f, 0.f, 9.f}); }, {"b", "a", "c"}},
+        {"one hidden", [&] { q[1]->gameObject().setActive(false); }, {"a", "c"}},
+        {"one added", [&] { make("d", 8.f); }, {"d", "a", "b", "c"}},
+        {"one replaced by a nearer one",
+         [&] {
+             qv::destroy(&q[0]->gameObject());
+             step(1);
+             make("e", -1.f);
+         },
+         {"b", "c", "e"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        q.clear();
+        mine.clear();
+        for (const char* name : {"a", "b", "c"}) q.push_back(make(name, 2.f));
+        qv::NullDevice device(kWidth, kHeight);
+        qv::RenderSystem rs(device);
+        rs.render();
+        c.change();
+        std::vector<std::string> names;
+        for (qv::Renderer* r : rs.visibleRenderers())
+            if (std::find(mine.begin(), mine.end(), r) != mine.end()) names.push_back(r->gameObject().name());
+        EXPECT_EQ(names, c.order);
+    }
 }
 
 TEST_F(DrawOrderTest, DepthIsMeasuredFromTheCamera) {
