@@ -212,10 +212,14 @@ ShapePlacement Collider2D::placementOn(const Rigidbody2D* rb) const {
 void Collider2D::syncFromTransform() {
     if (!rt_.world) return;
     const Transform& t = transform();
+    // The body it sits on is its own object's or an ancestor's, so its stamp covers that too.
+    const std::uint64_t stamp = t.poseStamp();
+    if (stamp == rt_.syncedStamp) return;
     if (t.lossyScale() != rt_.builtScale && !resizeInPlace()) return rebuild();
     if (rt_.rigidbody && &rt_.rigidbody->gameObject() != &gameObject() &&
         !samePlacement(placementOn(rt_.rigidbody), rt_.placement))
         return rebuild();
+    rt_.syncedStamp = stamp;
     if (!rt_.ownsBody) return;
     Vec3 p = t.position();
     float degrees = t.rotation();

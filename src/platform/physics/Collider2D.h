@@ -91,6 +91,9 @@ private:
         ShapePlacement placement;
         Vec3 syncedPosition;
         float syncedRotation = 0.f;
+        // The transform's pose stamp when the collider last matched it: while it holds, nothing
+        // the collider is made from has moved, and a sync has nothing to look at.
+        std::uint64_t syncedStamp = 0;
         PhysicsWorld* knownTo = nullptr;  // kept across release()
         // While resizing, addFixture writes into the existing fixtures in order.
         bool resizing = false;

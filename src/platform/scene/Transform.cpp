@@ -33,10 +33,20 @@ bool invertible(const glm::mat4& m) { return std::fabs(glm::determinant(m)) > 1e
 float divideOrKeep(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
 
 std::uint64_t hierarchyVersion = 1;
+std::uint64_t poseChanges = 0;
 
 }  // namespace
 
 std::uint64_t transformHierarchyVersion() { return hierarchyVersion; }
+
+// A new transform counts as moved, so nothing made before it can match its stamp.
+Transform::Transform(GameObject& owner) : owner_(&owner), movedAt_(++poseChanges) {}
+
+std::uint64_t Transform::poseStamp() const {
+    std::uint64_t stamp = movedAt_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->movedAt_);
+    return stamp;
+}
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
@@ -108,6 +118,7 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 }
 
 void Transform::moved() {
+    movedAt_ = ++poseChanges;
     if (worldStale_) return;
     worldStale_ = true;
     inverseStale_ = true;

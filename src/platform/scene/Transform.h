@@ -20,7 +20,7 @@ std::uint64_t transformHierarchyVersion();
 /// seen by the camera) and scale under an optional parent. World values are derived.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -70,6 +70,10 @@ public:
 
     /// Local to world, kept until this transform or an ancestor moves.
     const glm::mat4& localToWorld() const;
+    /// Grows whenever this transform or an ancestor moves, turns, scales or changes its parent
+    /// (a count shared by all transforms, so it never repeats): what was made from the world
+    /// pose at one stamp still holds while the stamp stays.
+    std::uint64_t poseStamp() const;
 
 private:
     friend class GameObject;
@@ -87,6 +91,7 @@ private:
     Vec3 localPosition_;
     float localRotation_ = 0.f;
     Vec3 localScale_{1.f, 1.f, 1.f};
+    std::uint64_t movedAt_;
 
     // The world matrix and its inverse, made the same way as walking the parent chain each time would make them.
     mutable bool worldStale_ = true;

@@ -2,6 +2,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/scene/Scene.h"
 
 using namespace qv;
 
@@ -97,6 +98,46 @@ TEST_F(OverlapPointTest, CollidersWithoutABodyFollowTheirTransform) {
     o->transform().setPosition(Vec3{10, 0, 0});
     EXPECT_EQ(physics.overlapPoint({10, 0}).size(), 1u);
     EXPECT_TRUE(physics.overlapPoint({0, 0}).empty());
+}
+
+// A collider with no body of its own is looked at again only when something it is made from
+// has moved since it last matched; each change here, made after it matched, comes from a
+// transform above it or from its own, and must show where the world finds it.
+TEST_F(OverlapPointTest, AColliderFollowsWhateverAboveItMovesTurnsScalesOrAdoptsIt) {
+    const struct {
+        const char* name;
+        void (*change)(Transform& root, Transform& middle, Transform& leaf);
+        Vec2 now;  // where the leaf's circle (radius 0.5, 2 to the right of the root) is found
+        Vec2 gone;
+    } cases[] = {
+        {"its own move", [](Transform&, Transform&, Transform& l) { l.setLocalPosition({2.f, 3.f, 0.f}); }, {2.f, 3.f}, {2.f, 0.f}},
+        {"the parent's move", [](Transform&, Transform& m, Transform&) { m.setLocalPosition({0.f, 4.f, 0.f}); }, {2.f, 4.f}, {2.f, 0.f}},
+        {"the root's turn", [](Transform& r, Transform&, Transform&) { r.setLocalRotation(90.f); }, {0.f, 2.f}, {2.f, 0.f}},
+        {"the root's scale", [](Transform& r, Transform&, Transform&) { r.setLocalScale({3.f, 3.f, 1.f}); }, {7.2f, 0.f}, {2.f, 0.f}},
+        {"a new parent", [](Transform& r, Transform& m, Transform& l) {
+             m.setParent(nullptr);
+             m.setLocalPosition({-5.f, 0.f, 0.f});
+             l.setParent(&r, false);
+             l.setParent(&m, false);
+         }, {-3.f, 0.f}, {2.f, 0.f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = GameObject::create("Root");
+        GameObject* middle = GameObject::create("Middle");
+        middle->transform().setParent(&root->transform());
+        GameObject* leaf = ball("Leaf", {2.f, 0.f}, 0.5f, false);
+        leaf->transform().setParent(&middle->transform());
+        fixedSteps(2);
+        ASSERT_EQ(Physics2D::overlapPointFirst({2.f, 0.f}), leaf->getComponent<CircleCollider2D>());
+        c.change(root->transform(), middle->transform(), leaf->transform());
+        fixedSteps(1);
+        EXPECT_EQ(Physics2D::overlapPointFirst(c.now), leaf->getComponent<CircleCollider2D>());
+        EXPECT_EQ(Physics2D::overlapPointFirst(c.gone), nullptr);
+        destroy(root);
+        destroy(middle);
+        fixedSteps(1);
+    }
 }
 
 }  // namespace
