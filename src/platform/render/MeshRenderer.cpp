@@ -40,8 +40,8 @@ void MeshRenderer::draw(RenderDevice& device, const ViewTransform& view) {
         return;
     }
 
+    if (offFrameKept(view, mesh.bounds().min.xy(), mesh.bounds().max.xy())) return;
     Placement place = placement();
-    if (offFrame(place, view, mesh.bounds().min.xy(), mesh.bounds().max.xy())) return;
     Look l = look();
     const std::vector<Vec2>& uv = mesh.uv();
     const std::vector<Color>& colors = mesh.colors();

@@ -45,16 +45,24 @@ Renderer::Placement Renderer::placement() const {
     return Placement{o.xy(), (x - o).xy(), (y - o).xy()};
 }
 
-bool Renderer::offFrame(const Placement& place, const ViewTransform& view, Vec2 min, Vec2 max) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vec2 c : {min, Vec2{min.x, max.y}, max, Vec2{max.x, min.y}}) {
-        Vec2 d = view.toDevice(place.apply(Vec3{c.x, c.y, 0.f}));
-        x0 = std::min(x0, d.x);
-        y0 = std::min(y0, d.y);
-        x1 = std::max(x1, d.x);
-        y1 = std::max(y1, d.y);
+bool Renderer::offFrameKept(const ViewTransform& view, Vec2 min, Vec2 max) const {
+    const std::uint64_t stamp = transform().poseStamp();
+    if (stamp != kept_.stamp || !(min == kept_.min) || !(max == kept_.max)) {
+        const Placement place = placement();
+        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (Vec2 c : {min, Vec2{min.x, max.y}, max, Vec2{max.x, min.y}}) {
+            Vec2 w = place.apply(Vec3{c.x, c.y, 0.f});
+            lo = Vec2{std::min(lo.x, w.x), std::min(lo.y, w.y)};
+            hi = Vec2{std::max(hi.x, w.x), std::max(hi.y, w.y)};
+        }
+        kept_ = KeptBox{stamp, min, max, lo, hi};
     }
-    return x1 < 0.f || y1 < 0.f || x0 > view.pixelWidth || y0 > view.pixelHeight;
+    // The view's mapping is monotonic on each axis (rounding included), so the device extent
+    // of the corners is exactly the mapping of their world extent.
+    // Device y grows downwards, so the top of the world box is the smallest device y.
+    const Vec2 a = view.toDevice(kept_.worldMin);
+    const Vec2 b = view.toDevice(kept_.worldMax);
+    return b.x < 0.f || a.y < 0.f || a.x > view.pixelWidth || b.y > view.pixelHeight;
 }
 
 Renderer::Look Renderer::look() const {

@@ -66,8 +66,10 @@ protected:
     };
     Placement placement() const;
     /// True when the local box [min, max] (x, y), placed and seen through the view, lies
-    /// wholly outside the frame: drawing it would only be cut away.
-    static bool offFrame(const Placement& place, const ViewTransform& view, Vec2 min, Vec2 max);
+    /// wholly outside the frame: drawing it would only be cut away. The box's world extent is
+    /// kept until the transform moves or the box changes: most of a level's pieces are off the
+    /// screen, and each then costs a comparison instead of placing its corners every frame.
+    bool offFrameKept(const ViewTransform& view, Vec2 min, Vec2 max) const;
 
     /// How the material says to draw: texture, tint (vertex colours are multiplied by it),
     /// light added in a second pass, and the highlight.
@@ -89,9 +91,17 @@ protected:
     void visitRendererFields(FieldVisitor& v);
 
 private:
+    // The local box last placed, the transform's pose stamp then, and the world extent of its
+    // placed corners. A copy starts without one.
+    struct KeptBox {
+        std::uint64_t stamp = 0;
+        Vec2 min, max;
+        Vec2 worldMin, worldMax;
+    };
     AssetRef<Material> material_;
     bool ownsMaterial_ = false;
     std::uint64_t serial_;
+    mutable KeptBox kept_;
 };
 
 }  // namespace qv

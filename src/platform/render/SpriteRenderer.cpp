@@ -33,13 +33,13 @@ void SpriteRenderer::draw(RenderDevice& device, const ViewTransform& view) {
     Texture& tex = *sp.texture;
     if (tex.width() == 0 || tex.height() == 0) return;
 
-    Placement place = placement();
     Rect area = localRect();
     // Flipping mirrors the area about the pivot; the box of both covers it either way.
     Vec2 reach{std::max(std::fabs(area.x), std::fabs(area.x + area.width)), std::max(std::fabs(area.y), std::fabs(area.y + area.height))};
-    if (offFrame(place, view, flipX || flipY ? -reach : Vec2{area.x, area.y},
-                 flipX || flipY ? reach : Vec2{area.x + area.width, area.y + area.height}))
+    if (offFrameKept(view, flipX || flipY ? -reach : Vec2{area.x, area.y},
+                     flipX || flipY ? reach : Vec2{area.x + area.width, area.y + area.height}))
         return;
+    Placement place = placement();
     Look l = look();
     Color c = sharedMaterial() ? Color{color.r * l.tint.r, color.g * l.tint.g, color.b * l.tint.b, color.a * l.tint.a} : color;
     Vec2 tile = drawMode == DrawMode::Tiled ? sp.worldSize() : Vec2{area.width, area.height};

@@ -152,3 +152,39 @@ TEST_F(DrawOrderTest, OnlyRenderersReachingIntoTheFrameAreDrawn) {
         step();
     }
 }
+
+// Whether a renderer reaches into the frame is worked out once and kept while nothing it is
+// made from changes. Each change here, made after a frame that left the quad out (it sits right
+// of the frame), brings it in; the next frame draws it. Sprites and meshes share the rule.
+TEST_F(DrawOrderTest, ARendererLeftOutReturnsOnceAChangeBringsItIntoTheFrame) {
+    qv::MeshRenderer* q = nullptr;
+    qv::Transform* parent = nullptr;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"its own move", [&] { q->transform().setLocalPosition({0.5f, 0.f, 0.f}); }},
+        {"its parent's move", [&] { parent->setLocalPosition({-1.f, 0.f, 0.f}); }},
+        {"its parent's turn", [&] { parent->setLocalRotation(45.f); }},
+        {"its own growth", [&] { q->transform().setLocalScale({2.f, 2.f, 1.f}); }},
+        {"a bigger mesh", [&] { q->gameObject().getComponent<qv::MeshFilter>()->setMesh(qv::Mesh::quad(2.f, 2.f)); }},
+        {"the camera's move", [&] { camera->transform().setPosition({1.f, 0.f, -10.f}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->transform().setPosition({0.f, 0.f, -10.f});
+        qv::GameObject* holder = qv::GameObject::create("Holder");
+        parent = &holder->transform();
+        q = makeQuad(c.name, {1.9f, 0.f, 0.f}, qv::Color::white(), 1.f);  // 1.4 to 2.4, the frame ends at 1.33
+        q->transform().setParent(parent);
+        qv::NullDevice device(kWidth, kHeight);
+        qv::RenderSystem rs(device);
+        rs.render();
+        ASSERT_EQ(device.stats().drawCalls, 0);
+        c.change();
+        rs.render();
+        EXPECT_EQ(device.stats().drawCalls, 1);
+        qv::destroy(holder);
+        step();
+    }
+}
