@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <type_traits>
 
 namespace qv {
@@ -280,6 +281,7 @@ void JsonFieldReader::asset(const char* name, AssetRefBase& ref) {
         return;
     }
     std::string resourcePath = path->get<std::string>();
+    if (listAssets_ && resources_) resources_->preloadAssets(ref.assetType(), *std::exchange(listAssets_, nullptr));
     std::string whyNot = "no resource folder";
     std::shared_ptr<void> loaded = resources_ ? resources_->loadAsset(ref.assetType(), resourcePath, &whyNot) : nullptr;
     if (!loaded) report_.error(entry, whyNot);
@@ -295,11 +297,24 @@ void JsonFieldReader::list(const char* name, ListAccess& list) {
         return;
     }
     list.resize(j->size());
+    // A list of pictures (a theme's backgrounds) is read at once, on every core, when its first
+    // element asks for its type; each element then finds its asset read.
+    std::vector<std::string> paths;
+    for (const json& e : *j) {
+        auto at = e.is_object() && e.size() == 1 ? e.find("asset") : e.end();
+        if (at == e.end() || !at->is_string()) {
+            paths.clear();
+            break;
+        }
+        paths.push_back(at->get<std::string>());
+    }
+    const std::vector<std::string>* outer = std::exchange(listAssets_, paths.size() > 1 ? &paths : nullptr);
     for (std::size_t i = 0; i < j->size(); ++i) {
         frames_.push_back(Frame{nullptr, &(*j)[i], entry + "[" + std::to_string(i) + "]", {}});
         list.visitElement(*this, i);
         frames_.pop_back();
     }
+    listAssets_ = outer;
 }
 
 void JsonFieldReader::record(const char* name, RecordAccess& rec) {

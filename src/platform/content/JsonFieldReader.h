@@ -89,6 +89,8 @@ private:
 
     LoadReport& report_;
     ResourceFolder* resources_;
+    // The asset paths of the list being read, until its first element has them read at once.
+    const std::vector<std::string>* listAssets_ = nullptr;
     std::vector<Frame> frames_;
     std::vector<PendingReference> references_;
     std::vector<PendingBinding> bindings_;

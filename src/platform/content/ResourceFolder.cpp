@@ -184,37 +184,52 @@ std::shared_ptr<void> ResourceFolder::loadFile(const AssetLoaders::Entry& loader
     return asset;
 }
 
-std::vector<std::shared_ptr<void>> ResourceFolder::loadAssets(std::type_index type, const std::vector<std::string>& paths) {
-    std::vector<std::shared_ptr<void>> out(paths.size());
-    std::vector<char> done(paths.size(), 0);  // one byte each: every job writes only its own
+void ResourceFolder::readAtOnce(std::type_index type, const std::vector<std::string>& paths,
+                                std::vector<std::shared_ptr<void>>& out, std::vector<char>& done, std::string* whyNot) {
+    out.assign(paths.size(), nullptr);
+    done.assign(paths.size(), 0);  // one byte each: every job writes only its own
     const AssetLoaders::Entry* loader = AssetLoaders::find(type);
-    if (loader && loader->concurrent) {
-        std::vector<std::pair<std::size_t, std::string>> jobs;  // index into paths, resolved file
-        for (std::size_t i = 0; i < paths.size(); ++i)
-            if (isSafePath(paths[i]) && !assets_.count({type, paths[i]}))
-                if (auto file = findFile(paths[i], loader->extensions)) jobs.emplace_back(i, *file);
-        auto run = [&](std::size_t k) {
-            const auto& [i, file] = jobs[k];
-            out[i] = loadFile(*loader, file, paths[i], nullptr);
-            done[i] = 1;
-        };
-        // The first on this thread, so that a library setting itself up on first use does it once.
-        if (!jobs.empty()) run(0);
-        std::atomic<std::size_t> next{1};
-        const std::size_t workers = std::min<std::size_t>(
-            {kMaxLoadThreads, std::max(1u, std::thread::hardware_concurrency()), jobs.size() > 1 ? jobs.size() - 1 : 0});
-        std::vector<std::thread> pool;
-        for (std::size_t w = 0; w < workers; ++w)
-            pool.emplace_back([&] {
-                for (std::size_t k = next++; k < jobs.size(); k = next++) run(k);
-            });
-        for (std::thread& t : pool) t.join();
-        for (const auto& [i, file] : jobs)
-            if (out[i]) assets_[{type, paths[i]}] = out[i];
-    }
+    if (!loader || !loader->concurrent) return;
+    std::vector<std::pair<std::size_t, std::string>> jobs;  // index into paths, resolved file
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (isSafePath(paths[i]) && !assets_.count({type, paths[i]}))
+            if (auto file = findFile(paths[i], loader->extensions)) jobs.emplace_back(i, *file);
+    // Each job keeps its own reason, so none is written while another job writes its own.
+    std::vector<std::string> reasons(whyNot ? jobs.size() : 0);
+    auto run = [&](std::size_t k) {
+        const auto& [i, file] = jobs[k];
+        out[i] = loadFile(*loader, file, paths[i], whyNot ? &reasons[k] : nullptr);
+        done[i] = 1;
+    };
+    // The first on this thread, so that a library setting itself up on first use does it once.
+    if (!jobs.empty()) run(0);
+    std::atomic<std::size_t> next{1};
+    const std::size_t workers = std::min<std::size_t>(
+        {kMaxLoadThreads, std::max(1u, std::thread::hardware_concurrency()), jobs.size() > 1 ? jobs.size() - 1 : 0});
+    std::vector<std::thread> pool;
+    for (std::size_t w = 0; w < workers; ++w)
+        pool.emplace_back([&] {
+            for (std::size_t k = next++; k < jobs.size(); k = next++) run(k);
+        });
+    for (std::thread& t : pool) t.join();
+    for (const auto& [i, file] : jobs)
+        if (out[i]) assets_[{type, paths[i]}] = out[i];
+}
+
+std::vector<std::shared_ptr<void>> ResourceFolder::loadAssets(std::type_index type, const std::vector<std::string>& paths) {
+    std::vector<std::shared_ptr<void>> out;
+    std::vector<char> done;
+    readAtOnce(type, paths, out, done, nullptr);
     for (std::size_t i = 0; i < paths.size(); ++i)
         if (!done[i]) out[i] = loadAsset(type, paths[i]);
     return out;
+}
+
+void ResourceFolder::preloadAssets(std::type_index type, const std::vector<std::string>& paths) {
+    std::vector<std::shared_ptr<void>> out;
+    std::vector<char> done;
+    std::string quiet;
+    readAtOnce(type, paths, out, done, &quiet);
 }
 
 std::vector<std::string> ResourceFolder::listAssets(std::type_index type, std::string_view folder) {

@@ -55,12 +55,19 @@ public:
     /// had, logged). Files not yet loaded are read several at once when their loader allows it:
     /// a folder of pictures is decoded on every core instead of one after another.
     std::vector<std::shared_ptr<void>> loadAssets(std::type_index type, const std::vector<std::string>& paths);
+    /// Reads into the cache, several at once, the files at these paths not read yet, where their
+    /// loader allows it; what cannot be read is left for loadAsset to try and report.
+    void preloadAssets(std::type_index type, const std::vector<std::string>& paths);
     /// Resource paths of the files directly in a resource folder that the type's loader reads
     /// (by its extensions, which are dropped from the paths), in name order.
     std::vector<std::string> listAssets(std::type_index type, std::string_view folder);
 
 private:
     std::shared_ptr<void> loadTemplateTree(const std::string& path, std::string* whyNot);
+    /// The concurrent part of loadAssets: out and done by path, reasons to whyNot's jobs (none
+    /// logged) when whyNot is set.
+    void readAtOnce(std::type_index type, const std::vector<std::string>& paths, std::vector<std::shared_ptr<void>>& out,
+                    std::vector<char>& done, std::string* whyNot);
     /// The file a resource path names: itself, or with one of the extensions added.
     std::optional<std::string> findFile(const std::string& path, const std::vector<std::string>& extensions) const;
     /// Runs the loader on a resolved file; null when it fails (the reason as loadAsset gives it).

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
+#include <chrono>
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
 
 using namespace qv;
 
@@ -62,3 +71,49 @@ TEST_F(ContentTest, IntegersReadToTheEdgesOfTheirRange) {
 }
 
 }  // namespace
+
+// A list of assets (a theme's pictures) is read at once on several threads as its first
+// element is reached; every element still gets its own asset, in order, and one that cannot be
+// had is reported once, with its place in the list.
+TEST_F(ContentTest, AListOfAssetsIsReadAtOnceAndEachElementGetsItsOwn) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core reads one file at a time";
+    TempFolder root;
+    std::filesystem::create_directories(root / "resources/pics");
+    std::string json = R"({"blobs": [)";
+    for (int i = 0; i < 6; ++i) {
+        std::ofstream(root / ("resources/pics/p" + std::to_string(i) + ".txt")) << "picture " << i;
+        json += R"({"asset": "pics/p)" + std::to_string(i) + R"("}, )";
+    }
+    json += R"({"asset": "pics/none"}]})";
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    // As slow as decoding a picture, so that reading one after another would show.
+    qv::AssetLoaders::add<Blob>(
+        [&](const std::string& file, const std::string&) -> std::shared_ptr<Blob> {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            {
+                std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            return std::make_shared<Blob>(Blob{text.str()});
+        },
+        {".txt"}, true);
+    ResourceFolder pictures(root.path().string(), registry);
+    LoadReport report("test.json");
+    JsonFieldReader reader(report, &pictures);
+    std::vector<AssetRef<Blob>> blobs;
+    reader.read(nlohmann::json::parse(json), "fields", [&](FieldVisitor& v) { field(v, "blobs", blobs); });
+    ASSERT_EQ(blobs.size(), 7u);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(blobs[i]) << i;
+        EXPECT_EQ(blobs[i]->text, "picture " + std::to_string(i));
+        EXPECT_EQ(blobs[i].path(), "pics/p" + std::to_string(i));
+    }
+    EXPECT_FALSE(blobs[6]);
+    EXPECT_EQ(contentLines(), 1) << log().text();
+    EXPECT_TRUE(log().contains("fields.blobs[6]")) << log().text();
+    EXPECT_GT(threads.size(), 1u);
+}
