@@ -78,6 +78,8 @@ MixerAudioDevice::MixerAudioDevice() : generation_(nextGeneration()), channelSer
 }
 
 MixerAudioDevice::~MixerAudioDevice() {
+    for (const std::weak_ptr<void>& entry : decoding_)
+        if (std::shared_ptr<void> clip = entry.lock()) static_cast<DecodedChunk*>(clip.get())->get();
     SDL_DelEventWatch(&MixerAudioDevice::watchEvents, this);
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
@@ -134,6 +136,8 @@ void MixerAudioDevice::prepareVoice(const AudioClip& clip) {
 #else
     // The worker holds the bytes, so a clip dropped meanwhile leaves it nothing freed to read.
     made->pending = std::async(std::launch::async, [bytes = clip.sharedBytes()] { return decode(*bytes); });
+    std::erase_if(decoding_, [](const std::weak_ptr<void>& entry) { return entry.expired(); });
+    decoding_.push_back(made);
 #endif
     clip.decoded() = made;
 }

@@ -64,6 +64,9 @@ private:
     bool background_ = false;
     std::atomic<int> peak_{0};
     int decodesOnPlay_ = 0;
+    // Clips being decoded on worker threads for this device: it waits for them before it
+    // closes, since a decode still inside the mixer while the device goes waits for ever.
+    std::vector<std::weak_ptr<void>> decoding_;
 };
 
 }  // namespace qv

@@ -13,7 +13,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -96,6 +100,43 @@ TEST_F(MixerAudioDeviceTest, AnEffectIsDecodedAsItLoadsAndATrackIsNot) {
         ASSERT_EQ(source->oneShots().size(), 1u);
         EXPECT_TRUE(device->voiceSounding(source->oneShots()[0].voice));
     }
+}
+
+// A run that ends while its scene's effects are still being decoded (a test tearing down right
+// after a load) closes the device under the decoding threads: each must finish first, or it
+// waits for ever on the closed device and so does whoever drops its clip. Tried in a child
+// process, the game's own sounds, many times, so that a hang fails the test instead of stopping the suite.
+TEST_F(MixerAudioDeviceTest, ClosingTheDeviceWhileEffectsAreDecodingEndsTheRun) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int round = 0; round < 60; ++round) {
+            std::unique_ptr<qv::MixerAudioDevice> opened = qv::MixerAudioDevice::open("dummy");
+            if (!opened) _exit(2);
+            std::vector<std::shared_ptr<qv::AudioClip>> clips;
+            for (const char* name : {"thud", "splat", "chime", "click", "thud", "splat", "chime", "click"}) {
+                const std::string file = std::string(QUIVVLE_CONTENT_DIR) + "/resources/audio/" + name + ".ogg";
+                clips.push_back(qv::AudioClip::loadFile(file, std::string("audio/") + name));
+                if (!clips.back()) _exit(3);
+                opened->prepareVoice(*clips.back());
+            }
+            opened.reset();
+            clips.clear();
+        }
+        _exit(0);
+    }
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the run never ended: a decode outlived its device";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(MixerAudioDeviceTest, ADeviceThatCannotOpenIsLoggedOnceAndThePlayersStillAnswer) {
