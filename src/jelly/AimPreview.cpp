@@ -72,7 +72,7 @@ void AimPreview::predict(float seconds, bool untilContact) {
     auto* puller = gameObject().getComponent<JellyObjectPuller>();
     auto* centre = gameObject().getComponent<qv::Rigidbody2D>();
     auto* jelly = gameObject().getComponent<JellyObject>();
-    qv::PhysicsWorld* world = qv::PhysicsWorld::current();
+    qv::PhysicsWorld* world = qv::Engine::find<qv::PhysicsWorld>();
     if (!puller || !centre || !world) return;
     // The release stops every body, then one step's push on the centre sets the whole jelly
     // moving: its springs share the momentum out, so the jelly as a whole flies at push / mass.

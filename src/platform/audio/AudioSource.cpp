@@ -34,8 +34,7 @@ void AudioSource::onDisable() {
 }
 
 AudioDevice* AudioSource::device() {
-    Engine* engine = Engine::current();
-    return engine ? engine->service<AudioDevice>() : nullptr;
+    return Engine::find<AudioDevice>();
 }
 
 void AudioSource::setVolume(float volume) {

@@ -105,7 +105,7 @@ void Collider2D::rebuild() {
 }
 
 void Collider2D::build() {
-    PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = Engine::find<PhysicsWorld>();
     if (!world) return;
     Transform& t = transform();
     Vec3 p = t.position();

@@ -7,7 +7,7 @@ namespace qv::Physics2D {
 namespace {
 
 PhysicsWorld* world(const char* what) {
-    PhysicsWorld* w = PhysicsWorld::current();
+    PhysicsWorld* w = Engine::find<PhysicsWorld>();
     if (!w) Log::error(std::string("[physics] ") + what + " without a physics world");
     return w;
 }

@@ -333,12 +333,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody2D* rb : impl_->bodies) rb->forgetWorld();
     for (Collider2D* c : impl_->acquainted) c->forgetWorld();
     for (SpringJoint2D* j : impl_->joints) j->forgetWorld();
-    if (Engine* e = Engine::current(); e && e->service<PhysicsWorld>() == this) e->provide<PhysicsWorld>(nullptr);
-}
-
-PhysicsWorld* PhysicsWorld::current() {
-    Engine* e = Engine::current();
-    return e ? e->service<PhysicsWorld>() : nullptr;
+    Engine::withdrawFromCurrent(this);
 }
 
 void PhysicsWorld::install(Engine& engine) {

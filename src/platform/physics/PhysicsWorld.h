@@ -33,8 +33,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The running engine's physics world, or null.
-    static PhysicsWorld* current();
     /// Adds the world to the engine's frame and makes it the engine's physics service.
     void install(Engine& engine);
 

@@ -172,7 +172,7 @@ void Rigidbody2D::onDestroy() { destroyBody(true); }
 
 void Rigidbody2D::createBody() {
     if (rt_.body) return;
-    PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = Engine::find<PhysicsWorld>();
     if (!world) return;
     Vec3 p = transform().position();
     float degrees = transform().rotation();

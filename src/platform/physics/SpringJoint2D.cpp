@@ -95,7 +95,7 @@ void SpringJoint2D::visitFields(FieldVisitor& v) {
 }
 
 void SpringJoint2D::onEnable() {
-    PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = Engine::find<PhysicsWorld>();
     if (!world || rt_.world) return;
     rt_.world = world;
     rt_.wantsBody = static_cast<bool>(connectedBody_);

@@ -64,6 +64,8 @@ public:
     /// True while frame() runs.
     bool inFrame() const;
 
+    /// Makes a service findable through service<T>() (null: none); the provider keeps it alive
+    /// while it is provided.
     template <class T>
     void provide(T* service) {
         std::size_t slot = serviceSlot<T>();
@@ -75,6 +77,23 @@ public:
     T* service() const {
         std::size_t slot = serviceSlot<T>();
         return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
+    }
+    /// Takes a service that is going away off the registry, unless another one replaced it.
+    template <class T>
+    void withdraw(const T* service) {
+        if (this->service<T>() == service) provide<T>(nullptr);
+    }
+    /// The running engine's service, or null when no engine runs or it was given none: how code
+    /// without an engine reference (components, content loading) finds the run's services.
+    template <class T>
+    static T* find() {
+        Engine* engine = current();
+        return engine ? engine->service<T>() : nullptr;
+    }
+    /// Withdraws a service from the running engine, if one runs (destructors of services).
+    template <class T>
+    static void withdrawFromCurrent(const T* service) {
+        if (Engine* engine = current()) engine->withdraw(service);
     }
 
 private:

@@ -8,8 +8,7 @@ namespace qv {
 
 void NativeShare::Share(const std::string& text, const std::string& imagePath, const std::string& link,
                         const std::string& subject) {
-    Engine* engine = Engine::current();
-    ShareService* service = engine ? engine->service<ShareService>() : nullptr;
+    ShareService* service = Engine::find<ShareService>();
     if (!service) {
         Log::error("[share] no share service");
         return;
