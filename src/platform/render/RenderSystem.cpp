@@ -15,12 +15,7 @@
 
 namespace qv {
 
-namespace {
-RenderSystem* current_ = nullptr;
-}  // namespace
-
 RenderSystem::RenderSystem(RenderDevice& device) : device_(&device) {
-    current_ = this;
     Screen::setSize(device.width(), device.height());
 }
 
@@ -29,11 +24,7 @@ void RenderSystem::setDevice(RenderDevice& device) {
     Screen::setSize(device.width(), device.height());
 }
 
-RenderSystem::~RenderSystem() {
-    if (current_ == this) current_ = nullptr;
-}
-
-RenderSystem* RenderSystem::current() { return current_; }
+RenderSystem::~RenderSystem() { Engine::withdrawFromCurrent(this); }
 
 int RenderSystem::addOverlay(Overlay pass, int order) {
     int id = nextOverlay_++;

@@ -20,8 +20,6 @@ public:
     explicit RenderSystem(RenderDevice& device);
     ~RenderSystem() override;
 
-    /// The running render system, or null.
-    static RenderSystem* current();
     RenderDevice& device() { return *device_; }
     /// Draws from now on into another device (textures move over on first use).
     void setDevice(RenderDevice& device);

@@ -15,8 +15,6 @@
 namespace qv {
 namespace {
 
-UiSystem* g_current = nullptr;
-
 void collectGraphics(Transform& t, std::vector<Graphic*>& out) {
     GameObject& o = t.gameObject();
     if (!o.activeSelf()) return;
@@ -41,14 +39,10 @@ UiPointerEvent eventFor(int pointerId, Vec2 position, Vec2 delta, Vec2 pressPosi
 
 }  // namespace
 
-UiSystem::UiSystem() { g_current = this; }
-
 UiSystem::~UiSystem() {
     detach();
-    if (g_current == this) g_current = nullptr;
+    Engine::withdrawFromCurrent(this);
 }
-
-UiSystem* UiSystem::current() { return g_current; }
 
 void UiSystem::attach(RenderSystem& renderSystem, int order) {
     detach();
@@ -57,8 +51,9 @@ void UiSystem::attach(RenderSystem& renderSystem, int order) {
 }
 
 void UiSystem::detach() {
-    // The render system may have gone first at shut-down; only a live one holds our pass.
-    if (renderSystem_ && RenderSystem::current() == renderSystem_) renderSystem_->removeOverlay(overlayId_);
+    // The render system may have gone first at shut-down (it then withdrew from the engine);
+    // only a live one holds our pass.
+    if (renderSystem_ && Engine::find<RenderSystem>() == renderSystem_) renderSystem_->removeOverlay(overlayId_);
     renderSystem_ = nullptr;
     overlayId_ = 0;
 }

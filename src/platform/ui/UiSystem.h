@@ -32,13 +32,10 @@ struct PointerEvent;
 ///     UiSystem ui; engine.addSubsystem(&ui); engine.provide<UiSystem>(&ui); ui.attach(renderSystem);
 class UiSystem final : public Subsystem {
 public:
-    UiSystem();
+    UiSystem() = default;
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
-
-    /// The running user-interface system, or null.
-    static UiSystem* current();
 
     /// Draws the user interface as an overlay pass of that render system.
     void attach(RenderSystem& renderSystem, int order = 0);
