@@ -19,6 +19,7 @@
 
 bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& out, std::string& error) {
     out.input = &runtime.own(std::make_unique<qv::InputSystem>());
+    runtime.provide<qv::InputState>(&out.input->state());
     if (!options.inputScript.empty()) {
         std::unique_ptr<qv::ScriptedInput> script = qv::ScriptedInput::load(options.inputScript);
         if (!script) {

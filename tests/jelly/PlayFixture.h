@@ -80,7 +80,7 @@ public:
         physics.install(engine());
         physics.setGravity({0.f, 0.f});
         input.addSource(&pointer);
-        engine().addSubsystem(&input);
+        input.install(engine());
         qv::Settings::install(&settings);
         qv::Screen::setSize(1280, 720);  // the screen size outlives tests that change it
         qv::GameObject* camera = qv::GameObject::create("Main Camera");

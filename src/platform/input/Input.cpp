@@ -1,11 +1,13 @@
 #include "platform/input/Input.h"
 
+#include "platform/scene/Engine.h"
+
 namespace qv::Input {
 
 namespace {
 template <class R, class F>
 R ask(F f, R fallback) {
-    const InputState* s = InputState::current();
+    const InputState* s = Engine::find<InputState>();
     return s ? f(*s) : fallback;
 }
 }  // namespace

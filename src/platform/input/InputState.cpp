@@ -5,14 +5,10 @@
 namespace qv {
 
 namespace {
-InputState* current_ = nullptr;
 constexpr int kMouse = 0;
 int keyIndex(KeyCode k) { return static_cast<int>(k); }
 bool validKey(KeyCode k) { return k > KeyCode::None && k < KeyCode::Count; }
 }  // namespace
-
-InputState* InputState::current() { return current_; }
-void InputState::setCurrent(InputState* s) { current_ = s; }
 
 void InputState::beginFrame() {
     down_.fill(false);

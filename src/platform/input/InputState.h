@@ -54,12 +54,10 @@ struct RawInput {
 /// included), the world-facing queries hide it: the mouse reads as not pressed (no down,
 /// held or up) and the touch is left out of touches(). So a tap on a button never also
 /// starts a slingshot pull. The UI's own queries use pointerEvents(), which show everything.
+///
+/// The Input queries read the engine's InputState service (the InputSystem's state).
 class InputState {
 public:
-    /// The state the Input queries read (the running InputSystem's), or null.
-    static InputState* current();
-    static void setCurrent(InputState* s);
-
     /// Starts a frame: ended touches go, moved ones become stationary, edges clear. Events
     /// that could not apply last frame (an up in the frame of its own down) apply now.
     void beginFrame();

@@ -2,10 +2,15 @@
 
 namespace qv {
 
-InputSystem::InputSystem() { InputState::setCurrent(&state_); }
-
 InputSystem::~InputSystem() {
-    if (InputState::current() == &state_) InputState::setCurrent(nullptr);
+    Engine::withdrawFromCurrent(&state_);
+    Engine::withdrawFromCurrent(this);
+}
+
+void InputSystem::install(Engine& engine) {
+    engine.addSubsystem(this);
+    engine.provide<InputSystem>(this);
+    engine.provide<InputState>(&state_);
 }
 
 void InputSystem::pollInput() {

@@ -10,11 +10,17 @@ namespace qv {
 
 /// Turns the frame's raw input into InputState at the engine's input hook. Add it before the
 /// user-interface subsystem so the UI sees this frame's pointer events (and may capture them)
-/// before any component's update. The sources are not owned.
+/// before any component's update. The sources are not owned. Its state is the engine's
+/// InputState service, which the Input queries read.
 class InputSystem final : public Subsystem {
 public:
-    InputSystem();
+    InputSystem() = default;
     ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    /// Adds the system to the engine's frame and provides it and its state as services.
+    void install(Engine& engine);
 
     void addSource(InputSource* source) { sources_.push_back(source); }
     InputState& state() { return state_; }

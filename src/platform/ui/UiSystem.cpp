@@ -107,7 +107,7 @@ bool UiSystem::isPressing(int pointerId) const {
 
 void UiSystem::pollInput() {
     layout({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
-    InputState* state = InputState::current();
+    InputState* state = Engine::find<InputState>();
     if (!state) return;
     // Handlers may add or remove elements; the state's event list is not touched by them.
     for (const PointerEvent& e : state->pointerEvents()) handle(e, state);

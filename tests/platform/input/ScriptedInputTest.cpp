@@ -3,6 +3,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Log.h"
+#include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ struct Frame {
     float x, y;            // mouse position
 };
 
-class ScriptedInputTest : public ::testing::Test {
+class ScriptedInputTest : public EngineFixture {
 protected:
     void SetUp() override { qv::Screen::setSize(800, 600); }
 
@@ -27,6 +28,7 @@ protected:
         ASSERT_TRUE(script);
         input = std::make_unique<qv::InputSystem>();
         input->addSource(script.get());
+        engine().provide<qv::InputState>(&input->state());
     }
     void expectFrames(std::initializer_list<Frame> frames) {
         for (const Frame& f : frames) {
@@ -94,9 +96,9 @@ TEST_F(ScriptedInputTest, FocusIsLostForOneFrameAndStaysLostUntilRegained) {
     EXPECT_TRUE(qv::Input::focusLost());
     input->pollInput();  // lost again while away: nothing new
     EXPECT_FALSE(qv::Input::focusLost());
-    EXPECT_FALSE(qv::InputState::current()->hasFocus());
+    EXPECT_FALSE(input->state().hasFocus());
     input->pollInput();
-    EXPECT_TRUE(qv::InputState::current()->hasFocus());
+    EXPECT_TRUE(input->state().hasFocus());
 }
 
 TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
@@ -136,7 +138,7 @@ TEST_F(ScriptedInputTest, AMissingFileOrAFolderIsRefused) {
 }
 
 TEST(InputWithoutSystem, QueriesReadEmpty) {
-    EXPECT_EQ(qv::InputState::current(), nullptr);
+    EXPECT_EQ(qv::Engine::find<qv::InputState>(), nullptr);
     EXPECT_EQ(qv::Input::touchCount(), 0);
     EXPECT_FALSE(qv::Input::getMouseButton(0));
     EXPECT_FALSE(qv::Input::getKeyDown(qv::KeyCode::Space));

@@ -16,7 +16,7 @@ class BackKeyTest : public EngineFixture {
 protected:
     BackKeyTest() {
         input.addSource(&keys);
-        engine().addSubsystem(&input);
+        input.install(engine());
     }
 
     qv::BackKey* key(const std::string& name) {

@@ -33,8 +33,7 @@ public:
 
 class PointerTest : public UiFixture {
 protected:
-    PointerTest() { InputState::setCurrent(&input); }
-    ~PointerTest() override { InputState::setCurrent(nullptr); }
+    PointerTest() { engine().provide<InputState>(&input); }
 
     /// One frame of pointer input through the user-interface system.
     void pointer(RawInput::Kind kind, Vec2 at) {
