@@ -55,7 +55,7 @@ Runtime::Runtime(RuntimeOptions options)
     qv::Random::seed(seed_);
     Themer::forceTheme(Themer::themeNamed(options_.theme));
     registerAllComponents(qv::ComponentRegistry::global());
-    resources_.makeCurrent();
+    engine_->provide<qv::ResourceFolder>(&resources_);
     qv::Settings::install(settings_.get());
     settings_->setSaveFailedHandler([] { qv::Notice::show(kSaveFailedNotice); });
     qv::DataFolder::setCurrent(dataFolder_);

@@ -189,7 +189,7 @@ protected:
                                "components": [{"type": "Templated", "fields": {"volume": 0.25}}]}]})";
         registry_.add<Templated>();
         folder_ = std::make_unique<qv::ResourceFolder>(root_.path().string(), registry_);
-        folder_->makeCurrent();
+        engine().provide<qv::ResourceFolder>(folder_.get());
     }
 private:
     TempFolder root_;

@@ -61,7 +61,7 @@ class SingletonPolicyTable : public EngineFixture {
 protected:
     SingletonPolicyTable() {
         registerAllComponents(qv::ComponentRegistry::global());
-        content.makeCurrent();
+        engine().provide<qv::ResourceFolder>(&content);
     }
     /// Ends every object of the scene, so the next row starts from a scene holding none.
     void clearScene() {

@@ -32,7 +32,7 @@ class GameFixture : public EngineFixture {
 protected:
     GameFixture() {
         registerAllComponents(qv::ComponentRegistry::global());
-        resources.makeCurrent();
+        engine().provide<qv::ResourceFolder>(&resources);
         catalog.load();
         catalog.install();
         settings = std::make_unique<qv::SettingsStore>(dataDir);

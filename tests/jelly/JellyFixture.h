@@ -34,7 +34,7 @@ public:
     JellyObject* templateJelly(qv::Vec3 position) {
         if (!content) {
             content = std::make_unique<qv::ResourceFolder>(QUIVVLE_CONTENT_DIR);
-            content->makeCurrent();
+            engine().provide<qv::ResourceFolder>(content.get());
         }
         const qv::GameObject* original = content->loadTemplate("PlayerJelly");
         if (!original) return nullptr;

@@ -25,7 +25,7 @@ protected:
     static constexpr int kHeight = 360;
 
     JellyDropScene() : folder(QUIVVLE_CONTENT_DIR), catalog(folder) {
-        folder.makeCurrent();
+        engine().provide<qv::ResourceFolder>(&folder);
         catalog.load();
         catalog.install();
         device = makeSoftwareDevice(kWidth, kHeight);

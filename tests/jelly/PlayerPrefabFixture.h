@@ -7,7 +7,7 @@
 class PlayerPrefabFixture : public PlayFixture {
 protected:
     PlayerPrefabFixture() {
-        content.makeCurrent();
+        engine().provide<qv::ResourceFolder>(&content);
         physics.setGravity({0.f, -9.81f});
     }
 

@@ -45,7 +45,7 @@ protected:
 
     ThemeRenderTest() : folder(QUIVVLE_CONTENT_DIR) {
         registerAllComponents(qv::ComponentRegistry::global());
-        folder.makeCurrent();
+        engine().provide<qv::ResourceFolder>(&folder);
         device = qv::makeSoftwareDevice(kWidth, kHeight);
         render = std::make_unique<qv::RenderSystem>(*device);
         engine().addSubsystem(render.get());

@@ -3,6 +3,7 @@
 #include "platform/content/AssetLoaders.h"
 #include "platform/content/JsonFile.h"
 #include "platform/content/ObjectFileLoader.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 
@@ -69,7 +70,7 @@ ResourceFolder::ResourceFolder(std::string contentRoot, const ComponentRegistry&
 }
 
 ResourceFolder::~ResourceFolder() {
-    if (current_ == this) current_ = nullptr;
+    Engine::withdrawFromCurrent(this);
     // Templates that hold each other (a spawner holding its own template) would keep one
     // another alive for good; clones in scenes keep their own references.
     TemplateRefDropper dropper;
@@ -77,8 +78,6 @@ ResourceFolder::~ResourceFolder() {
         for (GameObject* o : root->hierarchy())
             for (auto& c : o->components()) c->visitFields(dropper);
 }
-
-ResourceFolder* ResourceFolder::current() { return current_; }
 
 std::string ResourceFolder::contentFile(std::string_view relative) const { return root_ + "/" + std::string(relative); }
 

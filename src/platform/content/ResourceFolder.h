@@ -22,16 +22,15 @@ class GameObject;
 ///
 /// Templates (resources/<path>.json) load once into object trees that belong to no scene;
 /// other assets go through AssetLoaders and are cached by type and resource path.
+///
+/// Resources:: calls and asset loaders use the folder provided on the engine
+/// (engine.provide<ResourceFolder>); a folder withdraws itself when it goes.
 class ResourceFolder {
 public:
     explicit ResourceFolder(std::string contentRoot, const ComponentRegistry& registry = ComponentRegistry::global());
     ~ResourceFolder();
     ResourceFolder(const ResourceFolder&) = delete;
     ResourceFolder& operator=(const ResourceFolder&) = delete;
-
-    /// The folder that Resources:: calls use (the one last made current), or null.
-    static ResourceFolder* current();
-    void makeCurrent() { current_ = this; }
 
     const std::string& contentRoot() const { return root_; }
     const ComponentRegistry& registry() const { return registry_; }
@@ -74,7 +73,6 @@ private:
     static std::shared_ptr<void> loadFile(const AssetLoaders::Entry& loader, const std::string& file,
                                           const std::string& path, std::string* whyNot);
 
-    static inline ResourceFolder* current_ = nullptr;
     std::string root_;
     const ComponentRegistry& registry_;
     // Each root owns its detached descendants.

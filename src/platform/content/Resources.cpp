@@ -1,9 +1,11 @@
 #include "platform/content/Resources.h"
 
+#include "platform/scene/Engine.h"
+
 namespace qv {
 
 ResourceFolder* Resources::folderFor(const std::string& what) {
-    ResourceFolder* folder = ResourceFolder::current();
+    ResourceFolder* folder = Engine::find<ResourceFolder>();
     if (!folder) Log::error("[content] no resource folder to load \"" + what + "\" from");
     return folder;
 }

@@ -11,9 +11,9 @@ namespace qv {
 
 class GameObject;
 
-/// Run-time loading from the current resource folder (content/resources/), for game code.
+/// Run-time loading from the engine's resource folder (content/resources/), for game code.
 namespace Resources {
-/// The current resource folder; null (logged, naming what was asked for) when there is none.
+/// The engine's resource folder; null (logged, naming what was asked for) when there is none.
 ResourceFolder* folderFor(const std::string& what);
 
 /// The template at that path (resources/<path>.json), loaded once; null (logged) when absent.

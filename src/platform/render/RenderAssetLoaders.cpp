@@ -7,14 +7,15 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 
 namespace qv {
 
 namespace {
-// A texture by resource path from the current folder; without one, by file beside `file`.
+// A texture by resource path from the engine's resource folder; without one, by file beside `file`.
 TextureLoader resourceTextures(const std::string& file, const std::string& baseFolder) {
-    ResourceFolder* folder = ResourceFolder::current();
+    ResourceFolder* folder = Engine::find<ResourceFolder>();
     if (!folder) return texturesBeside(file);
     return [folder, baseFolder](const std::string& path) {
         std::string full = baseFolder.empty() ? path : baseFolder + "/" + path;
@@ -40,7 +41,7 @@ void registerRenderAssetLoaders() {
                                {".png"}, true);
     AssetLoaders::add<Sprite>(
         [](const std::string& file, const std::string& path) {
-            ResourceFolder* folder = ResourceFolder::current();
+            ResourceFolder* folder = Engine::find<ResourceFolder>();
             std::shared_ptr<Texture> texture =
                 folder ? std::static_pointer_cast<Texture>(folder->loadAsset(typeid(Texture), path))
                        : Texture::loadPng(file);

@@ -7,7 +7,7 @@ namespace qv {
 ///   Sprite       <path>.png, the whole picture at 100 pixels per unit, pivot in the centre
 ///   SpriteAtlas  <path>.atlas.json (its "texture" is relative to the atlas's folder)
 ///   Material     <path>.mat.json (its texture paths are resource paths)
-/// Nested textures go through the current resource folder, so they are checked and cached.
+/// Nested textures go through the engine's resource folder, so they are checked and cached.
 void registerRenderAssetLoaders();
 
 }  // namespace qv

@@ -16,7 +16,7 @@ ContentTest::ContentTest() : folder(QUIVVLE_TEST_FIXTURES "/content", registry) 
             return std::make_shared<Blob>(Blob{text.str()});
         },
         {".txt"});
-    folder.makeCurrent();
+    engine().provide<qv::ResourceFolder>(&folder);
     catalog.load();
     catalog.install();
 }

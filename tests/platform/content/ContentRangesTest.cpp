@@ -59,7 +59,7 @@ class ContentRangesTest : public JellyFixture {
 protected:
     ContentRangesTest() {
         std::filesystem::create_directories(root / "resources");
-        folder.makeCurrent();
+        engine().provide<qv::ResourceFolder>(&folder);
     }
     void write(const std::string& name, const std::string& text) { writeFile(root / "resources" / name, text); }
 

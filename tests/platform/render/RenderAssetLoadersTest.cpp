@@ -26,7 +26,7 @@ protected:
                                                  "floats": { "_Gloss": 0.5 } })");
         qv::registerRenderAssetLoaders();
         folder = std::make_unique<qv::ResourceFolder>(root.string());
-        folder->makeCurrent();
+        engine().provide<qv::ResourceFolder>(folder.get());
     }
     ~RenderAssetLoadersTest() override {
         folder.reset();

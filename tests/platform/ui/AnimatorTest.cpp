@@ -290,7 +290,7 @@ TEST_F(AnimationClipTest, ControllersLoadFromTheResourceFolderWithTheirClips) {
               "transitions": [ { "from": "Idle", "to": "Remove", "conditions": [ { "parameter": "Remove", "mode": "if" } ] } ] } ] })";
     registerUiComponents(ComponentRegistry::global());
     ResourceFolder folder(content.path().string());
-    folder.makeCurrent();
+    engine().provide<qv::ResourceFolder>(&folder);
 
     auto controller = Resources::load<AnimatorController>("anim/Point.controller.json");
     ASSERT_TRUE(controller);
