@@ -51,16 +51,16 @@ Runtime::Runtime(RuntimeOptions options)
       resources_(contentRoot(options_)),
       scenes_(resources_),
       dataFolder_(dataFolderFor(options_)),
-      settings_(makeSettings(dataFolder_)) {
+      settings_(makeSettings(dataFolder_.path())) {
     qv::Random::seed(seed_);
     Themer::forceTheme(Themer::themeNamed(options_.theme));
     registerAllComponents(qv::ComponentRegistry::global());
     engine_->provide<qv::ResourceFolder>(&resources_);
     qv::Settings::install(settings_.get());
     settings_->setSaveFailedHandler([] { qv::Notice::show(kSaveFailedNotice); });
-    qv::DataFolder::setCurrent(dataFolder_);
+    if (!dataFolder_.path().empty()) engine_->provide<qv::DataFolder>(&dataFolder_);
     leaderboard_ = std::make_unique<qv::LocalLeaderboardService>(
-        dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard.json",
+        dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard.json",
         qv::LocalLeaderboardService::optionsFromEnvironment());
     // The board's set-up on the service side: the game reports hundredths of a metre.
     leaderboard_->setBoardFormat("QV_distance", {"Best distances", 2, " m"});
@@ -72,7 +72,7 @@ Runtime::Runtime(RuntimeOptions options)
     });
     // Reports the board turns down wait in the data folder for the next sign-in.
     reports_ = std::make_unique<qv::QueuedLeaderboardService>(
-        *leaderboard_, dataFolder_.empty() ? dataFolder_ : dataFolder_ / "leaderboard-waiting.json");
+        *leaderboard_, dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard-waiting.json");
     engine_->provide<qv::LeaderboardService>(reports_.get());
     engine_->provide<qv::ShareService>(&share_);
     ready_ = scenes_.load();
@@ -83,9 +83,8 @@ Runtime::~Runtime() {
     // Scene objects go first, while the settings, the content and the backends still exist.
     engine_.reset();
     // Writes made since the last explicit save reach the disk when the game ends.
-    if (!dataFolder_.empty()) settings_->save();
+    if (!dataFolder().empty()) settings_->save();
     qv::Settings::install(nullptr);
-    qv::DataFolder::setCurrent({});
     for (std::shared_ptr<void>& backend : owned_) backend.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/services/LocalLeaderboardService.h"
 #include "platform/services/QueuedLeaderboardService.h"
 #include "platform/services/LocalShareService.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ public:
     const qv::SceneCatalog& scenes() const { return scenes_; }
     qv::SettingsStore& settings() { return *settings_; }
     /// The resolved data folder (settings, leaderboard, shared picture); empty when in memory.
-    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_.path(); }
 
     /// A backend that takes part in the frame; the caller keeps it alive longer than the runtime.
     void addSubsystem(qv::Subsystem* subsystem) { engine_->addSubsystem(subsystem); }
@@ -94,7 +95,7 @@ private:
     std::unique_ptr<qv::Engine> engine_;
     qv::ResourceFolder resources_;
     qv::SceneCatalog scenes_;
-    std::filesystem::path dataFolder_;
+    qv::DataFolder dataFolder_;
     std::unique_ptr<qv::SettingsStore> settings_;
     // The board file sits beside the settings; with settings in memory, the board is too.
     std::unique_ptr<qv::LocalLeaderboardService> leaderboard_;

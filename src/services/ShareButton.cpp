@@ -1,6 +1,7 @@
 #include "services/ShareButton.h"
 
 #include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/services/NativeShare.h"
@@ -75,7 +76,7 @@ void ShareButton::visitFields(qv::FieldVisitor& v) {
 
 // While the scene loads, before the cover opens, so the card is on disk long before a press.
 void ShareButton::awake() {
-    if (qv::DataFolder::current().empty()) {
+    if (const qv::DataFolder* folder = qv::Engine::find<qv::DataFolder>(); !folder || folder->path().empty()) {
         // A game that keeps its data in memory has no folder of its own to write into.
         qv::Log::info("[share] no data folder: the picture is not written");
         return;
@@ -146,6 +147,9 @@ void ShareButton::OnPress() {
 }
 
 // Joined, not appended: the platform's folder ends in a separator, which made "Quivvle//ShareImage.png".
-std::string ShareButton::path() { return (qv::DataFolder::current() / kFileName).string(); }
+std::string ShareButton::path() {
+    const qv::DataFolder* folder = qv::Engine::find<qv::DataFolder>();
+    return ((folder ? folder->path() : std::filesystem::path{}) / kFileName).string();
+}
 
 void ShareButton::setWriteOptions(qv::AtomicWriteOptions options) { writeOptions() = std::move(options); }

@@ -57,11 +57,10 @@ std::shared_ptr<qv::Texture> picture() {
 class ShareButtonTest : public EngineFixture {
 protected:
     ShareButtonTest() {
-        qv::DataFolder::setCurrent(dir_);
+        engine().provide<qv::DataFolder>(&folder_);
         engine().provide<qv::ShareService>(&sheet_);
     }
     ~ShareButtonTest() override {
-        qv::DataFolder::setCurrent({});
         ShareButton::setWriteOptions({});
         qv::Application::clearPlatformOverride();
     }
@@ -90,6 +89,7 @@ protected:
 
     TempFolder dirFolder_;
     fs::path dir_ = dirFolder_.path();
+    qv::DataFolder folder_{dir_};
     RecordingShareService sheet_;
 };
 
@@ -279,7 +279,7 @@ TEST_F(ShareButtonTest, TheBrowserWritesThePictureAsTheDesktopDoesButNotWithoutA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.browser) qv::Application::setPlatformOverride(qv::RuntimePlatform::WebGLPlayer);
-        qv::DataFolder::setCurrent(c.dataFolder ? dir_ : fs::path{});
+        engine().provide<qv::DataFolder>(c.dataFolder ? &folder_ : nullptr);
         fs::remove(file());
         ShareButton& button = launch();
         // The browser's share sheet takes the picture as a file.
@@ -294,8 +294,9 @@ TEST_F(ShareButtonTest, TheDesktopSheetLogsTheShareAndShowsThePictureUntilClosed
     qv::LocalShareService desktop;
     engine().provide<qv::ShareService>(&desktop);
     // The platform's folder comes with a separator at its end; the path shows none twice.
-    qv::DataFolder::setCurrent(dir_ / "");
-    ASSERT_EQ(qv::DataFolder::current().string().back(), '/');
+    qv::DataFolder withSeparator(dir_ / "");
+    engine().provide<qv::DataFolder>(&withSeparator);
+    ASSERT_EQ(withSeparator.path().string().back(), '/');
     launch().OnPress();
     EXPECT_EQ(ShareButton::path(), file().string());
     EXPECT_TRUE(log().contains("[share] text \"Check out Quivvle\" image \"" + file().string() + "\" link \"\" subject \"#Quivvle\""));

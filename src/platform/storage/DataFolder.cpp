@@ -1,5 +1,6 @@
 #include "platform/storage/DataFolder.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 
 #include <SDL.h>
@@ -7,14 +8,9 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace qv::DataFolder {
+namespace qv {
 
 namespace {
-
-std::filesystem::path& currentFolder() {
-    static std::filesystem::path folder;
-    return folder;
-}
 
 std::filesystem::path platformFolder() {
     char* pref = SDL_GetPrefPath("Quivvle", "Quivvle");
@@ -29,7 +25,7 @@ std::filesystem::path platformFolder() {
 
 }  // namespace
 
-std::filesystem::path prepare(const std::filesystem::path& folder, std::string& whyNot) {
+std::filesystem::path DataFolder::prepare(const std::filesystem::path& folder, std::string& whyNot) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::filesystem::path absolute = ec ? folder : std::filesystem::absolute(folder, ec);
@@ -40,7 +36,7 @@ std::filesystem::path prepare(const std::filesystem::path& folder, std::string& 
     return absolute.lexically_normal();
 }
 
-std::filesystem::path resolve(const std::string& commandLineFolder) {
+std::filesystem::path DataFolder::resolve(const std::string& commandLineFolder) {
     std::filesystem::path folder;
     if (!commandLineFolder.empty()) {
         folder = commandLineFolder;
@@ -56,7 +52,6 @@ std::filesystem::path resolve(const std::string& commandLineFolder) {
     return usable;
 }
 
-const std::filesystem::path& current() { return currentFolder(); }
-void setCurrent(std::filesystem::path folder) { currentFolder() = std::move(folder); }
+DataFolder::~DataFolder() { Engine::withdrawFromCurrent(this); }
 
-}  // namespace qv::DataFolder
+}  // namespace qv
