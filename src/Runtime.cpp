@@ -56,7 +56,7 @@ Runtime::Runtime(RuntimeOptions options)
     Themer::forceTheme(Themer::themeNamed(options_.theme));
     registerAllComponents(qv::ComponentRegistry::global());
     engine_->provide<qv::ResourceFolder>(&resources_);
-    qv::Settings::install(settings_.get());
+    engine_->provide<qv::SettingsStore>(settings_.get());
     settings_->setSaveFailedHandler([] { qv::Notice::show(kSaveFailedNotice); });
     if (!dataFolder_.path().empty()) engine_->provide<qv::DataFolder>(&dataFolder_);
     leaderboard_ = std::make_unique<qv::LocalLeaderboardService>(
@@ -84,7 +84,6 @@ Runtime::~Runtime() {
     engine_.reset();
     // Writes made since the last explicit save reach the disk when the game ends.
     if (!dataFolder().empty()) settings_->save();
-    qv::Settings::install(nullptr);
     for (std::shared_ptr<void>& backend : owned_) backend.reset();
 }
 

@@ -14,8 +14,7 @@
 /// An engine with stored settings kept in memory, where the channels are made by hand.
 class AudioFixture : public EngineFixture {
 protected:
-    AudioFixture() { qv::Settings::install(&store); }
-    ~AudioFixture() override { qv::Settings::install(nullptr); }
+    AudioFixture() { engine().provide<qv::SettingsStore>(&store); }
 
     /// A channel of that kind on a new object (its creation steps run at once).
     AudioManager* makeChannel(const std::string& channelKey) {

@@ -14,16 +14,16 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "selection/PlayerDataManager.h"
+#include "support/EngineFixture.h"
 #include "world/PointManager.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SettingsKeysTest : public ::testing::Test {
+class SettingsKeysTest : public EngineFixture {
 protected:
-    SettingsKeysTest() { qv::Settings::install(&store); }
-    ~SettingsKeysTest() override { qv::Settings::install(nullptr); }
+    SettingsKeysTest() { engine().provide<qv::SettingsStore>(&store); }
     qv::SettingsStore store;
 };
 

@@ -36,12 +36,9 @@ protected:
         catalog.load();
         catalog.install();
         settings = std::make_unique<qv::SettingsStore>(dataDir);
-        qv::Settings::install(settings.get());
+        engine().provide<qv::SettingsStore>(settings.get());
         leaderboard = std::make_unique<qv::LocalLeaderboardService>(dataDir / "leaderboard.json");
         engine().provide<qv::LeaderboardService>(leaderboard.get());
-    }
-    ~GameFixture() override {
-        qv::Settings::install(nullptr);
     }
 
     /// Loads a scene of the fixture content at once (outside a frame).

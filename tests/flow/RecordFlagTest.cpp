@@ -14,7 +14,7 @@ namespace {
 class RecordFlagTest : public EngineFixture {
 protected:
     RecordFlagTest() {
-        qv::Settings::install(&store);
+        engine().provide<qv::SettingsStore>(&store);
         game = qv::GameObject::create("GameManager")->addComponent<GameManager>();
         flag = qv::GameObject::create("RecordFlag")->addComponent<RecordFlag>();
         flag->transform().setPosition({0.f, 7.f, 0.2f});
@@ -22,7 +22,6 @@ protected:
         pole->transform().setParent(&flag->transform());
         picture = pole->addComponent<qv::SpriteRenderer>();
     }
-    ~RecordFlagTest() override { qv::Settings::install(nullptr); }
 
     qv::SettingsStore store;
     GameManager* game;

@@ -81,7 +81,7 @@ public:
         physics.setGravity({0.f, 0.f});
         input.addSource(&pointer);
         input.install(engine());
-        qv::Settings::install(&settings);
+        engine().provide<qv::SettingsStore>(&settings);
         qv::Screen::setSize(1280, 720);  // the screen size outlives tests that change it
         qv::GameObject* camera = qv::GameObject::create("Main Camera");
         camera->setTag("MainCamera");
@@ -94,7 +94,6 @@ public:
         lr->setPositionCount(10);
         lineTemplate = std::shared_ptr<const qv::GameObject>(std::move(line));
     }
-    ~PlayFixture() override { qv::Settings::install(nullptr); }
 
     static qv::Vec2 screenOf(qv::Vec2 world) { return {640.f + 72.f * world.x, 360.f + 72.f * world.y}; }
 

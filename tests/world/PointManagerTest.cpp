@@ -23,10 +23,7 @@ class PointManagerTest : public EngineFixture {
 protected:
     PointManagerTest() {
         store_ = std::make_unique<qv::SettingsStore>(folder_.path());
-        qv::Settings::install(store_.get());
-    }
-    ~PointManagerTest() override {
-        qv::Settings::install(nullptr);
+        engine().provide<qv::SettingsStore>(store_.get());
     }
     PointManager& counter() {
         qv::GameObject* o = qv::GameObject::create("Counter");

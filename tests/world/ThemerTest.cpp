@@ -36,7 +36,7 @@ std::shared_ptr<qv::Texture> picture(const std::string& name) {
 class ThemerTest : public EngineFixture {
 protected:
     ThemerTest() {
-        qv::Settings::install(&store);
+        engine().provide<qv::SettingsStore>(&store);
         for (const char* theme : {"dirt", "grass", "planet", "sand", "snow", "stone"}) {
             atlas->add(sprite(std::string(theme) + "_top"));
             backgrounds.push_back(picture(std::string("bg_") + theme));
@@ -45,7 +45,6 @@ protected:
         themer->GroundSpriteAtlas = qv::AssetRef<qv::SpriteAtlas>(atlas);
         for (auto& b : backgrounds) themer->backgrounds.push_back(qv::AssetRef<qv::Texture>(b));
     }
-    ~ThemerTest() override { qv::Settings::install(nullptr); }
 
     qv::GameObject* tagged(const std::string& tag, const std::string& name = "Object") {
         qv::GameObject* o = qv::GameObject::create(name);

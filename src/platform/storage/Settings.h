@@ -4,14 +4,13 @@ namespace qv {
 
 class SettingsStore;
 
-/// The store the game reads and writes. app/ installs the one in the data folder; tests
-/// install their own. The installer owns it and keeps it alive while it is installed.
+/// The store the game reads and writes: the one provided on the engine
+/// (engine.provide<SettingsStore>). app/ provides the one in the data folder; tests provide their
+/// own. The provider owns it and keeps it alive while it is provided.
 namespace Settings {
-/// The installed store. With none installed: a store kept only in memory (logged once), so
-/// game code always has one.
+/// The engine's store. With no engine or none provided: a store kept only in memory (logged
+/// once), so game code always has one.
 SettingsStore& store();
-/// Installs a store (null: back to none).
-void install(SettingsStore* store);
 }  // namespace Settings
 
 }  // namespace qv

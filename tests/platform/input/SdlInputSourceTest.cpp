@@ -1,7 +1,7 @@
 #include "platform/input/Application.h"
 #include "platform/input/InputState.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/storage/Settings.h"
+#include "platform/scene/Engine.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/TempFolder.h"
 
@@ -25,12 +25,13 @@ TEST(SdlInputSourceTest, LeavingTheGameSavesTheSettings) {
         {"ended by the system", SDL_APP_TERMINATING, 0, true},
         {"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
     };
+    qv::Engine engine;
     qv::SdlInputSource source;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         qv::SettingsStore store(folder.path());
-        qv::Settings::install(&store);
+        engine.provide<qv::SettingsStore>(&store);
         store.setFloat("maxDistance", 42.f);
 
         SDL_Event e{};
@@ -39,7 +40,7 @@ TEST(SdlInputSourceTest, LeavingTheGameSavesTheSettings) {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         qv::InputState state;
         source.poll(0, state);
-        qv::Settings::install(nullptr);
+        engine.provide<qv::SettingsStore>(nullptr);
 
         EXPECT_EQ(qv::SettingsStore(folder.path()).hasKey("maxDistance"), c.saves);
     }

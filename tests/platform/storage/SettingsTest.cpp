@@ -1,20 +1,25 @@
 #include "platform/storage/Settings.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Settings, GameCodeReachesTheInstalledStoreAndAnInMemoryOneWithoutIt) {
+TEST(Settings, GameCodeReachesTheEnginesStoreAndAnInMemoryOneWithoutIt) {
     qv::SettingsStore mine;
-    qv::Settings::install(&mine);
-    qv::Settings::store().setInt("points", 4);
-    EXPECT_EQ(mine.getInt("points"), 4);
+    {
+        qv::Engine engine;
+        engine.provide<qv::SettingsStore>(&mine);
+        qv::Settings::store().setInt("points", 4);
+        EXPECT_EQ(mine.getInt("points"), 4);
 
-    qv::Settings::install(nullptr);
+        engine.provide<qv::SettingsStore>(nullptr);
+        EXPECT_NE(&qv::Settings::store(), &mine) << "an engine without a store";
+    }
     qv::SettingsStore& fallback = qv::Settings::store();
-    EXPECT_NE(&fallback, &mine);
+    EXPECT_NE(&fallback, &mine) << "no engine";
     EXPECT_TRUE(fallback.filePath().empty());
 }
 
