@@ -75,6 +75,7 @@ Runtime::Runtime(RuntimeOptions options)
         *leaderboard_, dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard-waiting.json");
     engine_->provide<qv::LeaderboardService>(reports_.get());
     engine_->provide<qv::ShareService>(&share_);
+    engine_->provide<qv::Screen::State>(&screen_);
     ready_ = scenes_.load();
     scenes_.install();
 }

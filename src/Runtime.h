@@ -2,6 +2,7 @@
 
 #include "platform/content/ResourceFolder.h"
 #include "platform/content/SceneCatalog.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/LocalLeaderboardService.h"
 #include "platform/services/QueuedLeaderboardService.h"
@@ -101,5 +102,6 @@ private:
     std::unique_ptr<qv::LocalLeaderboardService> leaderboard_;
     std::unique_ptr<qv::QueuedLeaderboardService> reports_;
     qv::LocalShareService share_;
+    qv::Screen::State screen_;
     bool ready_ = false;
 };

@@ -1,21 +1,25 @@
 #include "platform/render/Screen.h"
 
+#include "platform/scene/Engine.h"
+
 #include <algorithm>
 
 namespace qv::Screen {
 
 namespace {
-int width_ = 1280;
-int height_ = 720;
-int sleepTimeout_ = SystemSetting;
+State& state() {
+    if (State* provided = Engine::find<State>()) return *provided;
+    static State withoutRun;
+    return withoutRun;
+}
 }  // namespace
 
-int width() { return width_; }
-int height() { return height_; }
+int width() { return state().width; }
+int height() { return state().height; }
 
 void setSize(int width, int height) {
-    width_ = std::max(1, width);
-    height_ = std::max(1, height);
+    state().width = std::max(1, width);
+    state().height = std::max(1, height);
 }
 
 Size frameForWindow(int windowWidth, int windowHeight) {
@@ -28,7 +32,7 @@ Size frameForWindow(int windowWidth, int windowHeight) {
     return {w, h};
 }
 
-int sleepTimeout() { return sleepTimeout_; }
-void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
+int sleepTimeout() { return state().sleepTimeout; }
+void setSleepTimeout(int seconds) { state().sleepTimeout = seconds; }
 
 }  // namespace qv::Screen

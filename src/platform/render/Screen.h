@@ -4,6 +4,10 @@ namespace qv {
 
 /// The frame size in pixels as the render system last saw it (1280 × 720 until a device
 /// says otherwise). Cameras, the user interface and scripted input read it.
+///
+/// The functions read and write the engine's Screen::State service, which whoever puts a run
+/// together provides (engine.provide<Screen::State>); with no engine or none provided, a
+/// state kept for the whole process, so tests that set a size without a run still have one.
 namespace Screen {
 int width();
 int height();
@@ -27,6 +31,13 @@ inline constexpr int SystemSetting = -2;
 /// (the start value). SDL itself keeps the screen awake while its window is open.
 int sleepTimeout();
 void setSleepTimeout(int seconds);
+
+/// One run's screen, as the functions above see it.
+struct State {
+    int width = 1280;
+    int height = 720;
+    int sleepTimeout = SystemSetting;
+};
 }  // namespace Screen
 
 }  // namespace qv
