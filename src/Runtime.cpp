@@ -52,6 +52,8 @@ Runtime::Runtime(RuntimeOptions options)
       scenes_(resources_),
       dataFolder_(dataFolderFor(options_)),
       settings_(makeSettings(dataFolder_.path())) {
+    engine_->provide<qv::Random::State>(&random_);
+    engine_->provide<qv::Screen::State>(&screen_);
     qv::Random::seed(seed_);
     Themer::forceTheme(Themer::themeNamed(options_.theme));
     registerAllComponents(qv::ComponentRegistry::global());
@@ -75,7 +77,6 @@ Runtime::Runtime(RuntimeOptions options)
         *leaderboard_, dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard-waiting.json");
     engine_->provide<qv::LeaderboardService>(reports_.get());
     engine_->provide<qv::ShareService>(&share_);
-    engine_->provide<qv::Screen::State>(&screen_);
     ready_ = scenes_.load();
     scenes_.install();
 }

@@ -4,6 +4,7 @@
 #include "platform/content/SceneCatalog.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Random.h"
 #include "platform/services/LocalLeaderboardService.h"
 #include "platform/services/QueuedLeaderboardService.h"
 #include "platform/services/LocalShareService.h"
@@ -103,5 +104,6 @@ private:
     std::unique_ptr<qv::QueuedLeaderboardService> reports_;
     qv::LocalShareService share_;
     qv::Screen::State screen_;
+    qv::Random::State random_;
     bool ready_ = false;
 };

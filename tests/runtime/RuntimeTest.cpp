@@ -1,5 +1,7 @@
 #include "Runtime.h"
 
+#include "platform/content/ResourceFolder.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -65,6 +67,28 @@ TEST(RuntimeTest, RunsHeadlessFramesOfTheFirstScene) {
     int first = qv::Random::range(0, 1000000);
     qv::Random::seed(7);
     EXPECT_EQ(qv::Random::range(0, 1000000), first);
+}
+
+// A run's screen, generator, settings and content are its own services: what one run set or drew
+// is not what the next run in the process starts with, nor what code without a run sees.
+TEST(RuntimeTest, EachRunStartsWithItsOwnScreenDrawsAndSettings) {
+    qv::Random::seed(3);
+    const int withoutRun = qv::Random::range(0, 1000000);
+    qv::Random::seed(3);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Runtime runtime(headlessOptions());
+        EXPECT_EQ(qv::Screen::width(), 1280);
+        EXPECT_EQ(qv::Screen::height(), 720);
+        EXPECT_EQ(qv::Screen::sleepTimeout(), qv::Screen::SystemSetting);
+        EXPECT_EQ(&qv::Settings::store(), &runtime.settings());
+        EXPECT_EQ(qv::Engine::find<qv::ResourceFolder>(), &runtime.resources());
+        qv::Screen::setSize(640, 480);
+        qv::Screen::setSleepTimeout(qv::Screen::NeverSleep);
+        for (int i = 0; i < 5; ++i) qv::Random::range(0, 1000000);
+    }
+    EXPECT_EQ(qv::Engine::find<qv::ResourceFolder>(), nullptr);
+    EXPECT_EQ(qv::Random::range(0, 1000000), withoutRun) << "the runs drew from their own generators";
 }
 
 TEST(RuntimeTest, AMissingFirstSceneIsRefused) {
