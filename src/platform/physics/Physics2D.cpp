@@ -28,12 +28,8 @@ std::vector<Collider2D*> overlapPoint(Vec2 point) {
 }
 
 Collider2D* overlapPointFirst(Vec2 point) {
-    // Asked on every touch of a pull; the list keeps its storage from call to call.
-    static std::vector<Collider2D*> found;
     PhysicsWorld* w = world("overlapPoint");
-    if (!w) return nullptr;
-    w->overlapPoint(point, found);
-    return found.empty() ? nullptr : found.front();
+    return w ? w->overlapPointFirst(point) : nullptr;
 }
 
 }  // namespace qv::Physics2D

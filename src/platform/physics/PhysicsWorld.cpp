@@ -124,6 +124,12 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::uint64_t orderedAt = 0;  // the hierarchy version depthOrder was made at
     std::vector<char> shown;
     std::vector<Collider2D*> colliderVisits;
+    // The message being delivered per nesting level (a handler may send messages of its own),
+    // kept for its contact list's storage; a deque, so a deeper level leaves the others in place.
+    std::deque<Collision2D> messages;
+    std::size_t depth = 0;
+    // overlapPointFirst's hits, asked on every touch of a pull.
+    std::vector<Collider2D*> pointHits;
     // Box2D contacts per collider pair: a polygon split in triangles, or a shape rebuilt while
     // touching (a pulsing trigger), meets its partner through several of them. Sorted lists,
     // not a map and a set, so contacts beginning and ending allocate nothing once they have grown.
@@ -204,7 +210,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     }
 
     // Sends one side of a contact: `self` is the receiver's collider.
-    static void deliver(const RecordedContact& r, Collider2D& self, Collider2D& other, bool selfIsA) {
+    void deliver(const RecordedContact& r, Collider2D& self, Collider2D& other, bool selfIsA) {
         ContactPhase phase = phaseOf(r.moment, r.trigger);
         GameObject* targets[2] = {&self.gameObject(), nullptr};
         if (Rigidbody2D* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
@@ -214,10 +220,6 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
                 target->sendTriggerMessage(phase, other);
                 continue;
             }
-            // One message per nesting level (a handler may send messages of its own), kept for
-            // its contact list's storage.
-            static std::deque<Collision2D> messages;
-            static std::size_t depth = 0;
             if (messages.size() <= depth) messages.emplace_back();
             Collision2D& collision = messages[depth];
             collision.contacts.clear();
@@ -434,6 +436,11 @@ std::vector<Collider2D*> PhysicsWorld::overlapPoint(Vec2 point) {
     std::vector<Collider2D*> found;
     overlapPoint(point, found);
     return found;
+}
+
+Collider2D* PhysicsWorld::overlapPointFirst(Vec2 point) {
+    overlapPoint(point, impl_->pointHits);
+    return impl_->pointHits.empty() ? nullptr : impl_->pointHits.front();
 }
 
 void PhysicsWorld::overlapPoint(Vec2 point, std::vector<Collider2D*>& found) {

@@ -55,6 +55,8 @@ public:
     std::vector<Collider2D*> overlapPoint(Vec2 point);
     /// The same into a list the caller keeps (cleared first), for code that asks every frame.
     void overlapPoint(Vec2 point, std::vector<Collider2D*>& found);
+    /// The first of them, or null; allocates nothing once its list has grown.
+    Collider2D* overlapPointFirst(Vec2 point);
     /// Teleports bodies whose transforms code has moved since the last step (queries do it too).
     void syncTransforms();
 
