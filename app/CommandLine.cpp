@@ -68,6 +68,8 @@ const std::vector<Option>& options() {
          }},
         {"--verbose", nullptr, "show the whole developer log on the terminal too (also -v)",
          [](CommandLine& c, const std::string&) { c.verbose = true; return true; }},
+        {"--autoplay", nullptr, "the game plays itself: presses Play, makes the pulls, restarts after a game over",
+         [](CommandLine& c, const std::string&) { c.autoplay = true; return true; }},
         {"--log-frames", nullptr, "start each line of the --log file with the number of the frame it came in",
          [](CommandLine& c, const std::string&) { c.logFrames = true; return true; }},
         {"--screenshot", "FILE", "write the last frame to FILE as a PNG (headless: drawn offscreen)",

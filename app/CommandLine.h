@@ -16,6 +16,7 @@ struct CommandLine {
     std::string recordFile;      // where to record the pointer and key events as a script
     bool logFrames = false;      // the log file's lines start with their frame number
     bool verbose = false;        // the whole developer log on stderr, not only notices and errors
+    bool autoplay = false;       // the game plays itself through the pointer
     int width = 1280;            // --size: the window, or the headless screen (pixels)
     int height = 720;
     bool help = false;

@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     backendOptions.offscreen = !line->screenshotFile.empty();
     backendOptions.inputScript = line->inputFile;
     backendOptions.recordFile = line->recordFile;
+    backendOptions.autoplay = line->autoplay;
     backendOptions.width = line->width;
     backendOptions.height = line->height;
     Backends backends;

@@ -1,6 +1,7 @@
 #include "Backends.h"
 
 #include "Runtime.h"
+#include "autoplay/Autoplayer.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputSystem.h"
@@ -28,6 +29,7 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
         }
         out.input->addSource(&runtime.own(std::move(script)));
     }
+    if (options.autoplay) out.input->addSource(&runtime.own(std::make_unique<Autoplayer>()));
     if (options.window) out.input->addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
     if (!options.recordFile.empty()) {
         std::string whyNot;

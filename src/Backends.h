@@ -27,6 +27,8 @@ struct BackendOptions {
     std::string inputScript;
     /// Where to record the run's pointer and key events as a script (empty: nowhere).
     std::string recordFile;
+    /// The game plays itself through the pointer (src/autoplay).
+    bool autoplay = false;
 };
 
 /// The standard backends, owned by the runtime once installed.

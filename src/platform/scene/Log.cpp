@@ -30,7 +30,8 @@ void write(Level level, std::string_view line) {
     {
         std::lock_guard lock(s.mutex);
         std::string_view marker = level == Level::Error ? kErrorMarker : std::string_view{};
-        if (s.echo == Echo::Everything || (s.echo == Echo::NoticesAndErrors && level != Level::Info))
+        if (level != Level::Detail &&
+            (s.echo == Echo::Everything || (s.echo == Echo::NoticesAndErrors && level != Level::Info)))
             std::fprintf(stderr, "%.*s%.*s\n", int(marker.size()), marker.data(), int(line.size()), line.data());
         if (s.file) {
             const std::string prefix = s.filePrefix ? s.filePrefix() : std::string{};
@@ -50,6 +51,7 @@ void write(Level level, std::string_view line) {
 void info(std::string_view line) { write(Level::Info, line); }
 void notice(std::string_view line) { write(Level::Notice, line); }
 void error(std::string_view line) { write(Level::Error, line); }
+void detail(std::string_view line) { write(Level::Detail, line); }
 
 bool openFile(const std::string& path) {
     closeFile();

@@ -10,12 +10,15 @@ namespace qv {
 /// optionally a file. Tests capture it.
 namespace Log {
 /// Notice: an information line for whoever runs the game (the run's start and end), shown on
-/// a terminal that hides the rest of the information.
-enum class Level { Info, Notice, Error };
+/// a terminal that hides the rest of the information. Detail lines go to the file and the
+/// sinks but never to the terminal: one a decision of a game that plays itself would bury
+/// everything else there.
+enum class Level { Info, Notice, Error, Detail };
 
 void info(std::string_view line);
 void notice(std::string_view line);
 void error(std::string_view line);
+void detail(std::string_view line);
 
 /// Also appends every line to this file (empty path: none). Returns false when it cannot open it.
 bool openFile(const std::string& path);

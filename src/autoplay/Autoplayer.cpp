@@ -1,0 +1,332 @@
+#include "autoplay/Autoplayer.h"
+
+#include "autoplay/OnScreenButton.h"
+#include "autoplay/PullPredictor.h"
+#include "jelly/JellyObject.h"
+#include "jelly/JellyObjectPuller.h"
+#include "flow/GameManager.h"
+#include "jelly/JellyObjectSticky.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "world/LevelMaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <cstdio>
+
+namespace {
+// A button is pressed once it has stood still this long (a panel sliding in has arrived).
+constexpr int kButtonSteadyFrames = 10;
+// After pressing a button, the scene change or the panel it causes gets this long.
+constexpr int kAfterButtonFrames = 120;
+// The jelly and the camera count as at rest after this many frames without moving more than
+// this (world units a frame); a jelly on a moving platform never rests, so after the longest
+// wait the pull is made anyway.
+constexpr int kStillFrames = 12;
+constexpr float kStillDistance = 0.01f;
+constexpr int kLongestWait = 300;
+// Before a pull the screen is watched this many times, this many frames apart, so whatever
+// moves or spins shows its whole sweep.
+constexpr int kLooks = 10;
+constexpr int kFramesBetweenLooks = 6;
+// The view is read this far beyond the screen's edges (world units): what is cut by the edge.
+constexpr float kViewMargin = 0.5f;
+// The drag of a pull: frames from the press to each move and to the release.
+constexpr int kDragMoves = 3;
+constexpr int kReleaseAfter = 6;
+// A pull the game does not take (the jelly is not on the ground or stuck) is let go and
+// tried again this much later.
+constexpr int kRefusedPullFrames = 30;
+// A pull's landing is braked when the jelly, having fallen faster than this (world units a
+// frame), stops falling; it is watched for until this many frames past the predicted landing.
+constexpr float kFallingSpeed = 0.05f;
+constexpr float kStoppedFalling = -0.01f;
+constexpr int kLandingLateFrames = 60;
+// Frames a physics step takes at 1/60 s frames, for the predicted landing's frame.
+constexpr float kFramesPerStep = 1.2f;
+// A finger is kept this far inside the screen's edges (pixels).
+constexpr float kEdgePixels = 4.f;
+
+qv::RawInput pointer(qv::RawInput::Kind kind, qv::Vec2 at) {
+    qv::RawInput raw;
+    raw.kind = kind;
+    raw.id = 0;
+    raw.position = at;
+    raw.asTouch = true;  // the mouse's button and the first finger at once, as a script's pointer is
+    return raw;
+}
+
+qv::Vec2 screenOf(const qv::Camera& camera, qv::Vec2 world) {
+    const qv::Vec3 s = camera.worldToScreenPoint({world.x, world.y, 0.f});
+    return {s.x, s.y};
+}
+
+const char* endName(PullPredictor::End end) {
+    switch (end) {
+        case PullPredictor::End::Ground: return "ground";
+        case PullPredictor::End::Solid: return "solid";
+        case PullPredictor::End::Sticky: return "sticky";
+        case PullPredictor::End::Portal: return "portal";
+        case PullPredictor::End::Hazard: return "hazard";
+        case PullPredictor::End::Unseen: return "unseen";
+        case PullPredictor::End::Airborne: return "airborne";
+    }
+    return "?";
+}
+
+/// What the game's rules and the jelly's build say about every pull.
+PullPredictor::Body bodyOf(const qv::GameObject& jelly) {
+    PullPredictor::Body body;
+    const auto* centre = jelly.getComponent<qv::Rigidbody2D>();
+    const auto* puller = jelly.getComponent<JellyObjectPuller>();
+    const auto* soft = jelly.getComponent<JellyObject>();
+    const qv::Vec2 middle = jelly.transform().position().xy();
+    body.mass = centre ? centre->mass() : 1.f;
+    float rim = 0.5f * jelly.transform().lossyScale().x;
+    if (soft)
+        for (const auto& point : soft->points()) {
+            const qv::GameObject* p = point.get();
+            if (!p) continue;
+            if (const auto* rb = p->getComponent<qv::Rigidbody2D>()) body.mass += rb->mass();
+            const auto* circle = p->getComponent<qv::CircleCollider2D>();
+            const float own = circle ? circle->radius() * p->transform().lossyScale().x : 0.f;
+            rim = std::max(rim, qv::Vec2::distance(p->transform().position().xy(), middle) + own);
+        }
+    body.radius = rim;
+    if (puller) {
+        body.forceMultiplier = puller->forceMultiplier;
+        body.maxPull = puller->maxPullDistance;
+    }
+    if (const qv::PhysicsWorld* world = qv::PhysicsWorld::current())
+        body.gravity = world->gravity() * (centre ? centre->gravityScale() : 1.f);
+    body.drag = centre ? centre->drag() : 0.f;
+    body.step = qv::Time::fixedDeltaTime();
+    return body;
+}
+
+/// For the log only, never for play: the level piece whose slot holds x (pieces are named
+/// after their templates, "Thorns(Clone)"), so a run tells which piece ended each game.
+std::string pieceAt(float x) {
+    const LevelMaker* maker = qv::findObjectOfType<LevelMaker>();
+    if (!maker) return "?";
+    const qv::GameObject* nearest = nullptr;
+    for (const qv::Transform* child : maker->transform().children()) {
+        const qv::GameObject& piece = child->gameObject();
+        if (piece.destroyScheduled() || piece.name().find("(Clone)") == std::string::npos) continue;
+        if (!nearest || std::abs(piece.transform().position().x - x) < std::abs(nearest->transform().position().x - x))
+            nearest = &piece;
+    }
+    return nearest ? nearest->name() : "?";
+}
+
+/// The game-over panel's distance line as it reads, without its markup.
+std::string shownDistance() {
+    const GameManager* game = qv::findObjectOfType<GameManager>();
+    const qv::Text* line = game ? game->distanceText.get() : nullptr;
+    if (!line) return "?";
+    std::string text = line->text;
+    for (const char* tag : {"<b>", "</b>"})
+        for (auto at = text.find(tag); at != std::string::npos; at = text.find(tag)) text.erase(at, std::string(tag).size());
+    return text;
+}
+
+/// The part of the world the camera shows, and a margin.
+qv::Rect viewOf(const qv::Camera& camera) {
+    const qv::Vec3 at = camera.transform().position();
+    const float halfHeight = camera.orthographicSize + kViewMargin;
+    const float halfWidth = camera.orthographicSize * camera.aspect() + kViewMargin;
+    return {at.x - halfWidth, at.y - halfHeight, 2.f * halfWidth, 2.f * halfHeight};
+}
+}  // namespace
+
+void Autoplayer::poll(int frame, qv::InputState& into) {
+    if (!gesture_.empty()) {
+        feedDue(frame, into);
+        return;
+    }
+    if (frame < idleUntil_) return;
+    const std::string& scene = qv::SceneManager::activeSceneName();
+    if (scene == "Main") {
+        forgetJelly();
+        pressButton(frame, "Play");
+    } else if (scene == "Game") {
+        qv::GameObject* jelly = qv::findWithTag("Player");
+        const auto* look = jelly ? jelly->getComponent<qv::MeshRenderer>() : nullptr;
+        if (jelly && look && look->enabled()) {
+            lastJellyX_ = jelly->transform().position().x;
+            inGame_ = true;
+            play(frame, *jelly);
+        } else {
+            // The jelly is gone from the screen: the game is over.
+            forgetJelly();
+            if (inGame_) {
+                inGame_ = false;
+                qv::Log::detail("[autoplay] game over: " + shownDistance() + " on " + pieceAt(lastJellyX_));
+            }
+            pressButton(frame, "Restart");
+        }
+    }
+    if (!gesture_.empty()) feedDue(frame, into);
+}
+
+void Autoplayer::feedDue(int frame, qv::InputState& into) {
+    qv::GameObject* jelly = qv::findWithTag("Player");
+    if (frame == checkPullAt_) {
+        checkPullAt_ = -1;
+        if (!jelly || !pullLineShows(*jelly)) {
+            // The game did not take the press as a pull: lift the finger where it went down.
+            gesture_.clear();
+            gesture_.push_back({frame, qv::RawInput::Kind::PointerUp, pressAt_});
+            idleUntil_ = frame + refusedWait_;
+        } else if (braking_) {
+            awaitLanding_ = false;
+        }
+        braking_ = false;
+    }
+    const qv::Camera* camera = qv::Camera::main();
+    while (!gesture_.empty() && gesture_.front().frame <= frame) {
+        const Touch& t = gesture_.front();
+        const qv::Vec2 at = t.onJelly && jelly && camera ? screenOf(*camera, jelly->transform().position().xy()) : t.at;
+        into.feed(pointer(t.kind, at));
+        gesture_.pop_front();
+    }
+}
+
+void Autoplayer::pressButton(int frame, const char* label) {
+    const std::optional<qv::Vec2> at = OnScreenButton::find(label);
+    if (!at) {
+        buttonSteady_ = 0;
+        return;
+    }
+    buttonSteady_ = (buttonSteady_ > 0 && *at == buttonAt_) ? buttonSteady_ + 1 : 1;
+    buttonAt_ = *at;
+    if (buttonSteady_ < kButtonSteadyFrames) return;
+    buttonSteady_ = 0;
+    gesture_.push_back({frame, qv::RawInput::Kind::PointerDown, *at});
+    gesture_.push_back({frame + 2, qv::RawInput::Kind::PointerUp, *at});
+    idleUntil_ = frame + kAfterButtonFrames;
+    qv::Log::detail(std::string("[autoplay] press ") + label);
+}
+
+void Autoplayer::forgetJelly() {
+    stillFrames_ = 0;
+    waitedFrames_ = 0;
+    nextLook_ = 0;
+    seen_ = SeenWorld{};
+}
+
+void Autoplayer::play(int frame, qv::GameObject& jelly) {
+    qv::Camera* camera = qv::Camera::main();
+    if (!camera) return;
+    const qv::Vec3 jellyAt = jelly.transform().position();
+    const qv::Vec3 cameraAt = camera->transform().position();
+    const bool still = qv::Vec3::distance(jellyAt, lastJelly_) < kStillDistance &&
+                       qv::Vec3::distance(cameraAt, lastCamera_) < kStillDistance;
+    const float fall = jellyAt.y - lastJelly_.y;
+    lastJelly_ = jellyAt;
+    lastCamera_ = cameraAt;
+    if (awaitLanding_) {
+        fastestFall_ = std::min(fastestFall_, fall);
+        if (frame > releasedAt_ + landingFrames_ + kLandingLateFrames) awaitLanding_ = false;
+        else if (fastestFall_ < -kFallingSpeed && fall > kStoppedFalling && brake(frame, jelly, *camera)) return;
+    }
+    ++waitedFrames_;
+    if (!still && waitedFrames_ < kLongestWait) {
+        // Whatever was watched so far was watched from elsewhere.
+        stillFrames_ = 0;
+        seen_ = SeenWorld{};
+        return;
+    }
+    if (++stillFrames_ < kStillFrames && waitedFrames_ < kLongestWait) return;
+    if (seen_.looks() == 0) {
+        const auto* sticky = jelly.getComponent<JellyObjectSticky>();
+        seen_.begin(viewOf(*camera), jelly, sticky ? sticky->stickToTags : std::vector<std::string>{});
+        nextLook_ = frame;
+    }
+    if (seen_.looks() < kLooks) {
+        if (frame >= nextLook_) {
+            seen_.look();
+            nextLook_ = frame + kFramesBetweenLooks;
+        }
+        return;
+    }
+    pull(frame, jelly, *camera);
+}
+
+void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
+    const qv::Vec2 start = jelly.transform().position().xy();
+    const qv::Vec2 press = screenOf(camera, start);
+    // Something of the user interface drawn over the jelly would take the press.
+    if (qv::UiSystem::raycast(press)) {
+        forgetJelly();
+        idleUntil_ = frame + kRefusedPullFrames;
+        return;
+    }
+    const float width = static_cast<float>(camera.pixelWidth());
+    const float height = static_cast<float>(camera.pixelHeight());
+    const auto fingerReaches = [&](qv::Vec2 pull) {
+        const qv::Vec2 s = screenOf(camera, start + pull);
+        return s.x >= kEdgePixels && s.x <= width - kEdgePixels && s.y >= kEdgePixels && s.y <= height - kEdgePixels;
+    };
+    const PullPredictor predictor(bodyOf(jelly));
+    const PullChooser::Choice choice = PullChooser().choose(start, predictor, seen_, fingerReaches);
+    const qv::Vec2 release = screenOf(camera, start + choice.pull);
+
+    gesture_.push_back({frame, qv::RawInput::Kind::PointerDown, press});
+    for (int i = 1; i <= kDragMoves; ++i)
+        gesture_.push_back({frame + i, qv::RawInput::Kind::PointerMove,
+                            press + (release - press) * (static_cast<float>(i) / kDragMoves)});
+    gesture_.push_back({frame + kReleaseAfter, qv::RawInput::Kind::PointerUp, release});
+    checkPullAt_ = frame + 1;
+    refusedWait_ = kRefusedPullFrames;
+    pressAt_ = press;
+    ++pulls_;
+    // A landing on ground is braked where it comes down; a sticky wall holds by itself.
+    awaitLanding_ = choice.flight.end == PullPredictor::End::Ground;
+    releasedAt_ = frame + kReleaseAfter;
+    landingFrames_ = static_cast<int>(choice.flight.steps * kFramesPerStep);
+    fastestFall_ = 0.f;
+
+    char line[200];
+    std::snprintf(line, sizeof line, "[autoplay] pull %d from %.2f %.2f by %.2f %.2f: %s at %.2f %.2f, score %.1f",
+                  pulls_, start.x, start.y, choice.pull.x, choice.pull.y, endName(choice.flight.end), choice.flight.at.x,
+                  choice.flight.at.y, choice.score);
+    qv::Log::detail(line);
+    forgetJelly();
+    idleUntil_ = frame + kReleaseAfter + 1;
+}
+
+bool Autoplayer::brake(int frame, qv::GameObject& jelly, qv::Camera& camera) {
+    const qv::Vec2 press = screenOf(camera, jelly.transform().position().xy());
+    if (qv::UiSystem::raycast(press)) return false;
+    // Pressed and let go at once where the jelly is drawn: the release stops every body and
+    // pushes with a pull of next to nothing.
+    gesture_.push_back({frame, qv::RawInput::Kind::PointerDown, press});
+    gesture_.push_back({frame + 1, qv::RawInput::Kind::PointerUp, press, true});
+    checkPullAt_ = frame + 1;
+    refusedWait_ = 1;
+    pressAt_ = press;
+    braking_ = true;
+    qv::Log::detail("[autoplay] brake at " + std::to_string(jelly.transform().position().x));
+    return true;
+}
+
+bool Autoplayer::pullLineShows(const qv::GameObject& jelly) const {
+    const auto* puller = jelly.getComponent<JellyObjectPuller>();
+    const qv::GameObject* line = puller ? puller->lineObject() : nullptr;
+    const auto* drawn = line ? line->getComponent<qv::LineRenderer>() : nullptr;
+    return drawn && drawn->enabled();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "autoplay/PullChooser.h"
+#include "autoplay/SeenWorld.h"
+#include "platform/input/InputSource.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+
+#include <deque>
+
+namespace qv {
+class Camera;
+class GameObject;
+}  // namespace qv
+
+/// A player made of code (--autoplay): it reads the screen and plays through the pointer,
+/// exactly as a finger would. On the menu it presses Play; in a game it waits for the jelly
+/// and the camera to come to rest, watches the screen for a moment, chooses a pull on the
+/// predictor (PullChooser) and makes it: a press on the jelly, a drag, a release. After a
+/// game over it presses Restart and plays on. It sees only what the camera shows and never
+/// touches the game other than through its pointer; it keeps no clock of its own, so for a
+/// seed it plays the same game every time.
+class Autoplayer final : public qv::InputSource {
+public:
+    void poll(int frame, qv::InputState& into) override;
+
+    /// Pulls made so far (each one a press, a drag and a release on the jelly).
+    int pulls() const { return pulls_; }
+
+private:
+    struct Touch {
+        int frame;
+        qv::RawInput::Kind kind;
+        qv::Vec2 at;  // screen pixels from the bottom-left
+        bool onJelly = false;  // wherever the jelly is drawn when the event is due
+    };
+
+    void feedDue(int frame, qv::InputState& into);
+    void pressButton(int frame, const char* label);
+    void play(int frame, qv::GameObject& jelly);
+    void pull(int frame, qv::GameObject& jelly, qv::Camera& camera);
+    /// After a landing: a press on the jelly and a release where it then is, which stops it dead.
+    bool brake(int frame, qv::GameObject& jelly, qv::Camera& camera);
+    bool pullLineShows(const qv::GameObject& jelly) const;
+    void forgetJelly();
+
+    std::deque<Touch> gesture_;
+    int idleUntil_ = 0;
+    int pulls_ = 0;
+
+    // The button about to be pressed, seen in the same place this many frames running.
+    qv::Vec2 buttonAt_;
+    int buttonSteady_ = 0;
+
+    // The jelly's and the camera's drawn places at the last frame, and for how long they held.
+    qv::Vec3 lastJelly_;
+    qv::Vec3 lastCamera_;
+    int stillFrames_ = 0;
+    int waitedFrames_ = 0;
+    SeenWorld seen_;
+    int nextLook_ = 0;
+    // Where the jelly was last seen in this game, for the game-over line of the log.
+    float lastJellyX_ = 0.f;
+    bool inGame_ = false;
+    // Set between the press of a pull and the check that the game took it; a refused press is
+    // let go where it went down and tried again after refusedWait_ frames.
+    int checkPullAt_ = -1;
+    int refusedWait_ = 0;
+    bool braking_ = false;
+    qv::Vec2 pressAt_;
+    // The landing of the last pull, while it is awaited: from the release on, the jelly's fall is
+    // watched, and once it stops falling on the ground it is braked.
+    bool awaitLanding_ = false;
+    int releasedAt_ = 0;
+    int landingFrames_ = 0;
+    float fastestFall_ = 0.f;
+};

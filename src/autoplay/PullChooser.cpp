@@ -1,0 +1,108 @@
+#include "autoplay/PullChooser.h"
+
+#include "platform/math/Mathf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kPortalScore = 10000.f;
+constexpr float kHazardScore = -10000.f;
+constexpr float kUnknownScore = -5000.f;
+constexpr float kNoFootingScore = -2000.f;
+// A landing is braked as soon as it comes down (Autoplayer), yet rolls on for the few frames
+// that takes: about this far per m/s of sideways speed, perhaps half as far again.
+constexpr float kRollSecondsPerSpeed = 0.08f;
+constexpr float kRollSpread = 1.5f;
+constexpr float kMaxRoll = 3.f;
+// Hazards this close to where the jelly comes to rest count against it, the more the closer.
+constexpr float kThreatReach = 2.f;
+constexpr float kThreatWeight = 150.f;
+// An edge within the landing's slide: the jelly may go over it.
+constexpr float kEdgePenalty = 400.f;
+constexpr float kMovingPenalty = 60.f;
+// A sticky wall holds, but the next pull from it is awkward.
+constexpr float kStickyPenalty = 2.f;
+constexpr float kStarBonus = 0.5f;
+
+// The grid of pulls: launch directions measured from the ground (degrees) and strengths.
+constexpr float kFirstAngle = 8.f;
+constexpr float kLastAngle = 172.f;
+constexpr float kAngleStep = 4.f;
+constexpr float kFirstStrength = 0.8f;
+constexpr float kStrengthStep = 0.2f;
+}  // namespace
+
+PullChooser::Choice PullChooser::choose(qv::Vec2 start, const PullPredictor& predictor, const SeenWorld& seen,
+                                        const std::function<bool(qv::Vec2 pull)>& fingerReaches) const {
+    Choice best;
+    bool any = false;
+    const float maxPull = predictor.body().maxPull;
+    for (float degrees = kFirstAngle; degrees <= kLastAngle + 1e-3f; degrees += kAngleStep) {
+        const float a = degrees * qv::mathf::kDegToRad;
+        const qv::Vec2 launch{std::cos(a), std::sin(a)};
+        for (float strength = kFirstStrength; strength <= maxPull + 1e-3f; strength += kStrengthStep) {
+            // The finger goes the other way from the launch.
+            const qv::Vec2 pull = launch * -std::min(strength, maxPull);
+            if (!fingerReaches(pull)) continue;
+            const PullPredictor::Flight flight = predictor.fly(start, pull, seen);
+            const float s = score(start, flight, predictor.body(), seen);
+            if (!any || s > best.score) {
+                best = {pull, flight, s};
+                any = true;
+            }
+        }
+    }
+    return best;
+}
+
+float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, const PullPredictor::Body& body,
+                         const SeenWorld& seen) const {
+    using End = PullPredictor::End;
+    switch (flight.end) {
+        case End::Portal: return kPortalScore - static_cast<float>(flight.steps);
+        case End::Hazard: return kHazardScore + flight.at.x - start.x;
+        case End::Unseen:
+        case End::Airborne: return kUnknownScore + flight.at.x - start.x;
+        case End::Solid: return kNoFootingScore + flight.at.x - start.x;
+        case End::Sticky:
+            return flight.at.x - start.x - kStickyPenalty -
+                   threatsAround(flight.at, flight.at, body.radius, seen) + kStarBonus * flight.stars;
+        case End::Ground: break;
+    }
+    const float roll = qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);
+    const qv::Vec2 rest{flight.at.x + roll, flight.at.y};
+    const qv::Vec2 farthest{flight.at.x + roll * kRollSpread, flight.at.y};
+    float s = rest.x - start.x + kStarBonus * flight.stars;
+    s -= threatsAround(flight.at, farthest, body.radius, seen);
+    const float footY = flight.at.y - body.radius - 0.5f * SeenWorld::kCellSize;
+    const float lo = std::min(flight.at.x, farthest.x) - body.radius;
+    const float hi = std::max(flight.at.x, farthest.x) + body.radius;
+    if (!groundUnder(lo, hi, footY, seen)) s -= kEdgePenalty;
+    if (seen.at({flight.at.x, footY}) & SeenWorld::kMoving) s -= kMovingPenalty;
+    return s;
+}
+
+float PullChooser::threatsAround(qv::Vec2 from, qv::Vec2 to, float radius, const SeenWorld& seen) const {
+    // The closest hazard cell to the stretch the jelly slides over, rim included.
+    const float reach = radius + kThreatReach;
+    const float x0 = std::min(from.x, to.x) - reach, x1 = std::max(from.x, to.x) + reach;
+    const float y0 = std::min(from.y, to.y) - reach, y1 = std::max(from.y, to.y) + reach;
+    float nearest = reach;
+    for (float y = y0; y <= y1; y += SeenWorld::kCellSize)
+        for (float x = x0; x <= x1; x += SeenWorld::kCellSize) {
+            if (!(seen.at({x, y}) & SeenWorld::kHazard)) continue;
+            const float cx = qv::mathf::clamp(x, std::min(from.x, to.x), std::max(from.x, to.x));
+            const float cy = qv::mathf::clamp(y, std::min(from.y, to.y), std::max(from.y, to.y));
+            nearest = std::min(nearest, qv::Vec2::distance({x, y}, {cx, cy}));
+        }
+    // Inside the rim the jelly is already touching it.
+    const float gap = std::max(0.f, nearest - radius);
+    return gap >= kThreatReach ? 0.f : kThreatWeight * (1.f - gap / kThreatReach);
+}
+
+bool PullChooser::groundUnder(float fromX, float toX, float y, const SeenWorld& seen) const {
+    for (float x = fromX; x <= toX; x += SeenWorld::kCellSize)
+        if (!(seen.at({x, y}) & SeenWorld::kTouchable) || (seen.at({x, y}) & SeenWorld::kHazard)) return false;
+    return true;
+}

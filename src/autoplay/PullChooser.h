@@ -1,0 +1,35 @@
+#pragma once
+
+#include "autoplay/PullPredictor.h"
+#include "autoplay/SeenWorld.h"
+
+#include <functional>
+
+/// Chooses the next pull: it tries a grid of directions and strengths on the predictor and
+/// scores where each would leave the jelly. The restart portal beats everything; a landing
+/// on ground counts the metres it gains, less what threatens it there: hazards close by, an
+/// edge it could roll over, ground that moves; sticky walls count as footholds. Flights into
+/// a hazard, out of sight or on to something the jelly could not pull from again come last.
+class PullChooser {
+public:
+    struct Choice {
+        qv::Vec2 pull;  // from the centre towards the finger at the release (world units)
+        PullPredictor::Flight flight;
+        float score = 0.f;
+    };
+
+    /// Scores above this leave the jelly where it can play on with nothing close that kills.
+    static constexpr float kSafe = -100.f;
+
+    /// The best pull from start among those the player's finger can make (fingerReaches says
+    /// whether the release point for a pull lies on the screen).
+    Choice choose(qv::Vec2 start, const PullPredictor& predictor, const SeenWorld& seen,
+                  const std::function<bool(qv::Vec2 pull)>& fingerReaches) const;
+    /// How good a flight from start is (higher is better).
+    float score(qv::Vec2 start, const PullPredictor::Flight& flight, const PullPredictor::Body& body,
+                const SeenWorld& seen) const;
+
+private:
+    float threatsAround(qv::Vec2 from, qv::Vec2 to, float radius, const SeenWorld& seen) const;
+    bool groundUnder(float fromX, float toX, float y, const SeenWorld& seen) const;
+};
