@@ -2,14 +2,10 @@
 
 #include "autoplay/OnScreenButton.h"
 #include "autoplay/PullPredictor.h"
-#include "jelly/JellyObject.h"
 #include "jelly/JellyObjectPuller.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObjectSticky.h"
 #include "platform/input/InputState.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -85,36 +81,6 @@ const char* endName(PullPredictor::End end) {
         case PullPredictor::End::Airborne: return "airborne";
     }
     return "?";
-}
-
-/// What the game's rules and the jelly's build say about every pull.
-PullPredictor::Body bodyOf(const qv::GameObject& jelly) {
-    PullPredictor::Body body;
-    const auto* centre = jelly.getComponent<qv::Rigidbody2D>();
-    const auto* puller = jelly.getComponent<JellyObjectPuller>();
-    const auto* soft = jelly.getComponent<JellyObject>();
-    const qv::Vec2 middle = jelly.transform().position().xy();
-    body.mass = centre ? centre->mass() : 1.f;
-    float rim = 0.5f * jelly.transform().lossyScale().x;
-    if (soft)
-        for (const auto& point : soft->points()) {
-            const qv::GameObject* p = point.get();
-            if (!p) continue;
-            if (const auto* rb = p->getComponent<qv::Rigidbody2D>()) body.mass += rb->mass();
-            const auto* circle = p->getComponent<qv::CircleCollider2D>();
-            const float own = circle ? circle->radius() * p->transform().lossyScale().x : 0.f;
-            rim = std::max(rim, qv::Vec2::distance(p->transform().position().xy(), middle) + own);
-        }
-    body.radius = rim;
-    if (puller) {
-        body.forceMultiplier = puller->forceMultiplier;
-        body.maxPull = puller->maxPullDistance;
-    }
-    if (const qv::PhysicsWorld* world = qv::PhysicsWorld::current())
-        body.gravity = world->gravity() * (centre ? centre->gravityScale() : 1.f);
-    body.drag = centre ? centre->drag() : 0.f;
-    body.step = qv::Time::fixedDeltaTime();
-    return body;
 }
 
 /// For the log only, never for play: the level piece whose slot holds x (pieces are named
@@ -281,7 +247,7 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
         const qv::Vec2 s = screenOf(camera, start + pull);
         return s.x >= kEdgePixels && s.x <= width - kEdgePixels && s.y >= kEdgePixels && s.y <= height - kEdgePixels;
     };
-    const PullPredictor predictor(bodyOf(jelly));
+    const PullPredictor predictor(PullPredictor::bodyOf(jelly));
     const PullChooser::Choice choice = PullChooser().choose(start, predictor, seen_, fingerReaches);
     const qv::Vec2 release = screenOf(camera, start + choice.pull);
 

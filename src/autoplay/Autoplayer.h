@@ -24,6 +24,8 @@ class Autoplayer final : public qv::InputSource {
 public:
     void poll(int frame, qv::InputState& into) override;
 
+    /// A press, drag or release is under way (the pointer may be down).
+    bool gestureUnderWay() const { return !gesture_.empty(); }
     /// Pulls made so far (each one a press, a drag and a release on the jelly).
     int pulls() const { return pulls_; }
 

@@ -1,5 +1,14 @@
 #include "autoplay/PullPredictor.h"
 
+#include "jelly/JellyObject.h"
+#include "jelly/JellyObjectPuller.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -10,6 +19,35 @@ const std::array<qv::Vec2, 8> kAround = {qv::Vec2{1.f, 0.f}, {0.7071f, 0.7071f},
 // A wall's face or a ceiling is met at most this often before the flight is given up as a tangle.
 constexpr int kMaxDeflections = 3;
 }  // namespace
+
+PullPredictor::Body PullPredictor::bodyOf(const qv::GameObject& jelly) {
+    PullPredictor::Body body;
+    const auto* centre = jelly.getComponent<qv::Rigidbody2D>();
+    const auto* puller = jelly.getComponent<JellyObjectPuller>();
+    const auto* soft = jelly.getComponent<JellyObject>();
+    const qv::Vec2 middle = jelly.transform().position().xy();
+    body.mass = centre ? centre->mass() : 1.f;
+    float rim = 0.5f * jelly.transform().lossyScale().x;
+    if (soft)
+        for (const auto& point : soft->points()) {
+            const qv::GameObject* p = point.get();
+            if (!p) continue;
+            if (const auto* rb = p->getComponent<qv::Rigidbody2D>()) body.mass += rb->mass();
+            const auto* circle = p->getComponent<qv::CircleCollider2D>();
+            const float own = circle ? circle->radius() * p->transform().lossyScale().x : 0.f;
+            rim = std::max(rim, qv::Vec2::distance(p->transform().position().xy(), middle) + own);
+        }
+    body.radius = rim;
+    if (puller) {
+        body.forceMultiplier = puller->forceMultiplier;
+        body.maxPull = puller->maxPullDistance;
+    }
+    if (const qv::PhysicsWorld* world = qv::PhysicsWorld::current())
+        body.gravity = world->gravity() * (centre ? centre->gravityScale() : 1.f);
+    body.drag = centre ? centre->drag() : 0.f;
+    body.step = qv::Time::fixedDeltaTime();
+    return body;
+}
 
 qv::Vec2 PullPredictor::launchVelocity(qv::Vec2 pull) const {
     const qv::Vec2 clamped = qv::Vec2::clampMagnitude(pull, body_.maxPull);
@@ -25,6 +63,7 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
     const int steps = static_cast<int>(std::lround(maxSeconds / h));
     int deflections = 0;
     bool inStar = false;
+    std::array<bool, kAround.size()> clear{};
     for (int s = 1; s <= steps; ++s) {
         // Box2D's order: velocity from gravity and drag first, then the position.
         v = (v + body_.gravity * h) * (1.f / (1.f + h * body_.drag));
@@ -40,9 +79,12 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
         }
         std::uint8_t touched = 0;
         qv::Vec2 below{}, side{};
-        for (qv::Vec2 dir : kAround) {
+        for (std::size_t d = 0; d < kAround.size(); ++d) {
+            const qv::Vec2 dir = kAround[d];
             const std::uint8_t here = seen.at(next + dir * body_.radius) & SeenWorld::kTouchable;
-            if (!here) continue;
+            // The ground the jelly leaves from touches its rim until the rim has cleared it.
+            if (!here) clear[d] = true;
+            if (!here || !clear[d]) continue;
             touched |= here;
             if (dir.y < -0.5f) below = below + dir;
             else side = side + dir;

@@ -3,6 +3,10 @@
 #include "autoplay/SeenWorld.h"
 #include "platform/math/Vec2.h"
 
+namespace qv {
+class GameObject;
+}
+
 /// Where a pull would send the jelly, worked out the way the game moves it: the release
 /// stops every body and pushes the centre for one physics step, so the jelly as a whole
 /// leaves at force × step ÷ its whole mass, then falls under gravity slowed by the centre's
@@ -40,6 +44,10 @@ public:
         int stars = 0;      // points the centre passed through on the way
         bool fromAbove = false;  // the touch was under the jelly (a landing, not a side)
     };
+
+    /// The body of this jelly as it is now (its rim as its points stand), from its build and
+    /// the rules of its puller.
+    static Body bodyOf(const qv::GameObject& jelly);
 
     explicit PullPredictor(Body body) : body_(body) {}
     const Body& body() const { return body_; }

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
-std::filesystem::path shortLevelContent(const std::filesystem::path& folder, int pieces) {
+std::filesystem::path shortLevelContent(const std::filesystem::path& folder, int pieces,
+                                        const std::vector<std::string>& templates) {
     namespace fs = std::filesystem;
     const fs::path content = folder / "content";
     fs::copy(QUIVVLE_CONTENT_DIR, content, fs::copy_options::recursive);
@@ -16,6 +17,11 @@ std::filesystem::path shortLevelContent(const std::filesystem::path& folder, int
         for (auto& component : object["components"])
             if (component["type"] == "LevelMaker") {
                 component["fields"]["levelItemCnt"] = pieces;
+                if (!templates.empty()) {
+                    nlohmann::json items = nlohmann::json::array();
+                    for (const std::string& name : templates) items.push_back({{"asset", "level/" + name}});
+                    component["fields"]["levelItems"] = items;
+                }
                 found = true;
             }
     if (!found) throw std::runtime_error("no LevelMaker in " + maker.string());
