@@ -22,7 +22,11 @@ constexpr float kThreatWeight = 150.f;
 constexpr float kEdgePenalty = 400.f;
 constexpr float kMovingPenalty = 60.f;
 // A sticky wall holds, but the next pull from it is awkward.
-constexpr float kStickyPenalty = 2.f;
+constexpr float kStickyPenalty = 1.f;
+// A hop that gains less than this is no move at all (in front of a wall it would be made
+// again and again): anything that goes somewhere beats it.
+constexpr float kLeastGain = 1.f;
+constexpr float kNoGainPenalty = 4.f;
 constexpr float kStarBonus = 0.5f;
 
 // The grid of pulls: launch directions measured from the ground (degrees) and strengths.
@@ -74,6 +78,7 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
     const qv::Vec2 rest{flight.at.x + roll, flight.at.y};
     const qv::Vec2 farthest{flight.at.x + roll * kRollSpread, flight.at.y};
     float s = rest.x - start.x + kStarBonus * flight.stars;
+    if (std::abs(rest.x - start.x) < kLeastGain) s -= kNoGainPenalty;
     s -= threatsAround(flight.at, farthest, body.radius, seen);
     const float footY = flight.at.y - body.radius - 0.5f * SeenWorld::kCellSize;
     const float lo = std::min(flight.at.x, farthest.x) - body.radius;

@@ -1,4 +1,5 @@
 #include "support/QuivvleRun.h"
+#include "support/ShortLevel.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +169,52 @@ TEST(ReplayTest, ARecordingUnderAnyNamePlaysBack) {
         args = {"--headless", "--seed", "1", "--frames", "300", "--input", file.string(), "--data-dir", (dir / "replay").string()};
         EXPECT_EQ(runQuivvle(args, dir / "replay.err"), 0) << name << "\n" << readTextFile(dir / "replay.err");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames (the "N: " that --log-frames puts first) with at least one line holding the text.
+int framesWith(const std::vector<std::string>& lines, const std::string& text) {
+    std::set<std::string> frames;
+    for (const std::string& l : lines)
+        if (l.find(text) != std::string::npos) frames.insert(l.substr(0, l.find(':')));
+    return static_cast<int>(frames.size());
+}
+
+// A game the autoplayer plays across restart-portal passes (a short level, every level drawn
+// anew), recorded and played again from the recording alone: the same lines at the same frames
+// (the autoplayer's own decision lines aside) and the same stored files.
+TEST(ReplayTest, AnAutoplayedRunAcrossPortalPassesPlaysBackFrameForFrame) {
+    TempFolder dir;
+    const fs::path content = shortLevelContent(dir.path(), 2);
+    constexpr int kAutoplayFrames = 3000;
+    struct Run {
+        const char* name;
+        std::vector<std::string> play;
+    };
+    const Run runs[] = {{"first", {"--autoplay"}}, {"replay", {"--input", (dir / "first.input").string()}}};
+    for (const Run& r : runs) {
+        const std::string name = r.name;
+        std::vector<std::string> args = {"--headless", "--seed", "7", "--frames", std::to_string(kAutoplayFrames),
+                                         "--content", content.string(), "--record", (dir / (name + ".input")).string(),
+                                         "--data-dir", (dir / name).string(), "--log", (dir / (name + ".log")).string(),
+                                         "--log-frames"};
+        args.insert(args.end(), r.play.begin(), r.play.end());
+        ASSERT_EQ(runQuivvle(args, dir / (name + ".err")), 0) << readTextFile(dir / (name + ".err"));
+    }
+    std::vector<std::string> first = linesWithout(dir / "first.log", (dir / "first").string());
+    const std::vector<std::string> replay = linesWithout(dir / "replay.log", (dir / "replay").string());
+    // Every level is themed in the frame it is built: at the start of a game and at each pass.
+    const int games = framesWith(first, "[autoplay] press Play") + framesWith(first, "[autoplay] press Restart");
+    EXPECT_GE(framesWith(first, "applying theme:") - games, 2) << "fewer than two portal passes";
+    std::erase_if(first, [](const std::string& l) { return l.find("[autoplay]") != std::string::npos; });
+    ASSERT_GT(first.size(), 20u);
+    EXPECT_EQ(first, replay);
+    for (const char* stored : {"settings.json", "leaderboard.json"})
+        EXPECT_EQ(readTextFile(dir / "first" / stored), readTextFile(dir / "replay" / stored)) << stored;
+    EXPECT_EQ(linesWithout(dir / "first.input", "first.input"), linesWithout(dir / "replay.input", "replay.input"));
 }
 
 }  // namespace
