@@ -2,7 +2,9 @@
 # How far the autoplayer gets: every seed played headless for 36000 frames (ten minutes of game
 # time), one row per seed with the distance of each game it finished and the piece under the
 # point where that game ended, then the median and the best. The game still running when the
-# frames run out is left out of the figures (shown last, in brackets, with how far it had got).
+# frames run out is left out of the figures (shown last, in brackets, with how far it had got);
+# a game the autoplayer gave up (it came to rest where no pull can start, and restarted from
+# the pause panel) counts, marked with a star.
 #
 #   bash bench/autoplay_table.sh [build dir] [first seed] [last seed] [frames]
 #
@@ -32,12 +34,14 @@ echo "| --- | --- | --- | --- |"
 : >"$work/all"
 for seed in $(seq "$first" "$last"); do
     log="$work/$seed.log"
-    # "[autoplay] game over: 87.6m / 90.0m  on Crusher(Clone)"
-    games=$(grep -F '[autoplay] game over:' "$log" | sed -E 's/.*game over: ([0-9.]+)m .* on (.*)$/\1 \2/' || true)
-    cells=$(printf '%s\n' "$games" | awk 'NF { sub(/\(Clone\)$/, "", $2); printf "%s%s %s", (n++ ? ", " : ""), $1, $2 }')
-    # How far the unfinished game had got: the last pull's start (a pull line reads "from X Y").
-    running=$(tac "$log" | grep -m1 -E '\[autoplay\] (pull|game over)' | sed -nE 's/.* pull [0-9]+ from ([-0-9.]+) .*/\1/p' || true)
-    [[ -n "$running" ]] && cells="$cells${cells:+, }($(printf '%.1f' "$running") playing)"
+    # "[autoplay] game over: 87.6m / 90.0m  on Crusher(Clone)", or "[autoplay] stuck: 99.6m on
+    # StickyColumn(Clone)" for a game given up where no pull could start (marked with a star).
+    games=$(grep -E '\[autoplay\] (game over|stuck):' "$log" |
+            sed -E 's/.*game over: ([0-9.]+)m .* on (.*)$/\1 \2/; s/.*stuck: ([0-9.]+)m on (.*)$/\1 \2*/' || true)
+    cells=$(printf '%s\n' "$games" | awk 'NF { sub(/\(Clone\)/, "", $2); printf "%s%s %s", (n++ ? ", " : ""), $1, $2 }')
+    # How far the unfinished game had got: the distance shown at its last pull ("pull 12 at 87.3m").
+    running=$(tac "$log" | grep -m1 -E '\[autoplay\] (pull|game over|stuck)' | sed -nE 's/.* pull [0-9]+ at ([0-9.]+)m .*/\1/p' || true)
+    [[ -n "$running" ]] && cells="$cells${cells:+, }($running playing)"
     printf '%s\n' "$games" | awk 'NF { print $1 }' >"$work/seed"
     cat "$work/seed" >>"$work/all"
     best=$(sort -n "$work/seed" | tail -1)

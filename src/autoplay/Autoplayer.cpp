@@ -36,8 +36,8 @@ constexpr float kStillDistance = 0.01f;
 constexpr int kLongestWait = 300;
 // Before a pull the screen is watched this many times, this many frames apart, so whatever
 // moves or spins shows its whole sweep.
-constexpr int kLooks = 10;
-constexpr int kFramesBetweenLooks = 6;
+constexpr int kLooks = 16;
+constexpr int kFramesBetweenLooks = 8;
 // The view is read this far beyond the screen's edges (world units): what is cut by the edge.
 constexpr float kViewMargin = 0.5f;
 // The drag of a pull: frames from the press to each move and to the release.
@@ -51,8 +51,20 @@ constexpr int kRefusedPullFrames = 30;
 constexpr float kFallingSpeed = 0.05f;
 constexpr float kStoppedFalling = -0.01f;
 constexpr int kLandingLateFrames = 60;
+// A flat throw may never fall fast: once its landing is due, being back at the height it was
+// to land at will do (world units).
+constexpr float kLandedHeight = 0.25f;
 // Frames a physics step takes at 1/60 s frames, for the predicted landing's frame.
 constexpr float kFramesPerStep = 1.2f;
+// A pull that starts this much farther than any before it in the level is headway; after
+// kPatientPulls pulls without any, each further one takes a little more risk.
+constexpr float kHeadway = 2.f;
+constexpr float kNewLevelBehind = 50.f;
+constexpr int kPatientPulls = 3;
+constexpr float kBoldnessPerPull = 0.5f;
+// Pulls refused one after another before the game is given up with the pause panel's Restart.
+constexpr int kRefusalsBeforeRestart = 6;
+constexpr const char* kPauseLabel = "II";
 // A finger is kept this far inside the screen's edges (pixels).
 constexpr float kEdgePixels = 4.f;
 
@@ -109,6 +121,13 @@ std::string shownDistance() {
     return text;
 }
 
+/// The distance the game shows while it runs.
+std::string shownHud() {
+    const qv::GameObject* label = qv::find("DistanceLabel");
+    const qv::Text* shown = label ? label->getComponent<qv::Text>() : nullptr;
+    return shown ? shown->text : "?";
+}
+
 /// The part of the world the camera shows, and a margin.
 qv::Rect viewOf(const qv::Camera& camera) {
     const qv::Vec3 at = camera.transform().position();
@@ -125,19 +144,34 @@ void Autoplayer::poll(int frame, qv::InputState& into) {
     }
     if (frame < idleUntil_) return;
     const std::string& scene = qv::SceneManager::activeSceneName();
+    if (scene != "Game") refusedPulls_ = 0;
     if (scene == "Main") {
         forgetJelly();
         pressButton(frame, "Play");
     } else if (scene == "Game") {
         qv::GameObject* jelly = qv::findWithTag("Player");
         const auto* look = jelly ? jelly->getComponent<qv::MeshRenderer>() : nullptr;
-        if (jelly && look && look->enabled()) {
+        if (jelly && look && look->enabled() && refusedPulls_ >= kRefusalsBeforeRestart) {
+            // Come to rest where no pull can start (on top of a wall it failed to stick to): a
+            // player would pause and restart.
+            if (inGame_) {
+                inGame_ = false;
+                qv::Log::detail("[autoplay] stuck: " + shownHud() + " on " + pieceAt(lastJellyX_));
+            }
+            if (!OnScreenButton::find("Restart")) {
+                pressButton(frame, kPauseLabel);
+            } else {
+                pressButton(frame, "Restart");
+                if (!gesture_.empty()) refusedPulls_ = 0;
+            }
+        } else if (jelly && look && look->enabled()) {
             lastJellyX_ = jelly->transform().position().x;
             inGame_ = true;
             play(frame, *jelly);
         } else {
             // The jelly is gone from the screen: the game is over.
             forgetJelly();
+            refusedPulls_ = 0;
             if (inGame_) {
                 inGame_ = false;
                 qv::Log::detail("[autoplay] game over: " + shownDistance() + " on " + pieceAt(lastJellyX_));
@@ -157,8 +191,11 @@ void Autoplayer::feedDue(int frame, qv::InputState& into) {
             gesture_.clear();
             gesture_.push_back({frame, qv::RawInput::Kind::PointerUp, pressAt_});
             idleUntil_ = frame + refusedWait_;
+            if (!braking_) ++refusedPulls_;
         } else if (braking_) {
             awaitLanding_ = false;
+        } else {
+            refusedPulls_ = 0;
         }
         braking_ = false;
     }
@@ -207,7 +244,10 @@ void Autoplayer::play(int frame, qv::GameObject& jelly) {
     if (awaitLanding_) {
         fastestFall_ = std::min(fastestFall_, fall);
         if (frame > releasedAt_ + landingFrames_ + kLandingLateFrames) awaitLanding_ = false;
-        else if (fastestFall_ < -kFallingSpeed && fall > kStoppedFalling && brake(frame, jelly, *camera)) return;
+        else if (((fastestFall_ < -kFallingSpeed && fall > kStoppedFalling) ||
+                  (frame >= releasedAt_ + landingFrames_ && std::abs(jellyAt.y - landingY_) < kLandedHeight)) &&
+                 brake(frame, jelly, *camera))
+            return;
     }
     ++waitedFrames_;
     if (!still && waitedFrames_ < kLongestWait) {
@@ -248,8 +288,20 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
         return s.x >= kEdgePixels && s.x <= width - kEdgePixels && s.y >= kEdgePixels && s.y <= height - kEdgePixels;
     };
     const PullPredictor predictor(PullPredictor::bodyOf(jelly));
-    const PullChooser::Choice choice = PullChooser().choose(start, predictor, seen_, fingerReaches);
+    // Headway: the farthest start of this level so far; a start far behind it is a new level.
+    if (start.x < farthest_ - kNewLevelBehind || start.x > farthest_ + kHeadway) {
+        farthest_ = start.x;
+        pullsWithoutHeadway_ = 0;
+        tried_.clear();
+    } else {
+        ++pullsWithoutHeadway_;
+    }
+    PullChooser chooser;
+    chooser.tried = tried_;
+    chooser.caution = 1.f / (1.f + kBoldnessPerPull * static_cast<float>(std::max(0, pullsWithoutHeadway_ - kPatientPulls)));
+    const PullChooser::Choice choice = chooser.choose(start, predictor, seen_, fingerReaches);
     const qv::Vec2 release = screenOf(camera, start + choice.pull);
+    tried_.push_back({start, choice.pull});
 
     gesture_.push_back({frame, qv::RawInput::Kind::PointerDown, press});
     for (int i = 1; i <= kDragMoves; ++i)
@@ -264,12 +316,14 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
     awaitLanding_ = choice.flight.end == PullPredictor::End::Ground;
     releasedAt_ = frame + kReleaseAfter;
     landingFrames_ = static_cast<int>(choice.flight.steps * kFramesPerStep);
+    landingY_ = choice.flight.at.y;
     fastestFall_ = 0.f;
 
-    char line[200];
-    std::snprintf(line, sizeof line, "[autoplay] pull %d from %.2f %.2f by %.2f %.2f: %s at %.2f %.2f, score %.1f",
-                  pulls_, start.x, start.y, choice.pull.x, choice.pull.y, endName(choice.flight.end), choice.flight.at.x,
-                  choice.flight.at.y, choice.score);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "[autoplay] pull %d at %s from %.2f %.2f by %.2f %.2f: %s at %.2f %.2f, score %.1f, caution %.2f",
+                  pulls_, shownHud().c_str(), start.x, start.y, choice.pull.x, choice.pull.y,
+                  endName(choice.flight.end), choice.flight.at.x, choice.flight.at.y, choice.score, chooser.caution);
     qv::Log::detail(line);
     forgetJelly();
     idleUntil_ = frame + kReleaseAfter + 1;

@@ -61,6 +61,10 @@ private:
     int waitedFrames_ = 0;
     SeenWorld seen_;
     int nextLook_ = 0;
+    // The farthest a pull has started from in this level, and the pulls since it was passed.
+    float farthest_ = 0.f;
+    int pullsWithoutHeadway_ = 0;
+    std::vector<PullChooser::Tried> tried_;
     // Where the jelly was last seen in this game, for the game-over line of the log.
     float lastJellyX_ = 0.f;
     bool inGame_ = false;
@@ -68,6 +72,7 @@ private:
     // let go where it went down and tried again after refusedWait_ frames.
     int checkPullAt_ = -1;
     int refusedWait_ = 0;
+    int refusedPulls_ = 0;
     bool braking_ = false;
     qv::Vec2 pressAt_;
     // The landing of the last pull, while it is awaited: from the release on, the jelly's fall is
@@ -75,5 +80,6 @@ private:
     bool awaitLanding_ = false;
     int releasedAt_ = 0;
     int landingFrames_ = 0;
+    float landingY_ = 0.f;
     float fastestFall_ = 0.f;
 };

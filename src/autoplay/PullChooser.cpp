@@ -15,19 +15,33 @@ constexpr float kNoFootingScore = -2000.f;
 constexpr float kRollSecondsPerSpeed = 0.08f;
 constexpr float kRollSpread = 1.5f;
 constexpr float kMaxRoll = 3.f;
-// Hazards this close to where the jelly comes to rest count against it, the more the closer.
-constexpr float kThreatReach = 2.f;
-constexpr float kThreatWeight = 150.f;
+// A fast landing that is braked late rolls far: a little against it per m/s sideways.
+constexpr float kSpeedRisk = 0.3f;
+// Hazards this close to where the jelly comes to rest count against it, the more the closer;
+// closer than kTooClose to the rim it would be a coin toss (the landing is braked where it
+// comes down, which the predictor places within a few tenths of a metre).
+constexpr float kThreatReach = 1.5f;
+constexpr float kThreatWeight = 20.f;
+constexpr float kTooClose = 0.35f;
+constexpr float kTooClosePenalty = 300.f;
 // An edge within the landing's slide: the jelly may go over it.
 constexpr float kEdgePenalty = 400.f;
 constexpr float kMovingPenalty = 60.f;
+// Ground with something deadly not far under it is a thin bridge: a ferry over a pit, the
+// floor under a crusher's teeth.
+constexpr float kBridgeDepth = 3.5f;
+constexpr float kOverHazardPenalty = 200.f;
 // A sticky wall holds, but the next pull from it is awkward.
 constexpr float kStickyPenalty = 1.f;
+constexpr float kSoonestStick = 0.35f;
 // A hop that gains less than this is no move at all (in front of a wall it would be made
 // again and again): anything that goes somewhere beats it.
 constexpr float kLeastGain = 1.f;
 constexpr float kNoGainPenalty = 4.f;
 constexpr float kStarBonus = 0.5f;
+constexpr float kSamePlace = 0.4f;
+constexpr float kSamePull = 0.5f;
+constexpr float kRepeatPenalty = 3.f;
 
 // The grid of pulls: launch directions measured from the ground (degrees) and strengths.
 constexpr float kFirstAngle = 8.f;
@@ -50,7 +64,10 @@ PullChooser::Choice PullChooser::choose(qv::Vec2 start, const PullPredictor& pre
             const qv::Vec2 pull = launch * -std::min(strength, maxPull);
             if (!fingerReaches(pull)) continue;
             const PullPredictor::Flight flight = predictor.fly(start, pull, seen);
-            const float s = score(start, flight, predictor.body(), seen);
+            float s = score(start, flight, predictor.body(), seen);
+            for (const Tried& t : tried)
+                if (qv::Vec2::distance(t.start, start) < kSamePlace && qv::Vec2::distance(t.pull, pull) < kSamePull)
+                    s -= kRepeatPenalty;
             if (!any || s > best.score) {
                 best = {pull, flight, s};
                 any = true;
@@ -70,21 +87,26 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
         case End::Airborne: return kUnknownScore + flight.at.x - start.x;
         case End::Solid: return kNoFootingScore + flight.at.x - start.x;
         case End::Sticky:
-            return flight.at.x - start.x - kStickyPenalty -
-                   threatsAround(flight.at, flight.at, body.radius, seen) + kStarBonus * flight.stars;
+            // Too soon after the release the wall does not take hold (the jelly only sticks a
+            // moment after it was freed), and it may come to rest where it cannot pull again.
+            if (static_cast<float>(flight.steps) * body.step < kSoonestStick)
+                return kNoFootingScore + flight.at.x - start.x;
+            return flight.at.x - start.x - kStickyPenalty - threatsAround(flight.at, flight.at, body.radius, seen) +
+                   kStarBonus * flight.stars - (flight.crossesMoving ? kMovingPenalty * caution : 0.f);
         case End::Ground: break;
     }
     const float roll = qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);
     const qv::Vec2 rest{flight.at.x + roll, flight.at.y};
     const qv::Vec2 farthest{flight.at.x + roll * kRollSpread, flight.at.y};
-    float s = rest.x - start.x + kStarBonus * flight.stars;
+    float s = rest.x - start.x + kStarBonus * flight.stars - kSpeedRisk * std::abs(flight.velocity.x);
     if (std::abs(rest.x - start.x) < kLeastGain) s -= kNoGainPenalty;
     s -= threatsAround(flight.at, farthest, body.radius, seen);
     const float footY = flight.at.y - body.radius - 0.5f * SeenWorld::kCellSize;
     const float lo = std::min(flight.at.x, farthest.x) - body.radius;
     const float hi = std::max(flight.at.x, farthest.x) + body.radius;
-    if (!groundUnder(lo, hi, footY, seen)) s -= kEdgePenalty;
-    if (seen.at({flight.at.x, footY}) & SeenWorld::kMoving) s -= kMovingPenalty;
+    if (!groundUnder(lo, hi, footY, seen)) s -= kEdgePenalty * caution;
+    if (flight.crossesMoving || (seen.at({flight.at.x, footY}) & SeenWorld::kMoving)) s -= kMovingPenalty * caution;
+    if (hazardBelow(flight.at.x, footY, seen)) s -= kOverHazardPenalty * caution;
     return s;
 }
 
@@ -103,7 +125,14 @@ float PullChooser::threatsAround(qv::Vec2 from, qv::Vec2 to, float radius, const
         }
     // Inside the rim the jelly is already touching it.
     const float gap = std::max(0.f, nearest - radius);
-    return gap >= kThreatReach ? 0.f : kThreatWeight * (1.f - gap / kThreatReach);
+    if (gap < kTooClose) return kTooClosePenalty * caution;
+    return gap >= kThreatReach ? 0.f : kThreatWeight * caution * (1.f - gap / kThreatReach);
+}
+
+bool PullChooser::hazardBelow(float x, float y, const SeenWorld& seen) const {
+    for (float below = 0.f; below <= kBridgeDepth; below += SeenWorld::kCellSize)
+        if (seen.at({x, y - below}) & SeenWorld::kHazard) return true;
+    return false;
 }
 
 bool PullChooser::groundUnder(float fromX, float toX, float y, const SeenWorld& seen) const {

@@ -4,6 +4,7 @@
 #include "autoplay/SeenWorld.h"
 
 #include <functional>
+#include <vector>
 
 /// Chooses the next pull: it tries a grid of directions and strengths on the predictor and
 /// scores where each would leave the jelly. The restart portal beats everything; a landing
@@ -17,6 +18,18 @@ public:
         PullPredictor::Flight flight;
         float score = 0.f;
     };
+
+    /// How much the threats around a landing count, from 1 (fully) down: a player who has
+    /// made no headway for a while takes a chance.
+    float caution = 1.f;
+
+    /// Pulls already made in this level that did not lead on: the same pull again from about
+    /// the same place counts against itself, so a player stuck in a loop tries something else.
+    struct Tried {
+        qv::Vec2 start;
+        qv::Vec2 pull;
+    };
+    std::vector<Tried> tried;
 
     /// Scores above this leave the jelly where it can play on with nothing close that kills.
     static constexpr float kSafe = -100.f;
@@ -32,4 +45,5 @@ public:
 private:
     float threatsAround(qv::Vec2 from, qv::Vec2 to, float radius, const SeenWorld& seen) const;
     bool groundUnder(float fromX, float toX, float y, const SeenWorld& seen) const;
+    bool hazardBelow(float x, float y, const SeenWorld& seen) const;
 };

@@ -18,6 +18,7 @@ const std::array<qv::Vec2, 8> kAround = {qv::Vec2{1.f, 0.f}, {0.7071f, 0.7071f},
                                          {-1.f, 0.f}, {-0.7071f, -0.7071f}, {0.f, -1.f}, {0.7071f, -0.7071f}};
 // A wall's face or a ceiling is met at most this often before the flight is given up as a tangle.
 constexpr int kMaxDeflections = 3;
+constexpr float kLeavingSlack = 0.25f;
 }  // namespace
 
 PullPredictor::Body PullPredictor::bodyOf(const qv::GameObject& jelly) {
@@ -81,9 +82,13 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
         qv::Vec2 below{}, side{};
         for (std::size_t d = 0; d < kAround.size(); ++d) {
             const qv::Vec2 dir = kAround[d];
-            const std::uint8_t here = seen.at(next + dir * body_.radius) & SeenWorld::kTouchable;
-            // The ground the jelly leaves from touches its rim until the rim has cleared it.
-            if (!here) clear[d] = true;
+            const std::uint8_t cell = seen.at(next + dir * body_.radius);
+            if (cell & SeenWorld::kMoving) f.crossesMoving = true;
+            const std::uint8_t here = cell & SeenWorld::kTouchable;
+            // What the jelly leaves from touches its rim until the rim is well clear of it (the
+            // resting rim is squashed against it, so it is looked for a little further out).
+            if (!clear[d] && !(seen.at(next + dir * (body_.radius + kLeavingSlack)) & SeenWorld::kTouchable))
+                clear[d] = true;
             if (!here || !clear[d]) continue;
             touched |= here;
             if (dir.y < -0.5f) below = below + dir;
@@ -103,7 +108,10 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
         f.fromAbove = below.sqrMagnitude() > 0.f;
         if (touched & SeenWorld::kHazard) f.end = End::Hazard;
         else if (touched & SeenWorld::kPortal) f.end = End::Portal;
-        else if (touched & SeenWorld::kSticky) f.end = End::Sticky;
+        // A wall holds only a jelly that meets it afresh: one that never let go of what it
+        // left from slides along it.
+        else if ((touched & SeenWorld::kSticky) && std::all_of(clear.begin(), clear.end(), [](bool c) { return c; }))
+            f.end = End::Sticky;
         else if (f.fromAbove) f.end = (touched & SeenWorld::kGround) ? End::Ground : End::Solid;
         else if (++deflections > kMaxDeflections) f.end = End::Solid;
         else {

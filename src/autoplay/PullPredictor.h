@@ -43,6 +43,7 @@ public:
         int steps = 0;
         int stars = 0;      // points the centre passed through on the way
         bool fromAbove = false;  // the touch was under the jelly (a landing, not a side)
+        bool crossesMoving = false;  // the rim passed where something was seen moving
     };
 
     /// The body of this jelly as it is now (its rim as its points stand), from its build and

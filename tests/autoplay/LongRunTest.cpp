@@ -39,9 +39,14 @@
 
 namespace {
 std::atomic<long long> allocations{0};
+// The game's allocations are counted, not the autoplayer's own (it looks at the whole screen
+// before each pull, and passes differ in how many pulls they take).
+std::atomic<bool> counting{true};
 }  // namespace
 
-void noteAllocation() { allocations.fetch_add(1, std::memory_order_relaxed); }
+void noteAllocation() {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -52,8 +57,13 @@ constexpr int kMaxFrames = 20000;
 class HandOver final : public qv::InputSource {
 public:
     void poll(int frame, qv::InputState& into) override {
-        if (autoplaying) autoplayer.poll(frame, into);
-        else queued.poll(frame, into);
+        if (!autoplaying) {
+            queued.poll(frame, into);
+            return;
+        }
+        counting = false;
+        autoplayer.poll(frame, into);
+        counting = true;
     }
     Autoplayer autoplayer;
     QueuedInput queued;
