@@ -36,8 +36,10 @@ constexpr float kStillDistance = 0.01f;
 constexpr int kLongestWait = 300;
 // Before a pull the screen is watched this many times, this many frames apart, so whatever
 // moves or spins shows its whole sweep.
-constexpr int kLooks = 16;
-constexpr int kFramesBetweenLooks = 8;
+constexpr int kLooks = 12;
+constexpr int kFramesBetweenLooks = 6;
+// Something deadly that moves is watched for longer, a crusher's whole cycle (6 s).
+constexpr int kLooksAtMovingHazards = 60;
 // The view is read this far beyond the screen's edges (world units): what is cut by the edge.
 constexpr float kViewMargin = 0.5f;
 // The drag of a pull: frames from the press to each move and to the release.
@@ -51,17 +53,19 @@ constexpr int kRefusedPullFrames = 30;
 constexpr float kFallingSpeed = 0.05f;
 constexpr float kStoppedFalling = -0.01f;
 constexpr int kLandingLateFrames = 60;
-// A flat throw may never fall fast: once its landing is due, being back at the height it was
-// to land at will do (world units).
-constexpr float kLandedHeight = 0.25f;
+// Only a landing where it was foreseen is braked (world units): one that went elsewhere (over
+// a wall's top it failed to stick to) is left to roll on. A flat throw may never fall fast:
+// once its landing is due, being there will do.
+constexpr float kBrakeReach = 1.5f;
+constexpr float kLandedHeight = 0.35f;
 // Frames a physics step takes at 1/60 s frames, for the predicted landing's frame.
 constexpr float kFramesPerStep = 1.2f;
 // A pull that starts this much farther than any before it in the level is headway; after
 // kPatientPulls pulls without any, each further one takes a little more risk.
 constexpr float kHeadway = 2.f;
 constexpr float kNewLevelBehind = 50.f;
-constexpr int kPatientPulls = 3;
-constexpr float kBoldnessPerPull = 0.5f;
+constexpr int kPatientPulls = 2;
+constexpr float kBoldnessPerPull = 1.f;
 // Pulls refused one after another before the game is given up with the pause panel's Restart.
 constexpr int kRefusalsBeforeRestart = 6;
 constexpr const char* kPauseLabel = "II";
@@ -244,8 +248,8 @@ void Autoplayer::play(int frame, qv::GameObject& jelly) {
     if (awaitLanding_) {
         fastestFall_ = std::min(fastestFall_, fall);
         if (frame > releasedAt_ + landingFrames_ + kLandingLateFrames) awaitLanding_ = false;
-        else if (((fastestFall_ < -kFallingSpeed && fall > kStoppedFalling) ||
-                  (frame >= releasedAt_ + landingFrames_ && std::abs(jellyAt.y - landingY_) < kLandedHeight)) &&
+        else if (std::abs(jellyAt.x - landing_.x) < kBrakeReach && std::abs(jellyAt.y - landing_.y) < kLandedHeight &&
+                 ((fastestFall_ < -kFallingSpeed && fall > kStoppedFalling) || frame >= releasedAt_ + landingFrames_) &&
                  brake(frame, jelly, *camera))
             return;
     }
@@ -262,7 +266,7 @@ void Autoplayer::play(int frame, qv::GameObject& jelly) {
         seen_.begin(viewOf(*camera), jelly, sticky ? sticky->stickToTags : std::vector<std::string>{});
         nextLook_ = frame;
     }
-    if (seen_.looks() < kLooks) {
+    if (seen_.looks() < kLooks || (seen_.looks() < kLooksAtMovingHazards && seen_.sawMovingHazard())) {
         if (frame >= nextLook_) {
             seen_.look();
             nextLook_ = frame + kFramesBetweenLooks;
@@ -316,7 +320,7 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
     awaitLanding_ = choice.flight.end == PullPredictor::End::Ground;
     releasedAt_ = frame + kReleaseAfter;
     landingFrames_ = static_cast<int>(choice.flight.steps * kFramesPerStep);
-    landingY_ = choice.flight.at.y;
+    landing_ = choice.flight.at;
     fastestFall_ = 0.f;
 
     char line[256];

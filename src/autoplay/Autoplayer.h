@@ -80,6 +80,6 @@ private:
     bool awaitLanding_ = false;
     int releasedAt_ = 0;
     int landingFrames_ = 0;
-    float landingY_ = 0.f;
+    qv::Vec2 landing_;
     float fastestFall_ = 0.f;
 };

@@ -24,6 +24,7 @@ constexpr float kThreatReach = 1.5f;
 constexpr float kThreatWeight = 20.f;
 constexpr float kTooClose = 0.35f;
 constexpr float kTooClosePenalty = 300.f;
+constexpr float kTooCloseMoving = 1.f;
 // An edge within the landing's slide: the jelly may go over it.
 constexpr float kEdgePenalty = 400.f;
 constexpr float kMovingPenalty = 60.f;
@@ -31,9 +32,11 @@ constexpr float kMovingPenalty = 60.f;
 // floor under a crusher's teeth.
 constexpr float kBridgeDepth = 3.5f;
 constexpr float kOverHazardPenalty = 200.f;
-// A sticky wall holds, but the next pull from it is awkward.
-constexpr float kStickyPenalty = 1.f;
+// A sticky wall is a foothold worth a little more than its metres: from it the jelly can go
+// up and over what stands in the way.
+constexpr float kStickyPenalty = -2.f;
 constexpr float kSoonestStick = 0.35f;
+constexpr float kNewFoothold = 1.5f;
 // A hop that gains less than this is no move at all (in front of a wall it would be made
 // again and again): anything that goes somewhere beats it.
 constexpr float kLeastGain = 1.f;
@@ -89,7 +92,9 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
         case End::Sticky:
             // Too soon after the release the wall does not take hold (the jelly only sticks a
             // moment after it was freed), and it may come to rest where it cannot pull again.
-            if (static_cast<float>(flight.steps) * body.step < kSoonestStick)
+            // Nor does a hop along the wall the jelly stands on: its soft rim never lets go.
+            if (static_cast<float>(flight.steps) * body.step < kSoonestStick ||
+                qv::Vec2::distance(flight.at, start) < kNewFoothold)
                 return kNoFootingScore + flight.at.x - start.x;
             return flight.at.x - start.x - kStickyPenalty - threatsAround(flight.at, flight.at, body.radius, seen) +
                    kStarBonus * flight.stars - (flight.crossesMoving ? kMovingPenalty * caution : 0.f);
@@ -99,7 +104,8 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
     const qv::Vec2 rest{flight.at.x + roll, flight.at.y};
     const qv::Vec2 farthest{flight.at.x + roll * kRollSpread, flight.at.y};
     float s = rest.x - start.x + kStarBonus * flight.stars - kSpeedRisk * std::abs(flight.velocity.x);
-    if (std::abs(rest.x - start.x) < kLeastGain) s -= kNoGainPenalty;
+    // The longer the jelly has made no headway, the less staying put is worth.
+    if (std::abs(rest.x - start.x) < kLeastGain) s -= kNoGainPenalty / std::max(caution, 0.05f);
     s -= threatsAround(flight.at, farthest, body.radius, seen);
     const float footY = flight.at.y - body.radius - 0.5f * SeenWorld::kCellSize;
     const float lo = std::min(flight.at.x, farthest.x) - body.radius;
@@ -115,17 +121,21 @@ float PullChooser::threatsAround(qv::Vec2 from, qv::Vec2 to, float radius, const
     const float reach = radius + kThreatReach;
     const float x0 = std::min(from.x, to.x) - reach, x1 = std::max(from.x, to.x) + reach;
     const float y0 = std::min(from.y, to.y) - reach, y1 = std::max(from.y, to.y) + reach;
-    float nearest = reach;
+    float nearest = reach, nearestMoving = reach;
     for (float y = y0; y <= y1; y += SeenWorld::kCellSize)
         for (float x = x0; x <= x1; x += SeenWorld::kCellSize) {
-            if (!(seen.at({x, y}) & SeenWorld::kHazard)) continue;
+            const std::uint8_t cell = seen.at({x, y});
+            if (!(cell & SeenWorld::kHazard)) continue;
             const float cx = qv::mathf::clamp(x, std::min(from.x, to.x), std::max(from.x, to.x));
             const float cy = qv::mathf::clamp(y, std::min(from.y, to.y), std::max(from.y, to.y));
-            nearest = std::min(nearest, qv::Vec2::distance({x, y}, {cx, cy}));
+            const float d = qv::Vec2::distance({x, y}, {cx, cy});
+            nearest = std::min(nearest, d);
+            if (cell & SeenWorld::kMoving) nearestMoving = std::min(nearestMoving, d);
         }
-    // Inside the rim the jelly is already touching it.
+    // Inside the rim the jelly is already touching it. A landing squashes and springs back up,
+    // so what sweeps past overhead needs a wider berth.
     const float gap = std::max(0.f, nearest - radius);
-    if (gap < kTooClose) return kTooClosePenalty * caution;
+    if (gap < kTooClose || nearestMoving - radius < kTooCloseMoving) return kTooClosePenalty * caution;
     return gap >= kThreatReach ? 0.f : kThreatWeight * caution * (1.f - gap / kThreatReach);
 }
 

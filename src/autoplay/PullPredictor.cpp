@@ -19,6 +19,8 @@ const std::array<qv::Vec2, 8> kAround = {qv::Vec2{1.f, 0.f}, {0.7071f, 0.7071f},
 // A wall's face or a ceiling is met at most this often before the flight is given up as a tangle.
 constexpr int kMaxDeflections = 3;
 constexpr float kLeavingSlack = 0.25f;
+// Physics steps a launch has to lift the jelly's underside off what it stood on.
+constexpr int kLiftOffSteps = 6;
 }  // namespace
 
 PullPredictor::Body PullPredictor::bodyOf(const qv::GameObject& jelly) {
@@ -99,6 +101,15 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
         const bool star = (centre & SeenWorld::kStar) != 0;
         if (star && !inStar) ++f.stars;
         inStar = star;
+        // A throw that never lifts its underside clear of the ground skims and rolls along it:
+        // it has come down where it started.
+        if (s == kLiftOffSteps && !(clear[5] && clear[6] && clear[7])) {
+            f.end = End::Ground;
+            f.at = next;
+            f.velocity = v;
+            f.fromAbove = true;
+            return f;
+        }
         if (!touched) {
             p = next;
             continue;

@@ -31,6 +31,10 @@ void SeenWorld::look() {
     ++looks_;
 }
 
+bool SeenWorld::sawMovingHazard() const {
+    return std::any_of(seen_.begin(), seen_.end(), [](std::uint8_t c) { return (c & (kHazard | kMoving)) == (kHazard | kMoving); });
+}
+
 std::uint8_t SeenWorld::at(qv::Vec2 world) const {
     if (!covers(world) || seen_.empty()) return 0;
     const int column = std::min(columns_ - 1, static_cast<int>((world.x - area_.x) / kCellSize));

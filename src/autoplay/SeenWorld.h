@@ -37,6 +37,8 @@ public:
     /// Looks at every cell once more.
     void look();
     int looks() const { return looks_; }
+    /// Something deadly was seen to move: it is worth watching it go its whole way.
+    bool sawMovingHazard() const;
 
     qv::Rect area() const { return area_; }
     bool covers(qv::Vec2 world) const { return area_.contains(world); }
