@@ -32,6 +32,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (
 echo "| seed | games: distance (m) on the piece that ended it | median | best |"
 echo "| --- | --- | --- | --- |"
 : >"$work/all"
+: >"$work/unfinished"
 for seed in $(seq "$first" "$last"); do
     log="$work/$seed.log"
     # "[autoplay] game over: 87.6m / 90.0m  on Crusher(Clone)", or "[autoplay] stuck: 99.6m on
@@ -41,13 +42,15 @@ for seed in $(seq "$first" "$last"); do
     cells=$(printf '%s\n' "$games" | awk 'NF { sub(/\(Clone\)/, "", $2); printf "%s%s %s", (n++ ? ", " : ""), $1, $2 }')
     # How far the unfinished game had got: the distance shown at its last pull ("pull 12 at 87.3m").
     running=$(tac "$log" | grep -m1 -E '\[autoplay\] (pull|game over|stuck)' | sed -nE 's/.* pull [0-9]+ at ([0-9.]+)m .*/\1/p' || true)
-    [[ -n "$running" ]] && cells="$cells${cells:+, }($running playing)"
+    [[ -n "$running" ]] && cells="$cells${cells:+, }($running playing)" && echo "$running" >>"$work/unfinished"
     printf '%s\n' "$games" | awk 'NF { print $1 }' >"$work/seed"
     cat "$work/seed" >>"$work/all"
     best=$(sort -n "$work/seed" | tail -1)
     echo "| $seed | $cells | $(median <"$work/seed") | ${best:--} |"
 done
 passes=$(awk '$1 >= 369 { n++ } END { print n + 0 }' "$work/all")
+late=$(awk '$1 >= 369 { n++ } END { print n + 0 }' "$work/unfinished")
 echo
 echo "$(wc -l <"$work/all") games over seeds $first to $last: median $(median <"$work/all") m," \
-     "best $(sort -n "$work/all" | tail -1) m; $passes of them passed the restart portal (369 m)."
+     "best $(sort -n "$work/all" | tail -1) m; $passes of them passed the restart portal (369 m)," \
+     "and $late of the $(wc -l <"$work/unfinished") games still running at the end had passed it."

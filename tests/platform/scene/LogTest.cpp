@@ -41,6 +41,23 @@ TEST(Log, FileHasEveryLineWhileStillOpen) {
     Log::closeFile();
 }
 
+TEST(Log, DetailLinesReachTheFileAndSinksButNeverTheTerminal) {
+    TempFolder folder;
+    auto path = folder / "quivvle.log";
+    ASSERT_TRUE(Log::openFile(path.string()));
+    Log::Capture capture;
+    Log::setEcho(Log::Echo::Everything);  // the test program keeps quiet; this test wants the terminal
+    testing::internal::CaptureStderr();
+    Log::info("[test] said");
+    Log::detail("[test] a decision");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    Log::setEcho(Log::Echo::Nothing);
+    Log::closeFile();
+    EXPECT_EQ(terminal, "[test] said\n");
+    EXPECT_EQ(readAll(path), "[test] said\n[test] a decision\n");
+    EXPECT_EQ(capture.text(), "[test] said\n[test] a decision\n");
+}
+
 TEST(Log, AnUnwritablePathIsRefused) {
     EXPECT_FALSE(Log::openFile("/nonexistent-dir/quivvle.log"));
     Log::info("still fine");
