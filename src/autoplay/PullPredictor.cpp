@@ -4,6 +4,7 @@
 #include "jelly/JellyObjectPuller.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -45,7 +46,7 @@ PullPredictor::Body PullPredictor::bodyOf(const qv::GameObject& jelly) {
         body.forceMultiplier = puller->forceMultiplier;
         body.maxPull = puller->maxPullDistance;
     }
-    if (const qv::PhysicsWorld* world = qv::PhysicsWorld::current())
+    if (const qv::PhysicsWorld* world = qv::Engine::find<qv::PhysicsWorld>())
         body.gravity = world->gravity() * (centre ? centre->gravityScale() : 1.f);
     body.drag = centre ? centre->drag() : 0.f;
     body.step = qv::Time::fixedDeltaTime();
