@@ -2,9 +2,11 @@
 
 #include "BrowserShareService.h"
 #include "Runtime.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Log.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace {
 
@@ -12,6 +14,8 @@ namespace {
 Runtime* running = nullptr;
 
 void frame() {
+    // Read every frame: the page may move to another screen, or the player zoom it.
+    qv::Screen::setPixelRatio(static_cast<float>(emscripten_get_device_pixel_ratio()));
     running->engine().frame();
     if (!running->engine().quitRequested()) return;
     emscripten_cancel_main_loop();

@@ -6,9 +6,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/VerticalLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ namespace {
 
 struct ScreenSize {
     int width, height;
+    float pixelRatio = 0.f;  // 0: a desktop window, which does not say
 };
 
 // Windows of landscape phones and tablets from 16:9 to 21:9 and 4:3, small and large, phones
@@ -30,12 +33,23 @@ const ScreenSize kWindows[] = {
     {720, 1280}, {1080, 2400}, {1536, 2048}, {3840, 1080},
 };
 
+// Phones in a browser, which lays the controls out in the device's independent pixels: 740 x
+// 360 at 3, 915 x 412 at 2.625, 640 x 360 at 3 and 873 x 393 at 2.75, all held sideways (held
+// upright the page asks to turn the phone).
+const ScreenSize kPhones[] = {{2220, 1080, 3.f}, {2402, 1081, 2.625f}, {1920, 1080, 3.f}, {2400, 1080, 2.75f}};
+
+// A finger's width (Android's touch target) and the smallest text a phone player reads, both
+// in device-independent pixels.
+constexpr float kMinControlPoints = 48.f;
+constexpr float kMinTextPoints = 12.f;
+
 /// One drawn element as the player sees it: its rectangle and, for a label, the text's own box.
 struct Drawn {
     qv::Graphic* graphic;
     qv::Rect rect;
     qv::Rect textBox;  // zero for an image
     bool opaque;
+    float scale;  // of its canvas: pixels per reference pixel
 };
 
 bool overlaps(const qv::Rect& a, const qv::Rect& b) {
@@ -66,6 +80,11 @@ qv::Rect textBoxOf(qv::Text& text, const qv::Rect& rect, float scale) {
 /// Everything drawn on a screen of that size, in draw order.
 std::vector<Drawn> drawnAt(const ScreenSize& s) {
     qv::Screen::setSize(s.width, s.height);
+    qv::Screen::setPixelRatio(s.pixelRatio);
+    qv::UiSystem::layout({static_cast<float>(s.width), static_cast<float>(s.height)});
+    // Rows stack by the sizes this layout gave them, as the next frame does.
+    for (qv::GameObject* o : qv::allObjects())
+        if (auto* rows = o->getComponent<qv::VerticalLayout>()) rows->arrange();
     qv::UiSystem::layout({static_cast<float>(s.width), static_cast<float>(s.height)});
     std::vector<Drawn> out;
     for (qv::Canvas* canvas : qv::UiSystem::canvasesInDrawOrder())
@@ -74,18 +93,40 @@ std::vector<Drawn> drawnAt(const ScreenSize& s) {
             if (rect.width <= 0.f || rect.height <= 0.f) continue;  // the resting scene cover
             auto* text = g->gameObject().getComponent<qv::Text>();
             qv::Rect box = text ? textBoxOf(*text, rect, canvas->scaleFactor()) : qv::Rect{};
-            out.push_back({g, rect, box, !text && g->color.a >= 0.9f});
+            out.push_back({g, rect, box, !text && g->color.a >= 0.9f, canvas->scaleFactor()});
         }
     return out;
 }
 
+/// On a phone every control a finger presses is a finger wide and high, and every label big
+/// enough to read, in the device's independent pixels.
+void expectFingerSized(const Drawn& d, float pixelRatio, const std::string& name) {
+    const qv::GameObject& o = d.graphic->gameObject();
+    if (o.getComponent<qv::Selectable>()) {
+        EXPECT_GE(d.rect.width / pixelRatio, kMinControlPoints - 0.5f) << name << " is too narrow for a finger";
+        EXPECT_GE(d.rect.height / pixelRatio, kMinControlPoints - 0.5f) << name << " is too low for a finger";
+    }
+    if (auto* text = o.getComponent<qv::Text>(); text && !text->text.empty()) {
+        EXPECT_GE(static_cast<float>(text->fontSize) * d.scale / pixelRatio, kMinTextPoints - 0.05f) << name << " is too small to read";
+    }
+}
+
 /// On every screen: nothing leaves the screen, every label fits its element, no label runs
 /// into another, and no opaque panel drawn later covers a label outside it.
-void expectReadableOnEveryScreen(const std::string& what) {
-    for (const ScreenSize& window : kWindows) {
+enum class Phones { Left, Too };
+
+void expectReadableOnEveryScreen(const std::string& what, Phones phones = Phones::Left) {
+    // The phones' pixel ratio must not stay for the tests after this one.
+    struct DesktopAgain {
+        ~DesktopAgain() { qv::Screen::setPixelRatio(0.f); }
+    } desktopAgain;
+    std::vector<ScreenSize> windows(std::begin(kWindows), std::end(kWindows));
+    if (phones == Phones::Too) windows.insert(windows.end(), std::begin(kPhones), std::end(kPhones));
+    for (const ScreenSize& window : windows) {
         const qv::Screen::Size frame = qv::Screen::frameForWindow(window.width, window.height);
-        const ScreenSize s{frame.width, frame.height};
-        SCOPED_TRACE(what + " in a " + std::to_string(window.width) + "x" + std::to_string(window.height) + " window");
+        const ScreenSize s{frame.width, frame.height, window.pixelRatio};
+        SCOPED_TRACE(what + " in a " + std::to_string(window.width) + "x" + std::to_string(window.height) + " window" +
+                     (s.pixelRatio > 0.f ? " at pixel ratio " + std::to_string(s.pixelRatio) : ""));
         std::vector<Drawn> drawn = drawnAt(s);
         ASSERT_FALSE(drawn.empty());
         for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -93,6 +134,7 @@ void expectReadableOnEveryScreen(const std::string& what) {
             const std::string& name = d.graphic->gameObject().name();
             const std::string parent = d.graphic->transform().parent() ? d.graphic->transform().parent()->gameObject().name() : "";
             EXPECT_TRUE(insideScreen(d.rect, s)) << parent << "/" << name << " leaves the screen";
+            if (s.pixelRatio > 0.f) expectFingerSized(d, s.pixelRatio, parent + "/" + name);
             if (d.textBox.width <= 0.f) continue;
             EXPECT_LE(d.textBox.width, d.rect.width + 1.f) << parent << "/" << name << " runs past its element";
             for (std::size_t j = 0; j < drawn.size(); ++j) {
@@ -120,7 +162,7 @@ TEST(ScreenLayoutTest, TheMenuFitsEveryScreen) {
     Runtime runtime(realContent());
     ASSERT_TRUE(runtime.startScene("Main"));
     runtime.run(2);
-    expectReadableOnEveryScreen("menu");
+    expectReadableOnEveryScreen("menu", Phones::Too);
 }
 
 TEST(ScreenLayoutTest, TheJellyLabScenesFitEveryScreen) {
@@ -156,7 +198,7 @@ TEST(ScreenLayoutTest, EveryPanelOfTheGameFitsEveryScreenWithTheLongestNumbers) 
         runtime.run(40);  // the panels slide in on real time
         if (state.runningDistanceShown) setText("DistanceLabel", "8888.8m");
         setText("Count", "999");
-        expectReadableOnEveryScreen(state.name);
+        expectReadableOnEveryScreen(state.name, Phones::Too);
     }
     EXPECT_EQ(qv::find("DistanceLine")->getComponent<qv::Text>()->text, "8888.8m / <b>8888.8m </b>");
 }
@@ -198,10 +240,10 @@ TEST(ScreenLayoutTest, TheSettingsCardAndItsConfirmationFitEveryScreen) {
     runtime.run(2);
     tapToggle("SettingsGear");
     runtime.run(20);
-    expectReadableOnEveryScreen("menu settings");
+    expectReadableOnEveryScreen("menu settings", Phones::Too);
     tapToggle("ResetToggle");
     runtime.run(2);
-    expectReadableOnEveryScreen("reset confirmation");
+    expectReadableOnEveryScreen("reset confirmation", Phones::Too);
 }
 
 TEST(ScreenLayoutTest, ThePauseSettingsFitEveryScreen) {
@@ -213,7 +255,7 @@ TEST(ScreenLayoutTest, ThePauseSettingsFitEveryScreen) {
     tapToggle("SettingsGear");
     runtime.run(20);
     setText("Count", "999");
-    expectReadableOnEveryScreen("pause settings");
+    expectReadableOnEveryScreen("pause settings", Phones::Too);
 }
 
 // Both settings cards, the menu's and the pause panel's, are as tall as their rows: no empty

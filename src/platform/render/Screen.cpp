@@ -22,6 +22,9 @@ void setSize(int width, int height) {
     state().height = std::max(1, height);
 }
 
+float pixelRatio() { return state().pixelRatio; }
+void setPixelRatio(float ratio) { state().pixelRatio = ratio > 0.f ? ratio : 0.f; }
+
 Size frameForWindow(int windowWidth, int windowHeight) {
     constexpr int kNarrowW = 4, kNarrowH = 3, kWideW = 21, kWideH = 9;
     const int w = std::max(1, windowWidth), h = std::max(1, windowHeight);

@@ -13,6 +13,11 @@ int width();
 int height();
 /// Set by the render system each frame; tests set it directly.
 void setSize(int width, int height);
+/// Pixels per device-independent pixel as the platform reports it (a browser's
+/// devicePixelRatio: 3 on many phones), which sizes controls for fingers; 0 where the platform
+/// does not say (a desktop window, whose layout goes by its pixels alone).
+float pixelRatio();
+void setPixelRatio(float ratio);
 
 /// The frame the game lays itself out for is 4:3 to 21:9 wide; a window outside that (a
 /// phone held upright, a 32:9 monitor) shows the frame centred in it, with bars across or
@@ -37,6 +42,7 @@ struct State {
     int width = 1280;
     int height = 720;
     int sleepTimeout = SystemSetting;
+    float pixelRatio = 0.f;  // unknown, as on the desktop
 };
 }  // namespace Screen
 

@@ -11,6 +11,7 @@
 #include "platform/ui/BackKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CompactRect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -38,6 +39,7 @@ std::shared_ptr<AnimatorController> loadController(const std::string& file, cons
 void registerUiComponents(ComponentRegistry& registry) {
     registry.add<RectTransform>();
     registry.add<BackKey>();
+    registry.add<CompactRect>();
     registry.add<Canvas>();
     registry.add<Image>();
     registry.add<Text>();

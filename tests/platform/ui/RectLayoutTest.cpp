@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/math/Rect.h"
+#include "platform/ui/CompactRect.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,53 @@ TEST(CanvasScaleTest, MatchesWidthHeightOrTheLogarithmicBlend) {
     for (const ScaleCase& c : cases)
         EXPECT_NEAR(Canvas::scaleFor({c.width, c.height}, {1920.f, 1080.f}, c.match), c.scale, 1e-5f)
             << c.width << "x" << c.height << " match " << c.match;
+}
+
+}  // namespace
+
+namespace {
+
+using qv::CompactRect;
+
+class CompactRectTest : public UiFixture {
+protected:
+    void TearDown() override {
+        qv::Screen::setPixelRatio(0.f);
+        UiFixture::TearDown();
+    }
+};
+
+// A phone's 740 x 360 independent pixels leave a canvas of 1542 x 750 reference pixels: the
+// element takes its compact place there, and its own again on the desktop's 1920 x 1080.
+TEST_F(CompactRectTest, APhoneCanvasTakesTheCompactPlaceAndTheDesktopItsOwn) {
+    qv::GameObject* canvas = makeCanvas();
+    qv::GameObject* row = makeElement("Row", canvas, {.anchoredPosition = {0.f, 200.f}, .sizeDelta = {660.f, 90.f}});
+    auto* compact = row->addComponent<CompactRect>();
+    compact->anchoredPosition = {0.f, 120.f};
+    compact->sizeDelta = {660.f, 100.f};
+    const struct {
+        const char* name;
+        float pixelRatio;
+        qv::Vec2 centre, size;  // in points: pixels over the ratio (1 on the desktop)
+    } cases[] = {
+        {"phone", 3.f, {370.f, 180.f + 120.f * 0.48f}, {660.f * 0.48f, 48.f}},
+        {"desktop", 0.f, {640.f, 360.f + 200.f * 2.f / 3.f}, {440.f, 60.f}},
+        {"phone again", 3.f, {370.f, 180.f + 120.f * 0.48f}, {660.f * 0.48f, 48.f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::Screen::setPixelRatio(c.pixelRatio);
+        const float ratio = c.pixelRatio > 0.f ? c.pixelRatio : 1.f;
+        if (c.pixelRatio > 0.f) layoutFor(2220, 1080);
+        else layoutFor(1280, 720);
+        EXPECT_EQ(canvas->getComponent<qv::Canvas>()->isCompact(), c.pixelRatio > 0.f);
+        const qv::Rect r = screenRect(row);
+        EXPECT_NEAR((r.x + r.width / 2) / ratio, c.centre.x, 0.01f);
+        EXPECT_NEAR((r.y + r.height / 2) / ratio, c.centre.y, 0.01f);
+        EXPECT_NEAR(r.width / ratio, c.size.x, 0.01f);
+        EXPECT_NEAR(r.height / ratio, c.size.y, 0.01f);
+    }
+    EXPECT_EQ(row->getComponent<qv::RectTransform>()->sizeDelta, (qv::Vec2{660.f, 100.f}));
 }
 
 }  // namespace
