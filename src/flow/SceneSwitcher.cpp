@@ -6,6 +6,7 @@
 #include "platform/scene/Time.h"
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/Graphic.h"
 
 void SceneSwitcher::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "animationSpeed", animationSpeed);
@@ -28,6 +29,7 @@ void SceneSwitcher::ChangeScene(const std::string& sceneName, qv::Vec3 imagePos,
     }
     SceneName = sceneName;
     playPercent = fadeIn ? 0.f : 0.5f;
+    coverCatchesPresses(true);
     stopRoutine("PlayingAnimation");
     startRoutine("PlayingAnimation", PlayingAnimation());
     MusicManager::Instance()->FadeVolume(0.f);
@@ -43,6 +45,14 @@ void SceneSwitcher::ResetScene(qv::Vec3 imagePos) { ChangeScene(SceneName, image
 
 void SceneSwitcher::GoToMainMenu(qv::Vec3 imagePos) { ChangeScene("Main", imagePos, true); }
 
+// While the cover closes it keeps presses off the scene that is going (a second press on
+// Play, a press on Restart); once the new scene has loaded, the opening cover lets them
+// through, so a tap is answered as soon as the screen shows.
+void SceneSwitcher::coverCatchesPresses(bool catches) {
+    if (!image) return;
+    if (auto* cover = image->getComponent<qv::Graphic>()) cover->raycastTarget = catches;
+}
+
 std::string SceneSwitcher::getSceneName() { return qv::SceneManager::activeSceneName(); }
 
 // Steps count frames, not game time, so a transition also runs while the game is paused.
@@ -55,6 +65,7 @@ qv::Routine SceneSwitcher::PlayingAnimation() {
             qv::SceneManager::loadScene(SceneName);
             qv::Time::setTimeScale(1.f);
             didSceneSwitch = true;
+            coverCatchesPresses(false);
         }
         co_await qv::NextFrame{};
     }

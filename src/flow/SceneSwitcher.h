@@ -39,6 +39,7 @@ public:
 
 private:
     qv::Routine PlayingAnimation();
+    void coverCatchesPresses(bool catches);
 
     qv::Handle<qv::Animator> Anim;
     qv::Handle<qv::GameObject> image;

@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/render/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,28 @@ TEST_F(SceneSwitcherTest, ASceneThatCannotLoadLeavesTheSceneRunningAtFullSpeedAn
     EXPECT_EQ(qv::Time::timeScale(), 1.f);
     EXPECT_GT(switcher->percent(), 1.f);  // past the end: the cover has opened again
     EXPECT_EQ(switcher->sceneName(), "Nowhere");
+}
+
+}  // namespace
+
+namespace {
+
+// The closing cover keeps presses off the scene that goes; the opening one lets them through
+// to the scene that came, from its first frame.
+TEST_F(SceneSwitcherTest, TheCoverCatchesPressesUntilTheNewSceneLoads) {
+    loadScene("Main");
+    SceneSwitcher* switcher = SceneSwitcher::Instance();
+    switcher->ChangeScene("Game");
+    const qv::Vec2 centre{qv::Screen::width() * 0.5f, qv::Screen::height() * 0.5f};
+    step(40);
+    qv::UiSystem::layout({static_cast<float>(qv::Screen::width()), static_cast<float>(qv::Screen::height())});
+    qv::GameObject* closing = qv::UiSystem::raycast(centre);
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->name(), "Image");
+    ASSERT_EQ(framesUntil("Game"), 10);
+    qv::UiSystem::layout({static_cast<float>(qv::Screen::width()), static_cast<float>(qv::Screen::height())});
+    qv::GameObject* opening = qv::UiSystem::raycast(centre);
+    EXPECT_TRUE(!opening || opening->name() != "Image") << "the opening cover still catches presses";
 }
 
 }  // namespace
