@@ -10,4 +10,8 @@ extern "C" {
 /// pressed and released.
 EMSCRIPTEN_KEEPALIVE void quivvle_back() { qv::Application::pressBackKey(); }
 
+/// The phone turned upright: the page covers the game with a card asking to turn it back, so
+/// the game pauses as for a hidden page.
+EMSCRIPTEN_KEEPALIVE void quivvle_upright() { qv::Application::hideWindow(); }
+
 }  // extern "C"

@@ -6,10 +6,15 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -56,5 +61,30 @@ EMSCRIPTEN_KEEPALIVE const char* quivvle_text(const char* name) {
         if (auto* text = o->getComponentInChildren<qv::Text>()) answer = text->text;
     return answer.c_str();
 }
+
+/// Every control and label drawn now, one a line: "control NAME x y w h" (its rectangle, as
+/// fractions of the canvas from its top-left corner) and "text NAME h" (the label's font size as
+/// a fraction of the canvas height). The browser test measures them against a finger.
+EMSCRIPTEN_KEEPALIVE const char* quivvle_drawn() {
+    answer.clear();
+    const float w = static_cast<float>(qv::Screen::width()), h = static_cast<float>(qv::Screen::height());
+    for (qv::Canvas* canvas : qv::UiSystem::canvasesInDrawOrder())
+        for (qv::Graphic* g : qv::UiSystem::graphicsInDrawOrder(*canvas)) {
+            const qv::GameObject& o = g->gameObject();
+            const qv::Rect r = o.getComponent<qv::RectTransform>()->worldRect();
+            if (r.width <= 0.f || r.height <= 0.f) continue;  // the resting scene cover
+            if (o.getComponent<qv::Selectable>())
+                answer += "control " + o.name() + " " + std::to_string(r.x / w) + " " +
+                          std::to_string(1.f - (r.y + r.height) / h) + " " + std::to_string(r.width / w) + " " +
+                          std::to_string(r.height / h) + "\n";
+            if (auto* text = o.getComponent<qv::Text>(); text && !text->text.empty() && text->color.a > 0.f)
+                answer += "text " + o.name() + " " +
+                          std::to_string(static_cast<float>(text->fontSize) * canvas->scaleFactor() / h) + "\n";
+        }
+    return answer.c_str();
+}
+
+/// Bytes of the game's heap in use now (not the heap's size, which never shrinks).
+EMSCRIPTEN_KEEPALIVE int quivvle_heap_in_use() { return static_cast<int>(mallinfo().uordblks); }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
@@ -104,6 +105,21 @@ void JellyObjectPuller::readInput() {
     }
 }
 
+// A finger covers about 40 independent pixels and hides what it presses: on a phone a press
+// that far from the drawn centre is meant for the jelly, however small the jelly is drawn.
+// (Presses on the controls never come here: the user interface takes them.) A mouse pointer
+// is exact, and a desktop window reports no independent pixels: there the collider decides.
+namespace {
+constexpr float kFingerReachPoints = 24.f;
+
+bool withinFingerReach(qv::Vec3 pos, const qv::Camera& camera, qv::Vec3 centre) {
+    const float pixelRatio = qv::Screen::pixelRatio();
+    if (pixelRatio <= 0.f) return false;
+    const qv::Vec3 c = camera.worldToScreenPoint(centre);
+    return std::hypot(pos.x - c.x, pos.y - c.y) <= kFingerReachPoints * pixelRatio;
+}
+}  // namespace
+
 void JellyObjectPuller::processTouch(qv::Vec3 pos, int phase) {
     if (State == States::IDLE && AllowOnlyOnGroundOrStuck) {
         const bool onGround = joc && joc->isOnGround();
@@ -123,7 +139,8 @@ void JellyObjectPuller::processTouch(qv::Vec3 pos, int phase) {
     pullPoint = qv::Vec3{std::sin(a), std::cos(a), 0.f} * dist;
 
     if (mustTouchOn) {
-        if (phase == kPressed && qv::Physics2D::overlapPointFirst({w.x, w.y})) SetState(States::PULLING);
+        if (phase == kPressed && (qv::Physics2D::overlapPointFirst({w.x, w.y}) || withinFingerReach(pos, *camera, centre)))
+            SetState(States::PULLING);
     } else if (!TouchOnUI::isTouchOnUI && phase == kPressed && State == States::IDLE) {
         SetState(States::PULLING);
     }

@@ -3,6 +3,8 @@
 #include "jelly/PlayFixture.h"
 #include "jelly/TouchOnUI.h"
 #include "platform/input/Application.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 
 #include <gtest/gtest.h>
@@ -288,3 +290,36 @@ TEST_F(JellyObjectPullerTest, TheLineWidensWithTheJelly) {
     jelly->ChangeSize(2.f);
     EXPECT_EQ(puller().lineObject()->getComponent<qv::LineRenderer>()->widthMultiplier, 1.5f);
 }
+
+namespace {
+
+// The fixture draws 72 pixels a unit and the jelly's collider 36 pixels around its centre. On a
+// phone at pixel ratio 3 a finger's reach is 24 points, 72 pixels; a desktop window reports
+// no points, and its mouse presses only the collider.
+TEST_F(JellyObjectPullerTest, OnAPhoneAPressWithinAFingersReachOfTheJellyStartsAPull) {
+    const struct {
+        const char* name;
+        float pixelRatio;
+        float above;  // pixels above the centre, in the empty sky
+        bool pulls;
+    } cases[] = {
+        {"phone, 20 points away", 3.f, 60.f, true},
+        {"phone, 27 points away", 3.f, 80.f, false},
+        {"desktop, 60 pixels away", 0.f, 60.f, false},
+        {"desktop, on the collider", 0.f, 30.f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        idlePlayer(0);
+        qv::Screen::setPixelRatio(c.pixelRatio);
+        const qv::Vec2 at{kOnJelly.x, kOnJelly.y + c.above};
+        press(at);
+        EXPECT_EQ(puller().State, c.pulls ? States::PULLING : States::IDLE);
+        lift(at);
+        qv::Screen::setPixelRatio(0.f);
+        qv::destroy(&jelly->gameObject());
+        step(1);
+    }
+}
+
+}  // namespace

@@ -24,7 +24,13 @@ const { start } = require('../../web/serve.js');
 const buildDir = process.argv[2];
 const shotDir = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-shots-'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const viewport = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+// The page's size now (where() and the pulls go by it): a 915 x 412 phone first, a smaller
+// 740 x 360 one from the last game on, where every control must still take a finger.
+let viewport = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
+const smallPhone = { width: 740, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const kFingerPx = 48;
+const kSmallestTextPx = 12;
+const kSceneChanges = 10;
 const kWholeRunMs = 10 * 60 * 1000;
 const kMaxFlings = 40;
 const kHops = [0.5, 0.7, 0.6, 0.85];
@@ -147,6 +153,14 @@ async function pressUntil(page, name, arrived, what, { mouse = false } = {}) {
   await fail(`${what} did not come after three presses on ${name}`);
 }
 
+// One tap on a control the moment the game has it (while the screen's cover still opens), which
+// must be answered: a screen takes taps as soon as it shows.
+async function tapAtOnce(page, name, arrived, what) {
+  const p = await waitFor(`the game to show ${name}`, 30000, () => where(page, name));
+  await page.touchscreen.tap(p.x, p.y);
+  await waitFor(`${what} after one tap on ${name} as it showed`, 4000, arrived);
+}
+
 // A fling that grows the distance; a press the game did not take (the jelly was still sliding)
 // is tried again from the next rest. Returns the new distance.
 async function flingForward(page, fling, how) {
@@ -207,6 +221,39 @@ function pngSize(bytes) {
   return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
+// Every control the game draws now at least a finger wide and high, every label at least
+// kSmallestTextPx; prints the sizes (CSS px) as the game reports them.
+async function expectFingerSized(page, screenName) {
+  const lines = (await page.evaluate(() => Module.ccall('quivvle_drawn', 'string', [], []))).split('\n').filter(Boolean);
+  const sizes = [];
+  const small = [];
+  let smallestText = Infinity;
+  for (const line of lines) {
+    const parts = line.split(' ');
+    if (parts[0] === 'control') {
+      const name = parts.slice(1, -4).join(' ');
+      const [, , w, h] = parts.slice(-4).map(Number);
+      const size = `${name} ${Math.round(w * viewport.width)}x${Math.round(h * viewport.height)}`;
+      sizes.push(size);
+      if (w * viewport.width < kFingerPx - 0.5 || h * viewport.height < kFingerPx - 0.5) small.push(size);
+    } else {
+      const px = Number(parts[parts.length - 1]) * viewport.height;
+      smallestText = Math.min(smallestText, px);
+      if (px < kSmallestTextPx - 0.05) small.push(`the label ${parts.slice(1, -1).join(' ')} at ${px.toFixed(1)} px`);
+    }
+  }
+  console.log(`browser test: ${screenName} at ${viewport.width}x${viewport.height}: ${sizes.join(', ')}; smallest text ${smallestText.toFixed(1)} px`);
+  if (!sizes.length) await fail(`the game reports no controls on ${screenName}`);
+  if (small.length) await fail(`too small for a finger on ${screenName}: ${small.join(', ')}`);
+}
+
+async function setViewport(page, size) {
+  viewport = size;
+  await page.setViewport(size);
+}
+
+const heapInUse = (page) => page.evaluate(() => Module.ccall('quivvle_heap_in_use', 'number', [], []));
+
 const workerControls = (page) => page.evaluate(() => !!navigator.serviceWorker.controller);
 
 // The game's notice line (the pill at the top), "" when none shows.
@@ -246,8 +293,14 @@ async function main() {
     const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
     const want = [Math.floor(viewport.width * viewport.deviceScaleFactor), Math.floor(viewport.height * viewport.deviceScaleFactor)];
     if (size[0] !== want[0] || size[1] !== want[1]) await fail(`the canvas is ${size.join('x')} pixels, not ${want.join('x')}`);
+    // The whole screen and the landscape lock, stubbed to see what the first tap asks for.
+    await page.evaluate(() => {
+      window.screenAsked = [];
+      document.documentElement.requestFullscreen = () => { window.screenAsked.push('fullscreen'); return Promise.resolve(); };
+      Object.defineProperty(screen, 'orientation', { configurable: true, value: {
+        lock: (how) => { window.screenAsked.push(`lock ${how}`); return Promise.resolve(); } } });
+    });
     await sleep(500);
-    await page.screenshot({ path: path.join(shotDir, 'menu.png') });
   });
 
   await check('a service worker takes the first visit, which stays light on the wire', async () => {
@@ -277,6 +330,8 @@ async function main() {
       }
     }
     if (!moved) await fail(`the players screen still shows ${first} after three drags of a finger`);
+    const asked = await page.evaluate(() => window.screenAsked.join(', '));
+    if (asked !== 'fullscreen, lock landscape') await fail(`the first taps asked for "${asked}", not the whole screen held sideways once`);
     await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
   });
 
@@ -417,6 +472,29 @@ async function main() {
     });
   });
 
+  await check('a tap is answered as soon as a screen shows', async () => {
+    await tapAtOnce(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
+    await tapAtOnce(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
+    await tapAtOnce(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
+    await tapAtOnce(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
+  });
+
+  await check('the game heap settles over ten screen changes', async () => {
+    const heap = [await heapInUse(page)];
+    for (let change = 1; change <= kSceneChanges; change++) {
+      if (change % 2) await pressUntil(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
+      else await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
+      await sleep(1200);  // the cover open and the old scene gone
+      heap.push(await heapInUse(page));
+    }
+    const mib = heap.map((b) => (b / 1048576).toFixed(1));
+    console.log(`browser test: game heap in use (MiB) from the menu over ${kSceneChanges} changes: ${mib.join(' ')}`);
+    // The same two screens again and again: from the fifth change on, nothing may pile up.
+    const settled = heap[5];
+    const last = Math.max(...heap.slice(6));
+    if (last > settled + 1048576) await fail(`the heap went on growing after the fifth change: ${mib.join(' ')} MiB`);
+  });
+
   await check('Play and a mouse fling', async () => {
     await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game', { mouse: true });
     await flingForward(page, mouseFling, 'mouse');
@@ -439,6 +517,13 @@ async function main() {
     await setHidden(false);
     await page.evaluate(() => history.back());
     await waitFor('the game to resume after the back gesture', 5000, async () => !(await where(page, 'PausePanel')));
+    // Held upright the page shows its turn card over the game, which pauses as for a hidden page.
+    const landscape = viewport;
+    await setViewport(page, { ...landscape, width: landscape.height, height: landscape.width, isLandscape: false });
+    await waitFor('the pause panel after the phone was turned upright', 5000, () => where(page, 'PausePanel'));
+    await setViewport(page, landscape);
+    await page.evaluate(() => history.back());
+    await waitFor('the game to resume after turning back', 5000, async () => !(await where(page, 'PausePanel')));
   });
 
   await check('frame time', async () => {
@@ -459,6 +544,8 @@ async function main() {
 
   let record = 0;
   await check('game over and a saved record', async () => {
+    // The last game on the smaller phone, to measure its game-over panel.
+    await setViewport(page, smallPhone);
     let flings = 0;
     let furthest = 0;
     for (;;) {
@@ -474,6 +561,7 @@ async function main() {
     console.log(`browser test: the game ended after ${flings} more flings`);
     await sleep(1500);
     await page.screenshot({ path: path.join(shotDir, 'gameover.png') });
+    await expectFingerSized(page, 'the game-over panel');
     const before = await syncs(page);
     await pressUntil(page, 'RestartButton', async () => (await syncs(page)) > before,
                      'the settings saved to the browser storage by the restart');
@@ -490,6 +578,17 @@ async function main() {
     const stored = await storedSettings(page);
     const m = stored && /"maxDistance"\s*:\s*\{\s*"float"\s*:\s*([0-9.]+)/.exec(stored.text);
     if (!m || Number(m[1]) !== record) await fail(`after the reload the stored record is ${m ? m[1] : 'gone'}, not ${record}`);
+  });
+
+  await check('the menu and the settings card take a finger at 740 x 360', async () => {
+    await sleep(1000);
+    await page.screenshot({ path: path.join(shotDir, 'menu.png') });
+    await expectFingerSized(page, 'the menu');
+    await pressUntil(page, 'SettingsGear', () => where(page, 'MusicToggle'), 'the settings card');
+    await sleep(800);  // the card grown to its size
+    await page.screenshot({ path: path.join(shotDir, 'settings.png') });
+    await expectFingerSized(page, 'the settings card');
+    await pressUntil(page, 'SettingsGear', () => where(page, 'PlayButton'), 'the menu');
   });
 
   await check('a first visit on a throttled phone connection', async () => {

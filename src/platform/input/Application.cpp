@@ -49,4 +49,11 @@ void pressBackKey() {
     }
 }
 
+void hideWindow() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    if (SDL_PushEvent(&e) < 0) Log::error(std::string("[input] cannot queue the hidden window: ") + SDL_GetError());
+}
+
 }  // namespace qv::Application

@@ -21,6 +21,9 @@ void clearTouchScreenOverride();
 /// Queues the phone's back key, pressed and released, with the window's events: how a browser's
 /// back gesture reaches the game, read on the next frame like a real key.
 void pressBackKey();
+/// Queues the window going out of sight, read on the next frame like the real one: how a phone
+/// turned upright mid-game (which shows a card asking to turn it back) pauses it.
+void hideWindow();
 }  // namespace Application
 
 }  // namespace qv

@@ -71,4 +71,17 @@ TEST(SdlInputSourceTest, APressedBackKeyIsReadAsEscapeOnTheNextFrames) {
     EXPECT_FALSE(state.getKey(qv::KeyCode::Escape));
 }
 
+// A phone turned upright in a browser covers the game with the page's turn card: the page
+// hides the window, which the next frame reads as the game losing the player.
+TEST(SdlInputSourceTest, AHiddenWindowFromThePageIsReadAsLeavingOnTheNextFrame) {
+    qv::SdlInputSource source;
+    qv::InputState state;
+    source.poll(0, state);
+    state.beginFrame();
+    qv::Application::hideWindow();
+    source.poll(1, state);
+    EXPECT_TRUE(state.focusLost());
+    EXPECT_FALSE(state.hasFocus());
+}
+
 }  // namespace
