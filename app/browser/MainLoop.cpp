@@ -1,6 +1,7 @@
 #include "MainLoop.h"
 
 #include "BrowserShareService.h"
+#include "BrowserVibrator.h"
 #include "Runtime.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Log.h"
@@ -32,6 +33,8 @@ void runInBrowser(std::unique_ptr<Runtime> runtime) {
     // The phone's share sheet in place of the desktop's; it holds nothing, so it may outlive the game.
     static BrowserShareService share;
     running->provide<qv::ShareService>(&share);
+    static BrowserVibrator vibrator;
+    if (BrowserVibrator::offered()) running->provide<qv::Vibrator>(&vibrator);
     // 0 frames a second: the browser's own pace, one call per animation frame.
     emscripten_set_main_loop(frame, 0, false);
 }

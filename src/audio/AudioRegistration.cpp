@@ -8,6 +8,7 @@
 #include "audio/ResetPlayerPrefs.h"
 #include "audio/SettingsToggleScript.h"
 #include "audio/SoundManager.h"
+#include "audio/VibrationToggle.h"
 #include "platform/content/ComponentRegistry.h"
 
 void registerAudioComponents(qv::ComponentRegistry& registry) {
@@ -19,4 +20,5 @@ void registerAudioComponents(qv::ComponentRegistry& registry) {
     registry.add<SettingsToggleScript>();
     registry.add<ResetPlayerPrefs>();
     registry.add<ClickSound>();
+    registry.add<VibrationToggle>();
 }

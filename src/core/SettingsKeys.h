@@ -38,6 +38,9 @@ inline const SettingKey<int> aimPreview{"aimPreview", 0};
 /// 1: a pull released back on the jelly is dropped instead of launched.
 inline const SettingKey<int> dragCancel{"dragCancel", 0};
 
+/// 1: the phone buzzes when the jelly lands, sticks and dies (where it can); 0: it does not.
+inline const SettingKey<int> vibration{"vibration", 1};
+
 /// The audio channels' keys, which the level and mute keys are made from.
 inline const std::string musicChannel = "Music";
 inline const std::string soundChannel = "Sound";

@@ -1,6 +1,7 @@
 #include "jelly/JellyObjectCollision_Custom.h"
 
 #include "audio/SoundManager.h"
+#include "audio/Vibration.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObject.h"
 #include "jelly/JellyObjectPuller.h"
@@ -84,6 +85,9 @@ void JellyObjectCollision_Custom::landed(float speed) {
     if (qv::Time::time() - hitGroundSoundTm >= kThudIntervalSeconds) {
         SoundManager::Instance()->playSound(hitGroundSound.shared(), speed * 0.125f);
         hitGroundSoundTm = qv::Time::time();
+        // The player's own jelly only: the figures on the players screen land too.
+        if (auto* puller = gameObject().getComponent<JellyObjectPuller>(); puller && puller->enabled())
+            Vibration::pulse(Vibration::landMilliseconds);
     }
 }
 
@@ -102,6 +106,7 @@ void JellyObjectCollision_Custom::died(float speed) {
     GameManager::Instance()->SetState(GameManager::States::GAMEOVER);
     GameManager::Instance()->SetDistance(transform().position().x);
     SoundManager::Instance()->playSound(deathSound.shared(), speed * 0.25f);
+    Vibration::pulse(Vibration::deathMilliseconds);
 }
 
 void JellyObjectCollision_Custom::restarted() {

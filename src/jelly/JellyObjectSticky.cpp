@@ -1,5 +1,6 @@
 #include "jelly/JellyObjectSticky.h"
 
+#include "audio/Vibration.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
@@ -47,7 +48,9 @@ void JellyObjectSticky::onCollisionEnter2D(const qv::Collision2D& collision) {
     qv::GameObject* other = collision.gameObject.get();
     if (!other || !enabled() || qv::Time::time() - unStickTm <= kRestickDelaySeconds) return;
     if (std::find(stickToTags.begin(), stickToTags.end(), other->tag()) == stickToTags.end()) return;
+    const bool wasStuck = _isStuck;
     isStuck(true);
     stuckToObj = other;
     if (RB2D) RB2D->setConstraints(qv::RigidbodyConstraints2D::FreezePosition);
+    if (!wasStuck) Vibration::pulse(Vibration::stickMilliseconds);
 }

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/GameManager.h"
+#include "platform/input/Vibrator.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -234,8 +235,15 @@ void tapToggle(const std::string& name) {
     o->getComponent<qv::Toggle>()->onPointerClick({});
 }
 
+// A phone that can buzz shows the vibration toggle in the card's title band: the harder case.
+struct QuietMotor final : qv::Vibrator {
+    void vibrate(int) override {}
+};
+
 TEST(ScreenLayoutTest, TheSettingsCardAndItsConfirmationFitEveryScreen) {
     Runtime runtime(realContent());
+    QuietMotor motor;
+    runtime.provide<qv::Vibrator>(&motor);
     ASSERT_TRUE(runtime.startScene("Main"));
     runtime.run(2);
     tapToggle("SettingsGear");
@@ -248,6 +256,8 @@ TEST(ScreenLayoutTest, TheSettingsCardAndItsConfirmationFitEveryScreen) {
 
 TEST(ScreenLayoutTest, ThePauseSettingsFitEveryScreen) {
     Runtime runtime(realContent());
+    QuietMotor motor;
+    runtime.provide<qv::Vibrator>(&motor);
     ASSERT_TRUE(runtime.startScene("Game"));
     runtime.run(2);
     GameManager::Instance()->PauseMethod();

@@ -1,10 +1,16 @@
 #include "jelly/JellyObjectCollision_Custom.h"
 
+#include "audio/Vibration.h"
+#include "jelly/JellyObjectPuller.h"
+#include "platform/input/Vibrator.h"
+
 #include "audio/SoundManager.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObjectCollision.h"
+#include "jelly/JellyObjectPuller.h"
 #include "jelly/PlayFixture.h"
+#include "platform/input/Vibrator.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Animator.h"
@@ -242,6 +248,28 @@ TEST_F(JellySoundsTest, LandingsThudAtMostOnceInHalfASecondScaledByTheSpeed) {
     body().setVelocity({0.f, -2.f});
     joc().onCollisionEnter2D(touching(ground));
     EXPECT_EQ(playing(thud), (std::vector<float>{1.25f, 0.25f}));
+}
+
+// A phone buzzes with the landing's thud (not more often) and at death; the figures on the
+// players screen, whose pullers are off, land without a buzz.
+TEST_F(JellySoundsTest, LandingsAndDeathBuzzWhereThePhoneCan) {
+    struct Motor final : qv::Vibrator {
+        std::vector<int> buzzes;
+        void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
+    } motor;
+    engine().provide<qv::Vibrator>(&motor);
+    runUntil(0.5f);
+    joc().onCollisionEnter2D(touching(ground));
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_EQ(motor.buzzes, std::vector<int>{Vibration::landMilliseconds});
+    part<JellyObjectPuller>(jelly).setEnabled(false);
+    runUntil(1.1f);
+    joc().onCollisionEnter2D(touching(ground));
+    EXPECT_EQ(motor.buzzes.size(), 1u) << "a figure's landing buzzed";
+    qv::GameObject* spike = makeBlock("Spike", "hazard", {3.f, -5.f}, {1.f, 1.f});
+    joc().onCollisionEnter2D(touching(spike));
+    EXPECT_EQ(motor.buzzes, (std::vector<int>{Vibration::landMilliseconds, Vibration::deathMilliseconds}));
+    engine().provide<qv::Vibrator>(nullptr);
 }
 
 TEST_F(JellySoundsTest, DeathSplatsAtAQuarterOfTheSpeedOnceAndSilencesLaterLandings) {

@@ -1,9 +1,13 @@
 #include "jelly/JellyObjectSticky.h"
 
+#include "audio/Vibration.h"
 #include "jelly/PlayFixture.h"
+#include "platform/input/Vibrator.h"
 #include "platform/scene/Time.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 constexpr const char* kStickLine = "a collision must occur to stick first";
@@ -64,6 +68,21 @@ TEST_F(JellyObjectStickyTest, ASecondContactWhileStuckSetsAgainWithoutASecondLog
     EXPECT_EQ(sticky.stuckToObj, second);
     EXPECT_EQ(body().constraints(), Constraints::FreezePosition);
     EXPECT_EQ(log().count(kStickLine), 1);
+}
+
+// A phone buzzes once as the jelly sticks, not again for each contact that holds it there.
+TEST_F(JellyObjectStickyTest, StickingBuzzesOnceWhereThePhoneCan) {
+    struct Motor final : qv::Vibrator {
+        std::vector<int> buzzes;
+        void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
+    } motor;
+    engine().provide<qv::Vibrator>(&motor);
+    qv::GameObject* wall = makeBlock("Wall", "Sticky", {5.f, 0.f}, {1.f, 4.f});
+    engine().frame(0.3f);
+    sticky.onCollisionEnter2D(touching(wall));
+    sticky.onCollisionEnter2D(touching(wall));
+    EXPECT_EQ(motor.buzzes, std::vector<int>{Vibration::stickMilliseconds});
+    engine().provide<qv::Vibrator>(nullptr);
 }
 
 TEST_F(JellyObjectStickyTest, TheSwitchReleasesOnTheNextFrameAndClearsItself) {

@@ -1,5 +1,6 @@
 #include "platform/services/BannerStrip.h"
 
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/OverlayParts.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@ constexpr Color kPlay = Color::bytes(67, 195, 94);
 // The strip's own layout is drawn for this height and scaled to the smart height.
 constexpr float kDesignHeight = 90.f;
 constexpr float kDesignWidth = 1280.f;  // content width at the design height
+constexpr float kPhoneHeightPoints = 50.f;
 
 Image* fill(GameObject& o, Color c, float radius) {
     auto* image = o.addComponent<Image>();
@@ -36,6 +38,11 @@ float smartHeight(float screenHeight) {
     // A desktop window reads as a device at most 720 dp tall (a landscape tablet), so a large
     // monitor gets a strip in proportion instead of a 90 dp one over the game's top labels.
     return 50.f * std::max(1.f, screenHeight / 720.f);
+}
+
+float heightInPixels(Vec2 screenSize) {
+    const float pixelRatio = Screen::pixelRatio();
+    return pixelRatio > 0.f ? kPhoneHeightPoints * pixelRatio : smartHeight(screenSize.y);
 }
 
 GameObject* build(bool testAd, std::function<void()> onClick) {
@@ -78,13 +85,17 @@ GameObject* build(bool testAd, std::function<void()> onClick) {
 
 void place(GameObject& root, Vec2 screenSize) {
     auto* canvas = root.getComponent<Canvas>();
-    canvas->referenceResolution = screenSize;
+    // A phone's browser says how many pixels make a point: there the strip is the networks'
+    // standard 50-point phone banner, laid out in points (a finger's height, its text
+    // readable); elsewhere it is sized in pixels as above.
+    const float pixelRatio = Screen::pixelRatio();
+    canvas->referenceResolution = pixelRatio > 0.f ? screenSize / pixelRatio : screenSize;
     Transform* back = root.transform().find("Back");
     Transform* content = root.transform().find("Content");
     if (!back || !content) return;
     // The strip is as wide as the screen; the house ad keeps its proportions, scaled to the
     // smart height and centred.
-    const float height = smartHeight(screenSize.y);
+    const float height = pixelRatio > 0.f ? kPhoneHeightPoints : smartHeight(screenSize.y);
     back->gameObject().getComponent<RectTransform>()->sizeDelta = {0.f, height};
     const float scale = height / kDesignHeight;
     content->setLocalScale({scale, scale, 1.f});

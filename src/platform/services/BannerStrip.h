@@ -17,6 +17,9 @@ inline constexpr const char* kObjectName = "AdBanner";
 /// 32 dp up to 400 dp and 50 dp up to 720 dp, with one dp a pixel up to 720 pixels and the
 /// window taken as 720 dp tall above that.
 float smartHeight(float screenHeight);
+/// The strip's height on this screen (pixels): the smart height, or on a phone that says its
+/// pixel ratio the standard 50-point phone banner.
+float heightInPixels(Vec2 screenSize);
 /// Builds the strip, hidden until placed; `testAd` marks it the way test units are marked.
 /// `onClick` runs when the player taps the ad.
 GameObject* build(bool testAd, std::function<void()> onClick);

@@ -51,7 +51,7 @@ public:
         if (GameObject* o = strip_.get()) qv::destroy(o);
         strip_ = nullptr;
     }
-    float heightInPixels() const override { return BannerStrip::smartHeight(screenSize().y); }
+    float heightInPixels() const override { return BannerStrip::heightInPixels(screenSize()); }
     float widthInPixels() const override { return screenSize().x; }
 
     bool shown() const { return loaded_ && !hidden_ && !destroyed_; }

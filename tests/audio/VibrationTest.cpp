@@ -1,0 +1,65 @@
+#include "Runtime.h"
+#include "audio/Vibration.h"
+#include "core/SettingsKeys.h"
+#include "flow/GameFixture.h"
+#include "platform/input/Vibrator.h"
+#include "platform/scene/Scene.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Toggle.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// The phone's buzzes in the game's own scenes, with a motor that only counts.
+namespace {
+
+struct CountingVibrator final : qv::Vibrator {
+    std::vector<int> buzzes;
+    void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
+};
+
+qv::Toggle* vibrationToggle() {
+    qv::GameObject* o = qv::find("VibrationToggle");
+    return o ? o->getComponent<qv::Toggle>() : nullptr;
+}
+
+void openSettings() {
+    qv::GameObject* gear = qv::find("SettingsGear");
+    ASSERT_NE(gear, nullptr);
+    gear->getComponent<qv::Toggle>()->onPointerClick({});
+}
+
+// Where the platform cannot buzz there is no control for it; where it can, the toggle shows on
+// the settings card, starts on, and switched off is stored and stops every buzz.
+TEST(VibrationTest, TheToggleShowsOnlyWhereThePhoneCanBuzzAndSwitchesTheBuzzesOff) {
+    {
+        Runtime runtime(realContent());
+        ASSERT_TRUE(runtime.startScene("Main"));
+        runtime.run(2);
+        openSettings();
+        runtime.run(2);
+        EXPECT_EQ(vibrationToggle(), nullptr) << "a vibration toggle on a platform that cannot buzz";
+    }
+    CountingVibrator motor;
+    Runtime runtime(realContent());
+    runtime.provide<qv::Vibrator>(&motor);
+    ASSERT_TRUE(runtime.startScene("Main"));
+    runtime.run(2);
+    openSettings();
+    runtime.run(2);
+    qv::Toggle* toggle = vibrationToggle();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isOn());
+    Vibration::pulse(Vibration::stickMilliseconds);
+    EXPECT_EQ(motor.buzzes, (std::vector<int>{Vibration::stickMilliseconds}));
+
+    toggle->onPointerClick({});
+    runtime.run(1);
+    EXPECT_EQ(readSetting(SettingsKeys::vibration), 0);
+    motor.buzzes.clear();
+    Vibration::pulse(Vibration::deathMilliseconds);
+    EXPECT_TRUE(motor.buzzes.empty());
+}
+
+}  // namespace
