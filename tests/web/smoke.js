@@ -481,6 +481,8 @@ async function main() {
 
   await check('the game heap settles over ten screen changes', async () => {
     const heap = [await heapInUse(page)];
+    const heapSize = () => page.evaluate(() => Module.HEAPU8.length);
+    const sizeBefore = await heapSize();
     for (let change = 1; change <= kSceneChanges; change++) {
       if (change % 2) await pressUntil(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
       else await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
@@ -488,7 +490,8 @@ async function main() {
       heap.push(await heapInUse(page));
     }
     const mib = heap.map((b) => (b / 1048576).toFixed(1));
-    console.log(`browser test: game heap in use (MiB) from the menu over ${kSceneChanges} changes: ${mib.join(' ')}`);
+    console.log(`browser test: game heap in use (MiB) from the menu over ${kSceneChanges} changes: ${mib.join(' ')}; ` +
+                `heap size ${(sizeBefore / 1048576).toFixed(0)} -> ${((await heapSize()) / 1048576).toFixed(0)} MiB`);
     // The same two screens again and again: from the fifth change on, nothing may pile up.
     const settled = heap[5];
     const last = Math.max(...heap.slice(6));
