@@ -25,6 +25,13 @@ using qv::Vec2;
 using qv::Vec3;
 namespace Ranges = qv::ContentRanges;
 
+namespace {
+// Inner motion slower than this (metres per second) is left alone: setting a velocity wakes a
+// body and starts its countdown to sleep again, and the physics counts a body this slow as
+// still enough to sleep.
+constexpr float kStillSpeed = 0.01f;
+}  // namespace
+
 void JellyObject::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "shapeType", shapeType, {"Circle", "Rectangle"});
     qv::field(v, "referencePointsCount", referencePointsCount, Ranges::jellyPoints);
@@ -39,6 +46,9 @@ void JellyObject::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "mappingDetail", mappingDetail, Ranges::exponent);
     qv::field(v, "springDampingRatio", springDampingRatio, Ranges::dampingRatio);
     qv::field(v, "springFrequency", springFrequency, Ranges::springFrequency);
+    qv::field(v, "springsAsForces", springsAsForces);
+    qv::field(v, "pushWholeBody", pushWholeBody);
+    qv::field(v, "pulledSideFirst", pulledSideFirst);
     qv::field(v, "PhysMaterial", PhysMaterial);
     qv::field(v, "childObjects", childObjects);
     qv::field(v, "showGizmos", showGizmos);
@@ -203,6 +213,7 @@ void JellyObject::AttachWithSpringJoint(GameObject& referencePoint, GameObject& 
     made->setConnectedBody(connectedBody);
     made->setConnectedAnchor((LocalPosition(referencePoint) - LocalPosition(connected)).xy());
     made->setDistance(0.f);
+    made->setAsForce(springsAsForces);
     auto* spring = static_cast<qv::SpringJoint2D*>(referencePoint.addComponentInstance(std::move(made)));
     // Removing a joint wakes both its bodies, and the remade joints did so: a jelly rebuilt
     // while it rests wakes as it always has.
@@ -252,6 +263,73 @@ void JellyObject::allVelocityZero() {
     if (auto* body = gameObject().getComponent<qv::Rigidbody2D>()) body->setVelocity({});
     for (const auto& p : referencePoints)
         if (auto* body = p ? p->getComponent<qv::Rigidbody2D>() : nullptr) body->setVelocity({});
+}
+
+void JellyObject::KeepInnerMotion(float share) {
+    std::vector<qv::Rigidbody2D*>& bodies = innerScratch;
+    bodies.clear();
+    if (auto* centre = gameObject().getComponent<qv::Rigidbody2D>(); centre && centre->isAwake()) bodies.push_back(centre);
+    for (const auto& p : referencePoints)
+        if (auto* body = p ? p->getComponent<qv::Rigidbody2D>() : nullptr; body && body->isAwake()) bodies.push_back(body);
+    float mass = 0.f;
+    Vec2 momentum, moment;
+    for (auto* b : bodies) {
+        mass += b->mass();
+        momentum = momentum + b->velocity() * b->mass();
+        moment = moment + b->position() * b->mass();
+    }
+    if (!(mass > 0.f)) return;
+    const Vec2 velocity = momentum * (1.f / mass), at = moment * (1.f / mass);
+    // The body's spin is kept as well as its momentum: a jelly rolling down a slope rolls on.
+    float spinMomentum = 0.f, inertia = 0.f;
+    for (auto* b : bodies) {
+        const Vec2 r = b->position() - at, v = b->velocity() - velocity;
+        spinMomentum += b->mass() * (r.x * v.y - r.y * v.x);
+        inertia += b->mass() * r.sqrMagnitude();
+    }
+    const float spin = inertia > 0.f ? spinMomentum / inertia : 0.f;
+    for (auto* b : bodies) {
+        const Vec2 r = b->position() - at;
+        const Vec2 whole = velocity + Vec2{-r.y, r.x} * spin;
+        const Vec2 inner = b->velocity() - whole;
+        if (inner.sqrMagnitude() > kStillSpeed * kStillSpeed) b->setVelocity(whole + inner * share);
+    }
+}
+
+void JellyObject::Lean(Vec2 toward, float force) {
+    auto* centre = gameObject().getComponent<qv::Rigidbody2D>();
+    if (!centre || !(force > 0.f) || toward.sqrMagnitude() == 0.f) return;
+    const Vec2 way = toward.normalized();
+    Vec2 sum;
+    for (const auto& p : referencePoints) {
+        auto* body = p ? p->getComponent<qv::Rigidbody2D>() : nullptr;
+        if (!body) continue;
+        const float facing = Vec2::dot((body->position() - centre->position()).normalized(), way);
+        if (facing <= 0.f) continue;
+        const Vec2 pull = way * (force * facing);
+        body->addForce(pull);
+        sum = sum + pull;
+    }
+    centre->addForce(sum * -1.f);
+}
+
+void JellyObject::Push(Vec2 force) {
+    auto* centre = gameObject().getComponent<qv::Rigidbody2D>();
+    if (!centre) return;
+    if (!pushWholeBody) return centre->addForce(force);
+    const Vec2 ahead = force.normalized();
+    // Each point's share: its mass, more behind the push and less ahead of it.
+    auto shareOf = [&](const qv::Rigidbody2D& body) {
+        const float along = Vec2::dot((body.position() - centre->position()).normalized(), ahead);
+        return body.mass() * std::max(0.f, 1.f - pulledSideFirst * along);
+    };
+    float total = centre->mass();
+    for (const auto& p : referencePoints)
+        if (auto* body = p ? p->getComponent<qv::Rigidbody2D>() : nullptr) total += shareOf(*body);
+    if (!(total > 0.f)) return centre->addForce(force);
+    centre->addForce(force * (centre->mass() / total));
+    for (const auto& p : referencePoints)
+        if (auto* body = p ? p->getComponent<qv::Rigidbody2D>() : nullptr) body->addForce(force * (shareOf(*body) / total));
 }
 
 void JellyObject::AddChildObject(GameObject* GO, Vec3 Offset) {

@@ -57,6 +57,20 @@ public:
     float mappingDetail = 10.f;
     float springDampingRatio = 0.f;
     float springFrequency = 2.f;
+    /// The springs push as forces the bodies integrate, so they swing and the swing dies by
+    /// springDampingRatio; off, they are the physics engine's soft constraints, whose own step
+    /// damps them (a stiff spring hardly swings at all). Forces suit soft springs only: a
+    /// spring must stay well under about 8 Hz at the game's step.
+    bool springsAsForces = false;
+    /// How the body takes a push (a launch). Off, all of it goes on the central body and the
+    /// springs share it out. On, each body takes its share by mass at once, so the points are
+    /// not left behind and wrenched after the centre (soft springs would let them trail far).
+    bool pushWholeBody = false;
+    /// With pushWholeBody: how much more than its mass share the point straight behind the
+    /// push takes (the side the finger pulled), and how much less the one straight ahead; the
+    /// back of the ring then catches up with the front, squashing it along the push, and it
+    /// springs back and wobbles. 0 pushes every body alike.
+    float pulledSideFirst = 0.f;
     qv::AssetRef<qv::PhysicsMaterial2D> PhysMaterial;
     std::vector<qv::Handle<qv::GameObject>> childObjects;
 
@@ -78,6 +92,16 @@ public:
     void ChangeSize(float size);
     void ChangeSize_Delta(float delta);
     void allVelocityZero();
+    /// Keeps this share of how fast the points and the centre move against the body as a
+    /// whole (its momentum and its spin stay as they are): 1 changes nothing, 0 stops all
+    /// wobble at once. Sleeping bodies are left out.
+    void KeepInnerMotion(float share);
+    /// For the next physics step, draws the points on the `toward` side out that way, each by
+    /// up to `force` newtons (the more the nearer it faces `toward`), with the centre taking
+    /// their sum back: the jelly stretches that way without moving off.
+    void Lean(qv::Vec2 toward, float force);
+    /// A continuous force for the next physics step, taken as pushWholeBody says.
+    void Push(qv::Vec2 force);
     void AddChildObject(qv::GameObject* GO, qv::Vec3 Offset);
     void AddChildObject(qv::GameObject* GO);
 
@@ -133,4 +157,5 @@ private:
     std::vector<qv::Vec3> restPoints;
     std::vector<float> sumX, sumY, sumZ;  // the skinned vertices being summed
     std::vector<qv::Vec3> movedScratch;   // the mesh's previous vertices, filled anew each frame
+    std::vector<qv::Rigidbody2D*> innerScratch;  // the bodies KeepInnerMotion brakes
 };

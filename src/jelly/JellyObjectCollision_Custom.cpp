@@ -6,6 +6,7 @@
 #include "jelly/JellyObject.h"
 #include "jelly/JellyObjectPuller.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Fields.h"
@@ -16,6 +17,8 @@
 #include "world/PointManager.h"
 #include "world/cameraFollow.h"
 
+#include <cmath>
+
 namespace {
 const qv::Vec3 kStartPosition{0.f, 6.f, 0.f};
 // The points display refreshes once the collectible's removal has played.
@@ -24,6 +27,8 @@ constexpr float kPointsDisplayDelaySeconds = 2.f;
 constexpr float kThudIntervalSeconds = 0.5f;
 // The player selection screen drops its jellies at start: no thuds for its first 3 s.
 constexpr float kCustomizeQuietSeconds = 2.5f;
+// Slower than this (metres per second) on the ground, a jelly is settling, not rolling.
+constexpr float kRestingSpeed = 0.3f;
 
 qv::MinMaxFloat between(const JellyObjectCollision_Custom::MMRange& r) { return {r.Min, r.Max}; }
 }  // namespace
@@ -43,6 +48,8 @@ void JellyObjectCollision_Custom::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "hazardParticlesSpeed", hazardParticlesSpeed);
     qv::field(v, "hazardParticlesSize", hazardParticlesSize);
     qv::field(v, "hazardEmit", hazardEmit);
+    qv::field(v, "groundSettleRate", groundSettleRate);
+    qv::field(v, "groundSettleSeconds", groundSettleSeconds);
     qv::field(v, "hitGroundSound", hitGroundSound);
     qv::field(v, "deathSound", deathSound);
 }
@@ -56,6 +63,38 @@ void JellyObjectCollision_Custom::start() {
     if (!UseJellyColorForParticles || !PS) return;
     auto* renderer = gameObject().getComponent<qv::MeshRenderer>();
     if (renderer && renderer->sharedMaterial()) PS->main.startColor = renderer->sharedMaterial()->getColor("_Color");
+}
+
+// Asked of the engine each time rather than kept: the world may go before its objects do.
+void JellyObjectCollision_Custom::onEnable() {
+    if (auto* world = qv::Engine::find<qv::PhysicsWorld>()) world->addStepForce(this);
+}
+
+void JellyObjectCollision_Custom::onDisable() {
+    if (auto* world = qv::Engine::find<qv::PhysicsWorld>()) world->removeStepForce(this);
+}
+
+void JellyObjectCollision_Custom::onDestroy() { onDisable(); }
+
+// Braked from the part of the step in which a point first touches: the squash is stored
+// within a step or two of it, before any contact message arrives. Then only while the jelly
+// hardly moves, so it comes to rest and sleeps: a roll flattens the foot too, and braking
+// that would hold the jelly on a slope.
+void JellyObjectCollision_Custom::push(float seconds) {
+    if (!(groundSettleRate > 0.f)) return;
+    auto* jelly = gameObject().getComponent<JellyObject>();
+    if (!jelly) return;
+    bool touching = false;
+    for (const auto& p : jelly->points()) {
+        auto* body = p ? p->getComponent<qv::Rigidbody2D>() : nullptr;
+        touching = touching || (body && body->isTouchingTag("Ground"));
+    }
+    if (touching && !pointsOnGround) settleLeft = groundSettleSeconds;
+    pointsOnGround = touching;
+    if (!touching) return;
+    settleLeft -= seconds;
+    if (settleLeft < 0.f && !(RB2D && RB2D->velocity().magnitude() < kRestingSpeed)) return;
+    jelly->KeepInnerMotion(std::exp(-groundSettleRate * seconds));
 }
 
 void JellyObjectCollision_Custom::isOnGround(bool value) {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/StepForce.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
@@ -11,7 +12,7 @@
 /// camera and throws dust; a "hazard" kills the jelly and ends the game with its distance; the
 /// "RestartPortal" puts it back at the start of a fresh level; the central trigger entering a
 /// "Point" collects it.
-class JellyObjectCollision_Custom final : public qv::Component {
+class JellyObjectCollision_Custom final : public qv::Component, public qv::StepForce {
     QV_COMPONENT(JellyObjectCollision_Custom)
 
 public:
@@ -44,9 +45,18 @@ public:
     MMRange hazardParticlesSpeed;
     MMRange hazardParticlesSize;
     int hazardEmit = 30;
+    /// For groundSettleSeconds after its points touch the ground from the air, the jelly's
+    /// inner motion (its points and centre against the body as a whole; its momentum and its
+    /// roll are kept) dies away at this rate (per second; 0 lets it be). Springs lively enough
+    /// to wobble in the air give a landing's squash back as a hop that carries the jelly on;
+    /// braked inside every part of the physics step from the first touch, the squash settles.
+    float groundSettleRate = 0.f;
+    float groundSettleSeconds = 0.3f;
 
 private:
     bool deathOccured = false;
+    bool pointsOnGround = false;  // as the physics had it before the last part of a step
+    float settleLeft = 0.f;       // seconds of braking left after the last landing
 
 public:
     /// The landing thud, at a volume scale of the landing speed × 0.125.
@@ -73,6 +83,10 @@ public:
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void push(float seconds) override;
     std::uint8_t handledContacts() const override {
         return qv::ContactPhase::CollisionEnter | qv::ContactPhase::CollisionStay | qv::ContactPhase::CollisionExit |
                qv::ContactPhase::TriggerEnter;

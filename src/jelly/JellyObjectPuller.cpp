@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,7 @@ void JellyObjectPuller::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "pullingTimeScale", pullingTimeScale);
     qv::field(v, "mustTouchOn", mustTouchOn);
     qv::field(v, "AllowOnlyOnGroundOrStuck", AllowOnlyOnGroundOrStuck);
+    qv::field(v, "aimLean", aimLean);
 }
 
 void JellyObjectPuller::awake() {
@@ -163,8 +165,12 @@ void JellyObjectPuller::SetState(States NextState) {
     if (!setStateGuarded(State, prevState, NextState)) return;
     switch (NextState) {
         case States::RELEASE:
-            if (auto* jelly = gameObject().getComponent<JellyObject>()) jelly->allVelocityZero();
-            if (RB2D) RB2D->addForce(qv::Vec2{pullPoint.x, pullPoint.y} * -forceMultiplier);
+            if (auto* jelly = gameObject().getComponent<JellyObject>()) {
+                jelly->allVelocityZero();
+                jelly->Push(launchForce());
+            } else if (RB2D) {
+                RB2D->addForce(launchForce());
+            }
             holdsSlowMotion = false;
             qv::Time::setTimeScale(1.f);
             break;
@@ -179,6 +185,14 @@ void JellyObjectPuller::SetState(States NextState) {
             qv::Time::setTimeScale(1.f);
             break;
     }
+}
+
+// Per physics step, as a force lasts one step: while time is slowed there are fewer of them.
+void JellyObjectPuller::fixedUpdate() {
+    if (State != States::PULLING || !(aimLean > 0.f) || !(maxPullDistance > 0.f)) return;
+    auto* jelly = gameObject().getComponent<JellyObject>();
+    const qv::Vec2 pull{pullPoint.x, pullPoint.y};
+    if (jelly) jelly->Lean(pull, aimLean * std::min(1.f, pull.magnitude() / maxPullDistance));
 }
 
 void JellyObjectPuller::placeLine() {

@@ -70,6 +70,9 @@ private:
 
 public:
     bool AllowOnlyOnGroundOrStuck = true;
+    /// While pulling, the jelly leans and stretches towards the finger: the points facing it
+    /// are drawn out by up to this many newtons at a full pull, less for a shorter one.
+    float aimLean = 0.f;
 
     /// One input event: pos in screen pixels (z = 0); phase 0 pressed, 1 held, 2 released.
     void processTouch(qv::Vec3 pos, int phase);
@@ -93,6 +96,7 @@ public:
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;
     void update() override;
+    void fixedUpdate() override;
     /// Switched off mid-pull (the jelly died in slow motion): gives the time scale back and
     /// hides the line, which nothing else would do.
     void onDisable() override;

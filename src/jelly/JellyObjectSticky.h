@@ -23,6 +23,7 @@ private:
     /// Game time of the last release, seconds.
     float unStickTm = 0.f;
     qv::Handle<qv::Rigidbody2D> RB2D;
+    void holdOffSurface(const qv::Collision2D& collision);
 
 public:
     /// One-shot release request (from the editor or an animation), served on the next frame.

@@ -1,6 +1,7 @@
 #include "jelly/JellyPressure.h"
 
 #include "jelly/JellyObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
@@ -31,6 +32,17 @@ void JellyPressure::visitFields(qv::FieldVisitor& v) {
 
 void JellyPressure::start() { jelly = gameObject().getComponent<JellyObject>(); }
 
+// Asked of the engine each time rather than kept: the world may go before its objects do.
+void JellyPressure::onEnable() {
+    if (auto* world = qv::Engine::find<qv::PhysicsWorld>()) world->addStepForce(this);
+}
+
+void JellyPressure::onDisable() {
+    if (auto* world = qv::Engine::find<qv::PhysicsWorld>()) world->removeStepForce(this);
+}
+
+void JellyPressure::onDestroy() { onDisable(); }
+
 void JellyPressure::measureRest() {
     bodies.clear();
     builtFirstPoint = nullptr;
@@ -48,7 +60,7 @@ void JellyPressure::measureRest() {
     restArea = clockwiseArea(rest.size(), [&](size_t i) { return Vec2{rest[i].x * scale.x, rest[i].y * scale.y}; });
 }
 
-void JellyPressure::fixedUpdate() {
+void JellyPressure::push(float) {
     if (!jelly || pressure <= 0.f) return;
     const auto& points = jelly->points();
     if (points.empty() || points.front().get() != builtFirstPoint) measureRest();

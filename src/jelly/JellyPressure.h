@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/physics/StepForce.h"
 #include "platform/scene/Component.h"
 
 #include <vector>
@@ -17,8 +18,9 @@ class Rigidbody2D;
 /// launch or a wall cannot fold the ring onto itself. Springs alone cannot do this without
 /// becoming so stiff that the jelly no longer wobbles.
 ///
-/// Sits beside a JellyObject with a Circle layout; acts on every physics step, before it.
-class JellyPressure final : public qv::Component {
+/// Sits beside a JellyObject with a Circle layout; pushes before every part of each physics
+/// step, as the push is stiff: held for a whole step it would overshoot and throw the ring out.
+class JellyPressure final : public qv::Component, public qv::StepForce {
     QV_COMPONENT(JellyPressure)
 
 public:
@@ -32,7 +34,10 @@ public:
 
     void visitFields(qv::FieldVisitor& v) override;
     void start() override;
-    void fixedUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void push(float seconds) override;
 
 private:
     /// The ring as built, in world units (the jelly's scale applied).

@@ -175,8 +175,8 @@ TEST_F(SteadyFrame, APullAndAForwardFlightAllocateNothing) {
          "134 up 186 8\n"
          "420 down 368 219\n"
          "423 move 310 170\n"
-         "426 move 250 120\n"
-         "440 up 250 120\n"));
+         "426 move 230 100\n"
+         "440 up 230 100\n"));
     // The jelly and the distance label are read between frames, uncounted, to see that it did
     // fly forwards and the label's text did change on the way.
     auto jelly = [] { return qv::find("PlayerPrefab(Clone)"); };

@@ -26,12 +26,18 @@ constexpr const char* kIntoFirstPit =
     "124 move 300 222\n"
     "128 move 20 222\n"
     "132 up 20 222\n";
-// A full pull down and to the left: the jelly lobs over the first pit into the second.
+// A full pull down and to the left lobs the jelly over the first pit; it lands short of the
+// second and stays (at about x 14.5), and once the camera has caught up a short pull down
+// and to the left hops it into the second pit.
 constexpr const char* kIntoSecondPit =
     "120 down 366 222\n"
     "124 move 300 150\n"
     "128 move 66 0\n"
-    "132 up 66 0\n";
+    "132 up 66 0\n"
+    "290 down 385 220\n"
+    "293 move 370 210\n"
+    "296 move 300 120\n"
+    "300 up 300 120\n";
 // Both deaths come before frame 360; the game-over panel has slid in by the last frame.
 constexpr int kFrames = 420;
 

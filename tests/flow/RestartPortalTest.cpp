@@ -159,12 +159,15 @@ TEST_F(RestartPortalTest, SeveralPassesInOneGameAddUpAndTheRecordIsTheDistanceAt
         EXPECT_GT(added, 15.f);
         sum = seen.back().carried;
         settle(300, seen);
-        EXPECT_LT(std::fabs(qv::Camera::main()->transform().position().x - centre().position().x), 8.f)
-            << "the camera did not follow the jelly back to the start";
+        // The camera glides back; a landing that stays put can be at rest before it arrives.
+        auto cameraGap = [&] { return std::fabs(qv::Camera::main()->transform().position().x - centre().position().x); };
+        for (int i = 0; i < 120 && cameraGap() >= 8.f; ++i) seen.push_back(frame());
+        EXPECT_LT(cameraGap(), 8.f) << "the camera did not follow the jelly back to the start";
     }
     EXPECT_EQ(game().distanceStorage, sum);
-    for (int t = 0; t < 6 && game().State != GameManager::States::GAMEOVER; ++t) {
-        fling(145.f, seen);
+    // Steep lobs, a few metres each, so the jelly goes off the far end close to it.
+    for (int t = 0; t < 12 && game().State != GameManager::States::GAMEOVER; ++t) {
+        fling(105.f, seen);
         for (int i = 0; i < 300 && game().State != GameManager::States::GAMEOVER; ++i) seen.push_back(frame());
     }
     ASSERT_EQ(game().State, GameManager::States::GAMEOVER) << "never fell off the start";

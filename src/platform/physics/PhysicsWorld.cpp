@@ -4,6 +4,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SpringJoint2D.h"
+#include "platform/physics/StepForce.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 
@@ -20,6 +21,12 @@ namespace {
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+// Springs applied as forces are stable only while ω·h stays well under 1 for the stiffest way
+// their bodies swing together; a jelly's ring at 8 Hz reaches about 1.6 at the game's 0.02 s
+// step. Where there are such springs (or other step forces), Box2D therefore takes the step in
+// this many parts, with the springs pushing anew before each; the game still sees one step
+// (one fixedUpdate, one batch of contact messages), and a continuous force lasts all its parts.
+constexpr int kForceSpringSubsteps = 4;
 
 enum class Moment { Enter, Stay, Exit };
 
@@ -100,6 +107,11 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     // Only told when the world goes, in no order; a scene of jellies removes thousands at once.
     std::unordered_set<SpringJoint2D*> joints;
     std::vector<SpringJoint2D*> pendingJoints;
+    // Kept in a list, not a set, so the forces on a body add up in the same order every run.
+    std::vector<SpringJoint2D*> forceSprings;
+    std::vector<Rigidbody2D*> holdingForce;  // bodies with a continuous force for this step
+    std::vector<StepForce*> stepForces;
+    bool pushingPart = false;
     // Each collider's ignored partners, sorted: a jelly's points ignore each other pair by pair,
     // and a hash set made a node per pair and grew its table again and again.
     using Partners = std::vector<const Collider2D*>;
@@ -144,6 +156,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
 
     Impl() {
         touching.reserve(1024);
+        holdingForce.reserve(64);
         begunThisStep.reserve(256);
         b2BodyDef def;
         ground = world.CreateBody(&def);
@@ -387,9 +400,20 @@ void PhysicsWorld::endFixedSteps(float fraction) {
 void PhysicsWorld::fixedStep(float seconds) {
     syncTransforms();
     for (Rigidbody2D* rb : impl_->bodies) rb->recordStepStart();
+    const int parts = impl_->forceSprings.empty() && impl_->stepForces.empty() ? 1 : kForceSpringSubsteps;
     impl_->stepping = true;
-    impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    for (int part = 0; part < parts; ++part) {
+        for (Rigidbody2D* rb : impl_->holdingForce) rb->applyHeldForce();
+        for (SpringJoint2D* j : impl_->forceSprings) j->applyForce();
+        const float h = seconds / static_cast<float>(parts);
+        impl_->pushingPart = true;
+        for (StepForce* f : impl_->stepForces) f->push(h);
+        impl_->pushingPart = false;
+        impl_->world.Step(h, kVelocityIterations, kPositionIterations);
+    }
     impl_->stepping = false;
+    for (Rigidbody2D* rb : impl_->holdingForce) rb->dropHeldForce();
+    impl_->holdingForce.clear();
     impl_->recordStays();
     impl_->writePoses();
     impl_->dispatch();
@@ -475,6 +499,7 @@ void PhysicsWorld::addBody(Rigidbody2D* rb) {
 void PhysicsWorld::setReshaping(bool on) { impl_->reshaping = on; }
 void PhysicsWorld::removeBody(Rigidbody2D* rb) {
     std::erase(impl_->bodies, rb);
+    std::erase(impl_->holdingForce, rb);
     impl_->bodiesChanged = true;
 }
 void PhysicsWorld::addCollider(Collider2D* c) {
@@ -505,6 +530,30 @@ void PhysicsWorld::removeJoint(SpringJoint2D* j) {
     impl_->joints.erase(j);
     std::erase(impl_->pendingJoints, j);
 }
+void PhysicsWorld::addStepForce(StepForce* f) {
+    if (std::find(impl_->stepForces.begin(), impl_->stepForces.end(), f) == impl_->stepForces.end())
+        impl_->stepForces.push_back(f);
+}
+void PhysicsWorld::removeStepForce(StepForce* f) { std::erase(impl_->stepForces, f); }
+bool PhysicsWorld::pushingPart() const { return impl_->pushingPart; }
+
+void PhysicsWorld::holdForce(Rigidbody2D* rb) { impl_->holdingForce.push_back(rb); }
+
+void PhysicsWorld::addForceSpring(SpringJoint2D* j) {
+    j->setForceIndex(impl_->forceSprings.size());
+    impl_->forceSprings.push_back(j);
+}
+
+void PhysicsWorld::removeForceSpring(SpringJoint2D* j) {
+    // The last takes its place: a scene of jellies drops thousands at once.
+    auto& list = impl_->forceSprings;
+    const size_t at = j->forceIndex();
+    if (at >= list.size() || list[at] != j) return;
+    list[at] = list.back();
+    list[at]->setForceIndex(at);
+    list.pop_back();
+}
+
 void PhysicsWorld::jointPending(SpringJoint2D* j) {
     if (std::find(impl_->pendingJoints.begin(), impl_->pendingJoints.end(), j) == impl_->pendingJoints.end())
         impl_->pendingJoints.push_back(j);

@@ -14,6 +14,7 @@ namespace qv {
 class Collider2D;
 class Rigidbody2D;
 class SpringJoint2D;
+class StepForce;
 
 /// The 2D physics world: one Box2D world stepped at the fixed interval.
 ///
@@ -57,6 +58,12 @@ public:
     void overlapPoint(Vec2 point, std::vector<Collider2D*>& found);
     /// The first of them, or null; allocates nothing once its list has grown.
     Collider2D* overlapPointFirst(Vec2 point);
+    /// Pushes before every part of every step, in the order added, until removed.
+    void addStepForce(StepForce* f);
+    void removeStepForce(StepForce* f);
+    /// True while step forces push: a force added now acts on the coming part only.
+    bool pushingPart() const;
+
     /// Teleports bodies whose transforms code has moved since the last step (queries do it too).
     void syncTransforms();
 
@@ -74,6 +81,11 @@ public:
     void forgetCollider(Collider2D* c);
     void addJoint(SpringJoint2D* j);
     void removeJoint(SpringJoint2D* j);
+    /// A body holds a continuous force for the coming step.
+    void holdForce(Rigidbody2D* rb);
+    /// Springs applied as forces, pushed before every step in the order they were made.
+    void addForceSpring(SpringJoint2D* j);
+    void removeForceSpring(SpringJoint2D* j);
     /// Asks for another attempt at joints waiting for a body.
     void jointPending(SpringJoint2D* j);
 

@@ -139,11 +139,31 @@ void Rigidbody2D::setRotation(float degrees) {
 void Rigidbody2D::addForce(Vec2 force, ForceMode2D mode) {
     if (!finite(force)) return reportNonFinite(*this, "force");
     if (!rt_.body) return;
-    // Box2D clears accumulated forces after every step, so a force acts on the next step only.
-    if (mode == ForceMode2D::Force)
-        rt_.body->ApplyForceToCenter(toB2(force), true);
-    else
-        rt_.body->ApplyLinearImpulseToCenter(toB2(force), true);
+    if (mode == ForceMode2D::Impulse) return rt_.body->ApplyLinearImpulseToCenter(toB2(force), true);
+    if (rt_.world->pushingPart()) return rt_.body->ApplyForceToCenter(toB2(force), true);
+    // Held here and handed to Box2D before each of the step's sub-steps (Box2D clears its
+    // forces after each), so a force acts for the whole next step, and only that step.
+    // Only a sleeping body is woken: waking restarts the countdown to sleep.
+    if (!rt_.body->IsAwake()) rt_.body->SetAwake(true);
+    if (!rt_.forceHeld) rt_.world->holdForce(this);
+    rt_.forceHeld = true;
+    rt_.heldForce = rt_.heldForce + force;
+}
+
+bool Rigidbody2D::isTouchingTag(std::string_view tag) const {
+    if (!rt_.body) return false;
+    for (const b2ContactEdge* e = rt_.body->GetContactList(); e; e = e->next) {
+        const b2Contact& c = *e->contact;
+        if (!c.IsTouching() || !c.IsEnabled() || c.GetFixtureA()->IsSensor() || c.GetFixtureB()->IsSensor()) continue;
+        const b2Fixture* other = c.GetFixtureA()->GetBody() == rt_.body ? c.GetFixtureB() : c.GetFixtureA();
+        const Collider2D* collider = colliderOf(const_cast<b2Fixture*>(other));
+        if (collider && collider->gameObject().tag() == tag) return true;
+    }
+    return false;
+}
+
+void Rigidbody2D::applyHeldForce() {
+    if (rt_.body) rt_.body->ApplyForceToCenter(toB2(rt_.heldForce), false);
 }
 
 void Rigidbody2D::wakeUp() {

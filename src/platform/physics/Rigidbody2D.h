@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class b2Body;
@@ -102,6 +103,10 @@ public:
     bool hasBody() const { return rt_.body != nullptr; }
 
     void addForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
+    /// True while one of the body's solid colliders touches a solid collider of an object
+    /// tagged `tag`, as the physics has it now (also between the parts of a step, where
+    /// contact messages have not been sent yet).
+    bool isTouchingTag(std::string_view tag) const;
     void wakeUp();
     bool isAwake() const;
 
@@ -130,6 +135,13 @@ public:
     void restoreSimulatedPose();
     /// Drops every Box2D pointer without touching Box2D (the world is going away).
     void forgetWorld() { rt_ = {}; }
+    /// Gives Box2D the continuous force added since the last step, for one (sub-)step.
+    void applyHeldForce();
+    /// The step is over: the force added for it is spent.
+    void dropHeldForce() {
+        rt_.heldForce = {};
+        rt_.forceHeld = false;
+    }
 
 private:
     // Run-time state: a copy (template clone) starts without any of it.
@@ -143,6 +155,8 @@ private:
         Vec2 stepStart;  // the simulated pose before the last step (radians)
         float stepStartAngle = 0.f;
         bool drawnPoseShown = false;
+        Vec2 heldForce;  // continuous force for the coming step
+        bool forceHeld = false;  // the world knows of it
         Runtime() = default;
         Runtime(const Runtime&) {}  // a copied component starts unbuilt
         Runtime& operator=(Runtime&&) = default;  // resetting with `rt_ = {}`

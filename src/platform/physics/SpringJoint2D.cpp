@@ -78,6 +78,11 @@ void SpringJoint2D::setFrequency(float hz) {
         retune();
 }
 
+void SpringJoint2D::setAsForce(bool on) {
+    asForce_ = on;
+    configChanged();
+}
+
 void SpringJoint2D::setEnableCollision(bool on) {
     enableCollision_ = on;
     configChanged();
@@ -92,6 +97,7 @@ void SpringJoint2D::visitFields(FieldVisitor& v) {
     field(v, "dampingRatio", dampingRatio_, ContentRanges::dampingRatio);
     field(v, "frequency", frequency_, ContentRanges::springFrequency);
     field(v, "enableCollision", enableCollision_);
+    field(v, "asForce", asForce_);
 }
 
 void SpringJoint2D::onEnable() {
@@ -151,7 +157,9 @@ bool SpringJoint2D::tryCreate() {
     }
     def.collideConnected = enableCollision_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    if (frequency_ > 0.f && distance_ < b2_linearSlop && (cannotTurn(*def.bodyA) || cannotTurn(*def.bodyB)))
+    if (frequency_ > 0.f && asForce_)
+        createForceSpring(def);
+    else if (frequency_ > 0.f && distance_ < b2_linearSlop && (cannotTurn(*def.bodyA) || cannotTurn(*def.bodyB)))
         createAxisPair(def);
     else
         rt_.joint = rt_.world->world().CreateJoint(&def);
@@ -174,7 +182,52 @@ void SpringJoint2D::createAxisPair(b2DistanceJointDef def) {
     rt_.axisJoint = rt_.world->world().CreateJoint(&def);
 }
 
+void SpringJoint2D::createForceSpring(const b2DistanceJointDef& def) {
+    rt_.anchorA = fromB2(def.localAnchorA);
+    rt_.anchorB = fromB2(def.localAnchorB);
+    rt_.restLength = distance_;
+    // A friction joint that may apply no force at all: it never acts, it only makes the two
+    // bodies one island for Box2D, so they sleep and wake together as jointed bodies do.
+    b2FrictionJointDef link;
+    link.bodyA = def.bodyA;
+    link.bodyB = def.bodyB;
+    link.maxForce = 0.f;
+    link.maxTorque = 0.f;
+    link.collideConnected = def.collideConnected;
+    link.userData = def.userData;
+    rt_.joint = rt_.world->world().CreateJoint(&link);
+    rt_.pushes = true;
+    rt_.world->addForceSpring(this);
+}
+
+void SpringJoint2D::applyForce() {
+    if (!rt_.pushes || !rt_.joint) return;
+    b2Body* a = rt_.joint->GetBodyA();
+    b2Body* b = rt_.joint->GetBodyB();
+    if (!a->IsAwake() && !b->IsAwake()) return;
+    const b2Vec2 pa = a->GetWorldPoint(toB2(rt_.anchorA));
+    const b2Vec2 pb = b->GetWorldPoint(toB2(rt_.anchorB));
+    const b2Vec2 gap = pb - pa;
+    const b2Vec2 closing = b->GetLinearVelocityFromWorldPoint(pb) - a->GetLinearVelocityFromWorldPoint(pa);
+    b2Vec2 pull;
+    if (rt_.restLength <= 0.f) {
+        // A zero-length spring pulls along the gap's whole vector, so it can rest at 0.
+        pull = rt_.stiffness * gap + rt_.damping * closing;
+    } else {
+        const float length = gap.Length();
+        if (length < b2_epsilon) return;  // no direction to push along
+        const b2Vec2 along = (1.f / length) * gap;
+        pull = (rt_.stiffness * (length - rt_.restLength) + rt_.damping * b2Dot(closing, along)) * along;
+    }
+    // Not waking: a sleeping body's island is at rest, and Box2D ignores forces on bodies that
+    // do not move by forces (static, kinematic).
+    a->ApplyForce(pull, pa, false);
+    b->ApplyForce(-pull, pb, false);
+}
+
 void SpringJoint2D::destroyJoint() {
+    if (rt_.pushes) rt_.world->removeForceSpring(this);
+    rt_.pushes = false;
     for (b2Joint** j : {&rt_.joint, &rt_.axisJoint}) {
         if (*j) rt_.world->world().DestroyJoint(*j);
         *j = nullptr;
@@ -184,6 +237,8 @@ void SpringJoint2D::destroyJoint() {
 void SpringJoint2D::jointGone() {
     // Both halves of an axis pair join the same two bodies, so they go together.
     const bool had = rt_.joint || rt_.axisJoint;
+    if (rt_.pushes && rt_.world) rt_.world->removeForceSpring(this);
+    rt_.pushes = false;
     rt_.joint = rt_.axisJoint = nullptr;
     if (had && rt_.world) rt_.world->jointPending(this);
 }
@@ -194,6 +249,11 @@ void SpringJoint2D::retune() {
     float stiffness = 0.f;
     float damping = 0.f;
     b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, rt_.joint->GetBodyA(), rt_.joint->GetBodyB());
+    if (rt_.pushes) {
+        rt_.stiffness = stiffness;
+        rt_.damping = damping;
+        return;
+    }
     for (b2Joint* j : {rt_.joint, rt_.axisJoint}) {
         if (!j) continue;
         static_cast<b2DistanceJoint*>(j)->SetStiffness(stiffness);

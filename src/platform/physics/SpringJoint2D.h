@@ -30,6 +30,15 @@ class Rigidbody2D;
 ///
 /// The joint is made once both bodies exist, so their order of creation does not matter;
 /// anchors are scaled with the objects' scale at that moment.
+///
+/// Box2D's soft springs are solved implicitly, and the implicit step eats the swing: at a
+/// 0.02 s step an undamped 8 Hz spring keeps only a few percent of it per period, whatever
+/// damping ratio is asked for. With `asForce` the spring is instead a force the world applies
+/// before each step, which Box2D's semi-implicit (symplectic) integration carries: its swing
+/// then decays by its damping ratio. Such a spring is stable only while ω·h stays well under
+/// 1 for the stiffest way the bodies can swing together, so it suits soft springs (a jelly's),
+/// not rigid ones. Box2D still sees a slack link between the two bodies, so they sleep and
+/// wake together as jointed bodies do.
 class SpringJoint2D final : public Component {
     QV_COMPONENT(SpringJoint2D)
 
@@ -54,14 +63,18 @@ public:
     /// Oscillations per second.
     float frequency() const { return frequency_; }
     void setFrequency(float hz);
+    /// Applied as a force with the bodies' own integration (see above) instead of Box2D's
+    /// implicit soft constraint.
+    bool asForce() const { return asForce_; }
+    void setAsForce(bool on);
     /// Whether the two bodies still collide with each other.
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool on);
 
     /// True once the Box2D joint exists.
     bool isConnected() const { return rt_.joint != nullptr; }
-    /// True while the spring is the pair of axis springs that can rest at length 0.
-    bool restsAtZero() const { return rt_.axisJoint != nullptr; }
+    /// True while the spring can rest at length 0: a force spring, or the pair of axis springs.
+    bool restsAtZero() const { return rt_.axisJoint != nullptr || (rt_.joint && asForce_ && frequency_ > 0.f); }
 
     void visitFields(FieldVisitor& v) override;
     void onEnable() override;
@@ -76,6 +89,10 @@ public:
     void jointGone();
     /// Recomputes stiffness and damping from the bodies' current masses.
     void retune();
+    /// A force spring pushes its bodies for the coming step (nothing while both sleep).
+    void applyForce();
+    size_t forceIndex() const { return rt_.forceIndex; }
+    void setForceIndex(size_t at) { rt_.forceIndex = at; }
     void forgetWorld() { rt_ = {}; }
 
 private:
@@ -84,6 +101,11 @@ private:
         b2Joint* joint = nullptr;
         b2Joint* axisJoint = nullptr;  // the y-axis half of a zero-length spring
         bool wantsBody = false;  // a connected body was set: never fall back to the world
+        bool pushes = false;     // a force spring: rt_.joint only links the bodies
+        size_t forceIndex = 0;   // its place in the world's list of force springs
+        float stiffness = 0.f, damping = 0.f;  // of a force spring
+        float restLength = 0.f;
+        Vec2 anchorA, anchorB;  // scaled, in each body's frame
         bool reported = false;
         Runtime() = default;
         Runtime(const Runtime&) {}  // a copied component starts unbuilt
@@ -93,6 +115,7 @@ private:
     void configChanged();
     void leaveWorld();
     void createAxisPair(b2DistanceJointDef def);
+    void createForceSpring(const b2DistanceJointDef& def);
 
     Handle<Rigidbody2D> connectedBody_;
     Vec2 anchor_;
@@ -102,6 +125,7 @@ private:
     float dampingRatio_ = 0.f;
     float frequency_ = 1.f;
     bool enableCollision_ = false;
+    bool asForce_ = false;
     Runtime rt_;
 };
 

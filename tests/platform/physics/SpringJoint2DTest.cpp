@@ -199,4 +199,89 @@ TEST_F(SpringJoint2DTest, NegativeDampingRatioIsLoggedAndDampsNothing) {
     EXPECT_LT(farthest, 1.6f);  // an undamped swing never passes where it started
 }
 
+
+// A ball on a zero-length spring to a fixed point, let go 25 cm out with no gravity. A damped
+// spring keeps exp(-2πζ/√(1-ζ²)) of its swing per period.
+class ForceSpringTest : public PhysicsFixture {
+protected:
+    /// The swing's peaks (distance from the anchor at each turn) over `steps` steps.
+    std::vector<float> peaksOf(float hz, float ratio, bool asForce, int steps) {
+        physics.setGravity({0, 0});
+        GameObject* ballObject = ball("ball", {0.25f, 0.f}, 0.1f);
+        auto* body = ballObject->getComponent<Rigidbody2D>();
+        body->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+        auto* s = ballObject->addComponent<SpringJoint2D>();
+        s->setAsForce(asForce);
+        s->setConnectedAnchor({0.f, 0.f});
+        s->setDistance(0.f);
+        s->setFrequency(hz);
+        s->setDampingRatio(ratio);
+        std::vector<float> peaks;
+        float before = body->position().x, now = before;
+        for (int i = 0; i < steps; ++i) {
+            fixedSteps(1);
+            const float next = body->position().x;
+            if (std::fabs(now) >= std::fabs(before) && std::fabs(now) > std::fabs(next)) peaks.push_back(std::fabs(now));
+            before = now;
+            now = next;
+        }
+        destroy(ballObject);
+        fixedSteps(1);
+        return peaks;
+    }
+};
+
+TEST_F(ForceSpringTest, ASpringAppliedAsAForceLosesItsSwingByItsDampingRatioNotByTheStep) {
+    struct Case { float hz, ratio; };
+    const Case cases[] = {{2.f, 0.f}, {6.f, 0.f}, {10.f, 0.f}, {2.f, 0.1f}, {6.f, 0.1f}, {8.f, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hz) + " Hz, ratio " + std::to_string(c.ratio));
+        const std::vector<float> peaks = peaksOf(c.hz, c.ratio, true, 150);
+        ASSERT_GE(peaks.size(), 5u);
+        // Peaks come every half period, on alternate sides.
+        const float kept = std::pow(peaks[4] / peaks[0], 0.5f);
+        const float textbook = std::exp(-2.f * qv::mathf::kPi * c.ratio / std::sqrt(1.f - c.ratio * c.ratio));
+        EXPECT_NEAR(kept, textbook, 0.05f) << "kept " << kept << " per period, the textbook " << textbook;
+    }
+}
+
+TEST_F(ForceSpringTest, BoxsOwnSoftSpringLosesMostOfAnUndampedSwing) {
+    // The fault the forces mend, as a yardstick: an 8 Hz undamped soft constraint.
+    const std::vector<float> peaks = peaksOf(8.f, 0.f, false, 150);
+    ASSERT_GE(peaks.size(), 3u);
+    EXPECT_LT(peaks[2] / peaks[0], 0.3f);
+}
+
+TEST_F(ForceSpringTest, ForceSpringBodiesSleepTogetherAndAContinuousForceLastsTheWholeStep) {
+    physics.setGravity({0, 0});
+    GameObject* centre = ball("centre", {0, 0});
+    GameObject* point = ball("point", {0.25f, 0.f}, 0.1f);
+    point->getComponent<Rigidbody2D>()->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+    auto* s = point->addComponent<SpringJoint2D>();
+    s->setAsForce(true);
+    s->setConnectedBody(centre->getComponent<Rigidbody2D>());
+    s->setConnectedAnchor({0.25f, 0.f});
+    s->setDistance(0.f);
+    s->setFrequency(8.f);
+    s->setDampingRatio(0.3f);
+    ASSERT_TRUE(s->restsAtZero());
+    // 100 N for one step on each 1 kg body: 2 m/s, however the step is cut up.
+    auto* c = centre->getComponent<Rigidbody2D>();
+    auto* p = point->getComponent<Rigidbody2D>();
+    c->addForce({100.f, 0.f});
+    p->addForce({100.f, 0.f});
+    fixedSteps(1);
+    EXPECT_NEAR(c->velocity().x, 2.f, 1e-3f);
+    EXPECT_NEAR(p->velocity().x, 2.f, 1e-3f);
+    fixedSteps(1);
+    EXPECT_NEAR(c->velocity().x, 2.f, 1e-3f) << "the force acted beyond its step";
+    c->setVelocity({});
+    p->setVelocity({});
+    fixedSteps(100);
+    EXPECT_FALSE(c->isAwake());
+    EXPECT_FALSE(p->isAwake());
+    const Vec2 gap = p->position() - c->position();
+    EXPECT_NEAR(gap.x, 0.25f, 1e-3f);
+}
+
 }  // namespace
