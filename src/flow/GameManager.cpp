@@ -42,6 +42,7 @@ constexpr BonusStep kBonusLadder[] = {
 
 void GameManager::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "distanceText", distanceText);
+    qv::field(v, "titleText", titleText);
     qv::field(v, "ExtraPointsButton", ExtraPointsButton);
     qv::field(v, "ExtraPointCountText", ExtraPointCountText);
 }
@@ -177,6 +178,7 @@ void GameManager::SetDistance(float d) {
     float record = std::max(readSetting(SettingsKeys::maxDistance, reached), 0.f);
     if (reached > record) {
         record = reached;
+        if (titleText) titleText->text = "New best!";
         const auto score = static_cast<std::int64_t>(reached * 100.f);
         if (score > 0) iOSGameCenter::Instance()->ReportScore(score, kLeaderboardId);
     }

@@ -24,6 +24,8 @@ public:
 
     /// The line with the distance and the record on the game-over panel.
     qv::Handle<qv::Text> distanceText;
+    /// The game-over panel's title: it says "New best!" when the game beat the record.
+    qv::Handle<qv::Text> titleText;
     /// The bonus button's object.
     qv::Handle<qv::GameObject> ExtraPointsButton;
     /// The bonus amount shown with the button.

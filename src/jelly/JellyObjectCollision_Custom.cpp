@@ -8,6 +8,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
+#include "platform/render/Texture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
@@ -17,6 +18,7 @@
 #include "world/PointManager.h"
 #include "world/cameraFollow.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,6 +52,8 @@ void JellyObjectCollision_Custom::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "hazardEmit", hazardEmit);
     qv::field(v, "groundSettleRate", groundSettleRate);
     qv::field(v, "groundSettleSeconds", groundSettleSeconds);
+    qv::field(v, "deathHoldSeconds", deathHoldSeconds);
+    qv::field(v, "burstInPictureColours", burstInPictureColours);
     qv::field(v, "hitGroundSound", hitGroundSound);
     qv::field(v, "deathSound", deathSound);
 }
@@ -134,7 +138,62 @@ void JellyObjectCollision_Custom::burst() {
     if (!PS) return;
     PS->main.startSpeed = between(hazardParticlesSpeed);
     PS->main.startSize = between(hazardParticlesSize);
-    PS->emit(hazardEmit);
+    const auto colours = burstInPictureColours ? pictureColours() : std::vector<std::pair<qv::Color, float>>{};
+    if (colours.empty()) return PS->emit(hazardEmit);
+    const qv::MinMaxColor own = PS->main.startColor;
+    int left = hazardEmit;
+    for (size_t i = 0; i < colours.size() && left > 0; ++i) {
+        const int n = i + 1 == colours.size() ? left : std::min(left, static_cast<int>(std::lround(colours[i].second * static_cast<float>(hazardEmit))));
+        PS->main.startColor = colours[i].first;
+        PS->emit(n);
+        left -= n;
+    }
+    PS->main.startColor = own;  // the landing dust keeps its colour
+}
+
+std::vector<std::pair<qv::Color, float>> JellyObjectCollision_Custom::pictureColours() const {
+    auto* renderer = gameObject().getComponent<qv::MeshRenderer>();
+    const auto texture = renderer && renderer->sharedMaterial() ? renderer->sharedMaterial()->getTexture("_MainTex") : nullptr;
+    if (!texture || texture->pixels().empty()) return {};
+    // Pixels binned by 4 bits a channel; each bin's colour is the mean of its pixels.
+    struct Bin {
+        int count = 0;
+        float r = 0.f, g = 0.f, b = 0.f;
+    };
+    std::vector<Bin> bins(4096);
+    const std::vector<std::uint8_t>& px = texture->pixels();
+    int seen = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        if (px[i + 3] < 128) continue;  // see-through: not part of the flag
+        Bin& bin = bins[(px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4)];
+        ++bin.count;
+        bin.r += px[i], bin.g += px[i + 1], bin.b += px[i + 2];
+        ++seen;
+    }
+    std::vector<size_t> order;
+    for (size_t i = 0; i < bins.size(); ++i)
+        if (bins[i].count > 0) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bins[a].count != bins[b].count ? bins[a].count > bins[b].count : a < b; });
+    std::vector<std::pair<qv::Color, float>> colours;
+    float covered = 0.f;
+    for (size_t k = 0; k < order.size() && colours.size() < 3; ++k) {
+        const Bin& bin = bins[order[k]];
+        const float share = static_cast<float>(bin.count) / static_cast<float>(seen);
+        if (share < 0.05f) break;  // an edge's blend, not one of the flag's colours
+        const float n = 255.f * static_cast<float>(bin.count);
+        colours.push_back({qv::Color{bin.r / n, bin.g / n, bin.b / n, 1.f}, share});
+        covered += share;
+    }
+    for (auto& c : colours) c.second /= covered;
+    return colours;
+}
+
+// Real seconds, as the world stands still; a pause taken meanwhile keeps its own time scale.
+qv::Routine JellyObjectCollision_Custom::holdTheMoment(float seconds) {
+    qv::Time::setTimeScale(0.f);
+    qv::WaitForSecondsRealtime hold(seconds);
+    co_await hold;
+    if (GameManager::Instance()->State == GameManager::States::GAMEOVER) qv::Time::setTimeScale(1.f);
 }
 
 void JellyObjectCollision_Custom::died(float speed) {
@@ -146,6 +205,7 @@ void JellyObjectCollision_Custom::died(float speed) {
     GameManager::Instance()->SetDistance(transform().position().x);
     SoundManager::Instance()->playSound(deathSound.shared(), speed * 0.25f);
     Vibration::pulse(Vibration::deathMilliseconds);
+    if (deathHoldSeconds > 0.f) startRoutine("holdTheMoment", holdTheMoment(deathHoldSeconds));
 }
 
 void JellyObjectCollision_Custom::restarted() {

@@ -7,6 +7,10 @@
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+
+#include <utility>
+#include <vector>
 
 /// The game's reactions to what the jelly's points touch: a landing on "Ground" wakes the
 /// camera and throws dust; a "hazard" kills the jelly and ends the game with its distance; the
@@ -52,6 +56,12 @@ public:
     /// braked inside every part of the physics step from the first touch, the squash settles.
     float groundSettleRate = 0.f;
     float groundSettleSeconds = 0.3f;
+    /// At death the world holds still for this many real seconds (0: it does not), so the
+    /// moment of the hit reads before the burst flies.
+    float deathHoldSeconds = 0.f;
+    /// The death and portal bursts take the main colours of the jelly's picture (its flag),
+    /// each its share of the particles, instead of the particle system's own colour.
+    bool burstInPictureColours = false;
 
 private:
     bool deathOccured = false;
@@ -102,4 +112,7 @@ private:
     void restarted();
     /// The burst of the hazard and the portal: its speed and size ranges, then hazardEmit particles.
     void burst();
+    qv::Routine holdTheMoment(float seconds);
+    /// Up to three colours that cover most of the jelly's picture, with their shares.
+    std::vector<std::pair<qv::Color, float>> pictureColours() const;
 };

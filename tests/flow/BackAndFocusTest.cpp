@@ -76,7 +76,7 @@ TEST_F(BackAndFocusTest, InTheGameEscapePausesResumesAndLeavesAFinishedGameForTh
     EXPECT_EQ(state(), States::PLAY);
 
     GameManager::Instance()->SetState(States::GAMEOVER);
-    runtime.run(30);
+    runtime.run(60);  // the game-over panel waits 0.6 s, then slides in
     pressEscape();
     runtime.run(90);  // the cover closes and opens on the menu
     EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
@@ -175,7 +175,7 @@ TEST_F(BackAndFocusTest, EscapeShutsTheShareSheetBeforeAskingToQuitOrLeavingAFin
         const bool game = std::string(scene) == "Game";
         if (game) {
             GameManager::Instance()->SetState(States::GAMEOVER);
-            runtime.run(30);  // the game-over panel slides in
+            runtime.run(60);  // the game-over panel waits 0.6 s, then slides in
         }
         qv::find("ShareButton")->getComponent<qv::Button>()->click();
         runtime.run(1);
@@ -213,7 +213,7 @@ TEST_F(BackAndFocusTest, EscapeClosesTheBonusVideoAndKeepsTheBonusOnlyOnceEarned
         GameManager& gm = *GameManager::Instance();
         gm.SetState(States::GAMEOVER);
         gm.SetDistance(54.f);
-        runtime.run(30);
+        runtime.run(60);  // the game-over panel waits 0.6 s, then slides in
         ASSERT_GT(gm.ExtraPointCount, 0);
         const int before = PointManager::Instance()->points();
         gm.ExtraPointsButton->getComponent<qv::Button>()->click();

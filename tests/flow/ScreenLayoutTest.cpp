@@ -196,7 +196,7 @@ TEST(ScreenLayoutTest, EveryPanelOfTheGameFitsEveryScreenWithTheLongestNumbers) 
     };
     for (const auto& state : states) {
         state.reach();
-        runtime.run(40);  // the panels slide in on real time
+        runtime.run(60);  // the panels slide in on real time (game over's after 0.6 s)
         if (state.runningDistanceShown) setText("DistanceLabel", "8888.8m");
         setText("Count", "999");
         expectReadableOnEveryScreen(state.name, Phones::Too);

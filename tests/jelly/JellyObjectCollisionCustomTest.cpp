@@ -11,6 +11,7 @@
 #include "jelly/JellyObjectPuller.h"
 #include "jelly/PlayFixture.h"
 #include "platform/input/Vibrator.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Animator.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 /// A built player jelly (12 points) with a game manager already playing, a camera follower at
@@ -126,6 +128,63 @@ TEST_F(JellyObjectCollisionCustomTest, AHazardKillsOnceAndRecordsTheWorldXAsTheD
     EXPECT_EQ(particles().particleCount(), 30);
     EXPECT_FLOAT_EQ(readSetting(SettingsKeys::distance), 12.5f);
     EXPECT_FALSE(joc().isInvoking("MoveCamera"));
+}
+
+TEST_F(JellyObjectCollisionCustomTest, ADeathHoldsTheWorldStillForAMomentOfRealTime) {
+    joc().deathHoldSeconds = 0.1f;
+    qv::GameObject* spike = makeBlock("Spike", "hazard", {30.f, -5.f}, {1.f, 1.f});
+    body().setVelocity({8.f, 0.f});
+    joc().onCollisionEnter2D(touching(spike));
+    EXPECT_EQ(qv::Time::timeScale(), 0.f);
+    const float gameTime = qv::Time::time();
+    for (int i = 0; i < 4; ++i) engine().frame(0.02f);  // 0.08 s
+    EXPECT_EQ(qv::Time::timeScale(), 0.f);
+    EXPECT_EQ(qv::Time::time(), gameTime) << "the world moved on during the hold";
+    for (int i = 0; i < 3; ++i) engine().frame(0.02f);
+    EXPECT_EQ(qv::Time::timeScale(), 1.f);
+
+    // A pause taken during the hold is not ended by it.
+    JellyObject* second = makePlayer(12, {40.f, 0.f, 0.f}, [](qv::GameObject& o) {
+        o.getComponent<JellyObjectCollision_Custom>()->deathHoldSeconds = 0.1f;
+    });
+    step(1);
+    manager->State = GameManager::States::PLAY;
+    part<JellyObjectCollision_Custom>(second).onCollisionEnter2D(touching(spike));
+    manager->SetState(GameManager::States::PAUSE);
+    for (int i = 0; i < 10; ++i) engine().frame(0.02f);
+    EXPECT_EQ(qv::Time::timeScale(), 0.f);
+}
+
+TEST_F(JellyObjectCollisionCustomTest, TheDeathBurstFliesInTheColoursOfTheJellysPicture) {
+    // A flag three parts red to one part blue, with a see-through corner that is no colour of it.
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) {
+        const bool blue = i % 4 == 3;
+        const std::uint8_t alpha = i == 0 ? 0 : 255;
+        for (std::uint8_t c : {static_cast<std::uint8_t>(blue ? 0 : 220), std::uint8_t{0},
+                               static_cast<std::uint8_t>(blue ? 200 : 0), alpha})
+            rgba.push_back(c);
+    }
+    part<qv::MeshRenderer>(jelly).sharedMaterial()->setTexture(
+        "_MainTex", std::make_shared<qv::Texture>("flag", 4, 4, std::move(rgba)));
+    joc().burstInPictureColours = true;
+    const qv::Color dust = particles().main.startColor.min;
+    qv::GameObject* spike = makeBlock("Spike", "hazard", {30.f, -5.f}, {1.f, 1.f});
+    joc().onCollisionEnter2D(touching(spike));
+    std::vector<qv::Particle> burst(64);
+    burst.resize(static_cast<size_t>(particles().getParticles(burst)));
+    ASSERT_EQ(burst.size(), 30u);
+    int red = 0, blue = 0;
+    for (const qv::Particle& p : burst) {
+        const bool isRed = std::fabs(p.color.r - 220.f / 255.f) < 1e-3f && p.color.b == 0.f;
+        const bool isBlue = p.color.r == 0.f && std::fabs(p.color.b - 200.f / 255.f) < 1e-3f;
+        EXPECT_TRUE(isRed || isBlue) << p.color.r << ", " << p.color.g << ", " << p.color.b;
+        red += isRed;
+        blue += isBlue;
+    }
+    EXPECT_EQ(red, 22);  // 11 of the 15 pixels seen
+    EXPECT_EQ(blue, 8);
+    EXPECT_EQ(particles().main.startColor.min, dust) << "the landing dust lost its own colour";
 }
 
 TEST_F(JellyObjectCollisionCustomTest, TheRestartPortalPutsAFreshJellyAtTheStartAndCarriesTheDistance) {

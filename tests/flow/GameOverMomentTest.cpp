@@ -1,0 +1,81 @@
+#include "Backends.h"
+#include "GameFixture.h"
+#include "Runtime.h"
+#include "core/SettingsKeys.h"
+#include "flow/GameManager.h"
+#include "jelly/JellyObjectCollision_Custom.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+/// The real Game scene; the jelly is killed by a spike where it rests at the start.
+class GameOverMomentTest : public ::testing::Test {
+protected:
+    GameOverMomentTest() {
+        std::string error;
+        EXPECT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
+        EXPECT_TRUE(runtime.startScene("Game"));
+        runtime.run(120);  // dropped on to the start, at rest
+    }
+
+    void die() {
+        qv::GameObject* spike = qv::GameObject::create("Spike");
+        spike->setTag("hazard");
+        qv::Collision2D hit;
+        hit.gameObject = spike;
+        GameManager::Instance()->player()->getComponent<JellyObjectCollision_Custom>()->onCollisionEnter2D(hit);
+    }
+
+    static bool panelShown() {
+        const qv::GameObject* panel = qv::find("GameOverPanel");
+        return panel && panel->activeInHierarchy();
+    }
+    static std::string title() { return qv::find("Title")->getComponent<qv::Text>()->text; }
+
+    Runtime runtime{realContent()};
+    Backends backends;
+};
+
+TEST_F(GameOverMomentTest, ADeathHoldsTheWorldThenThePanelComesAboutHalfASecondLater) {
+    die();
+    EXPECT_EQ(GameManager::Instance()->State, GameManager::States::GAMEOVER);
+    runtime.run(3);  // 0.05 s
+    EXPECT_EQ(qv::Time::timeScale(), 0.f) << "the moment of the hit is not held";
+    runtime.run(9);  // 0.2 s
+    EXPECT_EQ(qv::Time::timeScale(), 1.f);
+    runtime.run(18);  // 0.5 s
+    EXPECT_FALSE(panelShown()) << "the panel covers the burst";
+    runtime.run(30);  // 1 s
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(title(), "Game Over") << "the first game has no record to beat";
+}
+
+TEST_F(GameOverMomentTest, BeatingTheRecordSaysSoOnThePanelAndMatchingItDoesNot) {
+    struct Case {
+        float record;
+        const char* title;
+    };
+    // The jelly rests at about x 0: a record below that is beaten, one above it is not.
+    for (const Case& c : {Case{-5.f, "New best!"}, Case{30.f, "Game Over"}}) {
+        SCOPED_TRACE(c.title);
+        EXPECT_TRUE(runtime.startScene("Game"));
+        runtime.run(120);
+        writeSetting(SettingsKeys::maxDistance, c.record);
+        // A record below 0 is raised to 0 by the game; the jelly stands a little past it.
+        GameManager::Instance()->player()->transform().setPosition({2.f, 0.5f, 0.f});
+        die();
+        runtime.run(60);
+        EXPECT_EQ(title(), c.title);
+    }
+}
+
+}  // namespace
