@@ -8,6 +8,8 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Fields.h"
@@ -29,6 +31,10 @@ constexpr float kPointsDisplayDelaySeconds = 2.f;
 constexpr float kThudIntervalSeconds = 0.5f;
 // The player selection screen drops its jellies at start: no thuds for its first 3 s.
 constexpr float kCustomizeQuietSeconds = 2.5f;
+// Dust starts this far off the surface it flies from (metres): stepped frame by frame, a
+// particle comes down a little lower than it went up (at 60 frames a second, 4 cm over the
+// longest dust life), and it must not show inside the ground before it goes.
+constexpr float kDustLift = 0.05f;
 // Slower than this (metres per second) on the ground, a jelly is settling, not rolling.
 constexpr float kRestingSpeed = 0.3f;
 
@@ -54,6 +60,7 @@ void JellyObjectCollision_Custom::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "groundSettleSeconds", groundSettleSeconds);
     qv::field(v, "deathHoldSeconds", deathHoldSeconds);
     qv::field(v, "burstInPictureColours", burstInPictureColours);
+    qv::field(v, "dustFromSurface", dustFromSurface);
     qv::field(v, "hitGroundSound", hitGroundSound);
     qv::field(v, "deathSound", deathSound);
 }
@@ -63,6 +70,7 @@ void JellyObjectCollision_Custom::awake() { defineCall("MoveCamera", &JellyObjec
 void JellyObjectCollision_Custom::start() {
     RB2D = gameObject().getComponent<qv::Rigidbody2D>();
     PS = gameObject().getComponent<qv::ParticleSystem>();
+    if (PS) dustScratch.reserve(static_cast<size_t>(std::max(0, PS->main.maxParticles)));
     if (qv::SceneManager::activeSceneName() == "Customize") hitGroundSoundTm = qv::Time::time() + kCustomizeQuietSeconds;
     if (!UseJellyColorForParticles || !PS) return;
     auto* renderer = gameObject().getComponent<qv::MeshRenderer>();
@@ -113,17 +121,23 @@ void JellyObjectCollision_Custom::onCollisionEnter2D(const qv::Collision2D& coll
     qv::GameObject* other = collision.gameObject.get();
     if (!other) return;
     const float speed = RB2D ? RB2D->velocity().magnitude() : 0.f;
-    if (other->compareTag("Ground") && !deathOccured) landed(speed);
+    if (other->compareTag("Ground") && !deathOccured) landed(speed, collision);
     if (other->compareTag("hazard") && !deathOccured) died(speed);
     if (other->compareTag("RestartPortal")) restarted();
 }
 
-void JellyObjectCollision_Custom::landed(float speed) {
+void JellyObjectCollision_Custom::landed(float speed, const qv::Collision2D& collision) {
     invoke("MoveCamera", 0.f);
     if (PS) {
         PS->main.startSpeed = speed / groundParticlesSpeedDenominator;
         PS->main.startSize = between(groundParticlesSize);
+        const bool fromSurface = dustFromSurface && !collision.contacts.empty() &&
+                                 PS->main.simulationSpace == qv::ParticleSystem::SimulationSpace::World;
+        if (fromSurface && collision.gameObject)
+            if (auto colour = surfaceColour(*collision.gameObject)) PS->main.startColor = *colour;
+        const int before = PS->particleCount();
         if (emitCollisionParticles) PS->emit(static_cast<int>(speed / groundParticlesEmitDenominator));
+        if (fromSurface) throwOffSurface(PS->particleCount() - before, collision.contacts.front());
     }
     if (qv::Time::time() - hitGroundSoundTm >= kThudIntervalSeconds) {
         SoundManager::Instance()->playSound(hitGroundSound.shared(), speed * 0.125f);
@@ -132,6 +146,57 @@ void JellyObjectCollision_Custom::landed(float speed) {
         if (auto* puller = gameObject().getComponent<JellyObjectPuller>(); puller && puller->enabled())
             Vibration::pulse(Vibration::landMilliseconds);
     }
+}
+
+void JellyObjectCollision_Custom::throwOffSurface(int count, const qv::ContactPoint2D& touch) {
+    if (count <= 0) return;  // nothing new to place
+    dustScratch.resize(static_cast<size_t>(PS->particleCount()));
+    const int live = PS->getParticles(dustScratch);
+    const qv::Vec2 off = touch.normal.normalized(), along{off.y, -off.x};
+    const qv::Vec2 centre = transform().position().xy();
+    // Gravity's pull back towards the surface (the system's own gravity, downwards).
+    const float back = 9.81f * PS->main.gravityModifier * off.y;
+    for (int i = 0; i < live; ++i) {
+        qv::Particle& p = dustScratch[static_cast<size_t>(i)];
+        // Only particles that have not lived yet are this landing's (the list keeps no order).
+        if (p.remainingLifetime != p.startLifetime) continue;
+        qv::Vec2 v{p.velocity.x, p.velocity.y};
+        float rise = qv::Vec2::dot(v, off);
+        if (rise < 0.f) v = v - off * (2.f * rise), rise = -rise;
+        const float spread = qv::Vec2::dot(qv::Vec2{p.position.x, p.position.y} - centre, along);
+        const qv::Vec2 at = touch.point + along * spread + off * kDustLift;
+        p.position = {at.x, at.y, p.position.z};
+        p.velocity = {v.x, v.y, 0.f};
+        // Gone as it comes back down to the surface, not sinking into it.
+        if (back > 0.f) p.remainingLifetime = p.startLifetime = std::min(p.remainingLifetime, 2.f * rise / back);
+    }
+    PS->setParticles(dustScratch, live);
+}
+
+std::optional<qv::Color> JellyObjectCollision_Custom::surfaceColour(const qv::GameObject& surface) {
+    auto* renderer = surface.getComponent<qv::SpriteRenderer>();
+    const qv::Sprite* sprite = renderer ? renderer->sprite.get() : nullptr;
+    if (sprite == colouredSprite) return spriteColour;
+    colouredSprite = sprite;
+    spriteColour.reset();
+    if (!sprite || !sprite->texture || sprite->texture->pixels().empty()) return spriteColour;
+    const qv::Texture& t = *sprite->texture;
+    const std::vector<std::uint8_t>& px = t.pixels();
+    // Rects are measured from the texture's top-left corner, so its first rows are the top.
+    const int x0 = std::max(0, static_cast<int>(sprite->rect.x)), y0 = std::max(0, static_cast<int>(sprite->rect.y));
+    const int x1 = std::min(t.width(), static_cast<int>(sprite->rect.x + sprite->rect.width));
+    const int y1 = std::min(t.height(), y0 + std::max(1, static_cast<int>(sprite->rect.height / 3.f)));
+    float r = 0.f, g = 0.f, b = 0.f;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
+            if (px[at + 3] < 128) continue;
+            r += px[at], g += px[at + 1], b += px[at + 2];
+            ++n;
+        }
+    if (n > 0) spriteColour = qv::Color{r / (255.f * n), g / (255.f * n), b / (255.f * n), 1.f};
+    return spriteColour;
 }
 
 void JellyObjectCollision_Custom::burst() {

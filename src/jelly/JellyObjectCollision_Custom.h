@@ -9,6 +9,7 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,11 +63,17 @@ public:
     /// The death and portal bursts take the main colours of the jelly's picture (its flag),
     /// each its share of the particles, instead of the particle system's own colour.
     bool burstInPictureColours = false;
+    /// Landing dust starts on the surface it was thrown from, flies off it (never into it),
+    /// is gone when it falls back to it, and takes the colour of the surface's top.
+    bool dustFromSurface = false;
 
 private:
     bool deathOccured = false;
     bool pointsOnGround = false;  // as the physics had it before the last part of a step
     float settleLeft = 0.f;       // seconds of braking left after the last landing
+    std::vector<qv::Particle> dustScratch;  // reused: a landing allocates nothing
+    const void* colouredSprite = nullptr;   // the sprite surfaceColour last measured...
+    std::optional<qv::Color> spriteColour;  // ...and what it found
 
 public:
     /// The landing thud, at a volume scale of the landing speed × 0.125.
@@ -107,7 +114,11 @@ public:
     void onTriggerEnter2D(qv::Collider2D& other) override;
 
 private:
-    void landed(float speed);
+    void landed(float speed, const qv::Collision2D& collision);
+    /// Puts the particles just emitted (`count` of them) on the touched surface, flying off it.
+    void throwOffSurface(int count, const qv::ContactPoint2D& touch);
+    /// The mean colour of the top third of the touched object's sprite, if it has one.
+    std::optional<qv::Color> surfaceColour(const qv::GameObject& surface);
     void died(float speed);
     void restarted();
     /// The burst of the hazard and the portal: its speed and size ranges, then hazardEmit particles.

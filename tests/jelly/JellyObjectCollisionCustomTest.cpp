@@ -11,6 +11,8 @@
 #include "jelly/JellyObjectPuller.h"
 #include "jelly/PlayFixture.h"
 #include "platform/input/Vibrator.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
@@ -185,6 +187,48 @@ TEST_F(JellyObjectCollisionCustomTest, TheDeathBurstFliesInTheColoursOfTheJellys
     EXPECT_EQ(red, 22);  // 11 of the 15 pixels seen
     EXPECT_EQ(blue, 8);
     EXPECT_EQ(particles().main.startColor.min, dust) << "the landing dust lost its own colour";
+}
+
+TEST_F(JellyObjectCollisionCustomTest, LandingDustFliesOffTheSurfaceInItsColourAndNeverSinksIntoIt) {
+    // Ground whose sprite is green on its top third and brown below, its surface at y -4.5.
+    const std::uint8_t grass[4] = {40, 180, 60, 255}, soil[4] = {120, 80, 40, 255};
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t* c = y < 2 ? grass : soil;
+            rgba.insert(rgba.end(), c, c + 4);
+        }
+    qv::GameObject* ground = makeBlock("Ground", "Ground", {0.f, -5.f}, {10.f, 1.f});
+    auto sprite = qv::Sprite::fromTexture(std::make_shared<qv::Texture>("grass_top", 4, 6, std::move(rgba)));
+    ground->addComponent<qv::SpriteRenderer>()->setSprite(sprite);
+    particles().main.simulationSpace = qv::ParticleSystem::SimulationSpace::World;
+    particles().main.gravityModifier = 0.6f;
+    particles().main.startLifetime = {0.4f, 0.9f};
+    particles().emission.enabled = false;  // as on the player's template: bursts only
+    joc().dustFromSurface = true;
+    for (float speed : {3.f, 12.f}) {  // a soft landing's dust would otherwise fall back through
+        SCOPED_TRACE(speed);
+        particles().clear();
+        moveTo({1.f, -4.f, 0.f});
+        body().setVelocity({speed * 0.6f, -speed * 0.8f});
+        qv::Collision2D landing = touching(ground);
+        landing.contacts.push_back({{1.1f, -4.5f}, {0.f, 1.f}});
+        joc().onCollisionEnter2D(landing);
+        ASSERT_GT(particles().particleCount(), 0);
+        std::vector<qv::Particle> dust(64);
+        for (int frame = 0; frame < 90; ++frame) {
+            dust.resize(64);
+            dust.resize(static_cast<size_t>(particles().getParticles(dust)));
+            for (const qv::Particle& p : dust) {
+                ASSERT_GE(p.position.y, -4.5f) << "inside the ground " << frame << " frames after";
+                if (frame == 0) {
+                    EXPECT_NEAR(p.color.g, 180.f / 255.f, 1e-3f) << "not the ground's top colour";
+                }
+            }
+            particles().simulate(1.f / 60.f);
+        }
+        EXPECT_EQ(particles().particleCount(), 0) << "dust lingers on the ground";
+    }
 }
 
 TEST_F(JellyObjectCollisionCustomTest, TheRestartPortalPutsAFreshJellyAtTheStartAndCarriesTheDistance) {
