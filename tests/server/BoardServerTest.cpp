@@ -75,9 +75,9 @@ TEST(BoardServerTest, RunsTheReplayDoesNotBearOutAreRefused) {
     const Case cases[] = {
         {"the distance raised by a hundredth", playthrough(), 1, playthroughClaim() + 1,
          "ends in a game over at " + metres(playthroughClaim()) + ", not at the claimed " + metres(playthroughClaim() + 1)},
-        {"the last throw let go elsewhere", replaced(playthrough(), "1135 up 176 6", "1135 up 300 100"), 1,
+        {"the last throw let go elsewhere", replaced(playthrough(), "1121 up 185 0", "1121 up 300 100"), 1,
          playthroughClaim(), "does not end in a game over"},
-        {"another game's seed", playthrough(), 2, playthroughClaim(), "does not end in a game over"},
+        {"another game's seed", playthrough(), 2, playthroughClaim(), "not at the claimed " + metres(playthroughClaim())},
         {"no throw at all", "30 down 640 195\n32 up 640 195\n", 1, 0, "does not end in a game over"},
     };
     Board b;
@@ -105,7 +105,7 @@ TEST(BoardServerTest, RunsAreBoundToTheirInstallAndBuild) {
     ASSERT_EQ(postJson(b.board.port(), "/api/runs", runBody(playthrough(), 1, playthroughClaim(), ann).dump()).status, 201);
 
     // Watching gives anyone the script; with comments of their own it is still the same game.
-    for (const std::string& copy : {playthrough(), "# mine now\n" + replaced(playthrough(), "1121 down", "1121   down")}) {
+    for (const std::string& copy : {playthrough(), "# mine now\n" + replaced(playthrough(), "1107 down", "1107   down")}) {
         const Reply copied = postJson(b.board.port(), "/api/runs", runBody(copy, 1, playthroughClaim(), eve).dump());
         EXPECT_EQ(copied.status, 409) << copied.body;
     }
@@ -140,8 +140,9 @@ TEST(BoardServerTest, AReplayOverItsCpuBudgetIsStopped) {
     limits.memoryBytes = 0;
 #endif
     ProcessVerifier verifier(QUIVVLE_BOARD_BINARY, QUIVVLE_CONTENT_DIR, limits);
-    // Another seed: the jelly never dies, so the replay plays all ten minutes (about 2 s of CPU).
-    const ReplayOutcome outcome = verifier.replay(2, playthrough());
+    // The last throw let go elsewhere: the jelly never dies, so the replay plays all ten
+    // minutes (about 2 s of CPU).
+    const ReplayOutcome outcome = verifier.replay(1, replaced(playthrough(), "1121 up 185 0", "1121 up 300 100"));
     EXPECT_EQ(outcome.kind, ReplayOutcome::Kind::Failed);
     EXPECT_NE(outcome.why.find("CPU"), std::string::npos) << outcome.why;
 }
