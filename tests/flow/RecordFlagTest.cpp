@@ -1,8 +1,13 @@
 #include "flow/RecordFlag.h"
 
+#include "Backends.h"
+#include "GameFixture.h"
+#include "Runtime.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/EngineFixture.h"
@@ -59,6 +64,38 @@ TEST_F(RecordFlagTest, PastThePortalItStandsAtTheRecordLessTheCarriedDistance) {
             EXPECT_EQ(flag->transform().position().x, c.x) << c.carried;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own scene: the jelly carried past the record flag.
+TEST(RecordFlagInTheGame, PassingTheFlagThrowsItsConfettiOnce) {
+    Runtime runtime(realContent());
+    Backends backends;
+    std::string error;
+    ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(120);
+    writeSetting(SettingsKeys::maxDistance, 3.f);
+    qv::GameObject& jelly = *GameManager::Instance()->player();
+    auto& confetti = *qv::find("RecordFlag")->getComponent<qv::ParticleSystem>();
+    auto carryTo = [&](float x) {
+        jelly.transform().setPosition({x, 0.5f, 0.f});
+        runtime.run(1);
+    };
+    carryTo(2.5f);
+    EXPECT_EQ(confetti.particleCount(), 0);
+    carryTo(3.5f);
+    const int thrown = confetti.particleCount();
+    EXPECT_EQ(thrown, 40);
+    carryTo(2.5f);  // back behind it and past it again: once is enough
+    carryTo(3.5f);
+    EXPECT_LE(confetti.particleCount(), thrown);
+    carryTo(-20.f);  // the start of the level, as after the portal, is no pass either
+    carryTo(4.f);
+    EXPECT_LE(confetti.particleCount(), thrown);
 }
 
 }  // namespace
