@@ -8,6 +8,7 @@
 #include "platform/scene/Time.h"
 #include "platform/services/LeaderboardScreen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "services/LeaderBoardButton.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -205,6 +207,36 @@ TEST(GameContentTest, EveryGameIsDressedInOneThemeFixedPiecesIncludedAndKeepsItA
     EXPECT_EQ(otherThemesShown(theme), 0) << "the rebuilt level wears the same theme";
     runtime.run(1);
     EXPECT_EQ(otherThemesShown(theme), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A button that does the same thing on two panels looks the same on both: the player learns
+// one colour for one action.
+TEST(GameContentTest, EachActionHasOneColourOnEveryPanel) {
+    Runtime runtime(realContent());
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(2);
+    std::map<std::string, std::pair<qv::Color, std::string>> seen;  // button -> colour, panel
+    int shared = 0;
+    for (const char* panel : {"PausePanel", "GameOverPanel"}) {
+        const qv::GameObject* root = nullptr;  // hidden while playing, so looked for among all
+        for (const qv::GameObject* o : qv::allObjects())
+            if (o->name() == panel) root = o;
+        ASSERT_NE(root, nullptr) << panel;
+        for (const qv::Button* button : root->getComponentsInChildren<qv::Button>(true)) {
+            const std::string name = button->gameObject().name();
+            const auto* image = button->gameObject().getComponent<qv::Image>();
+            if (!image) continue;
+            const auto [at, fresh] = seen.emplace(name, std::make_pair(image->color, std::string(panel)));
+            if (fresh) continue;
+            ++shared;
+            EXPECT_EQ(at->second.first, image->color) << name << " differs between " << at->second.second << " and " << panel;
+        }
+    }
+    EXPECT_GE(shared, 2) << "the panels share their Restart and Menu buttons";
 }
 
 }  // namespace
