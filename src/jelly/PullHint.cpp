@@ -7,6 +7,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
@@ -110,7 +111,10 @@ void PullHint::place(float t) {
     qv::Camera* camera = qv::Camera::main();
     auto* canvas = overlay_ ? overlay_->getComponent<qv::Canvas>() : nullptr;
     if (!player || !camera || !canvas) return;
-    const float scale = std::max(canvas->scaleFactor(), 0.01f);
+    // The scale the canvas takes on this screen: a canvas built this frame has not been laid
+    // out yet, and its scale of 1 put the first frame's hint far from the jelly.
+    const qv::Vec2 screenSize{static_cast<float>(qv::Screen::width()), static_cast<float>(qv::Screen::height())};
+    const float scale = std::max(qv::Canvas::scaleFor(screenSize, canvas->referenceResolution, canvas->matchWidthOrHeight), 0.01f);
     const qv::Vec3 screen = camera->worldToScreenPoint(player->transform().position());
     const qv::Vec2 jelly{screen.x / scale, screen.y / scale};
 

@@ -13,6 +13,8 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
 
+#include "platform/render/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,4 +83,32 @@ TEST_F(PullHintTest, AFirstGameShowsTheFingerOnTheJellyUntilTheFirstPullAndNever
     EXPECT_EQ(qv::OverlayParts::findOpen(PullHint::kObjectName), nullptr);
 }
 
+// The hint stands in its place from the very frame it appears, not first somewhere else and
+// then snapping there, and its words are never cut by the screen's edge, at every supported
+// shape of screen.
+TEST_F(PullHintTest, TheHintIsInItsPlaceFromItsFirstFrameAndOnTheScreen) {
+    for (const qv::Vec2 size : {qv::Vec2{1280.f, 720.f}, qv::Vec2{1024.f, 768.f}, qv::Vec2{1680.f, 720.f}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        qv::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        std::filesystem::remove_all(data);
+        auto runtime = boot();
+        qv::GameObject* hint = nullptr;
+        for (int f = 0; f < 300 && !hint; ++f) {
+            runtime->run(1);
+            hint = qv::OverlayParts::findOpen(PullHint::kObjectName);
+        }
+        ASSERT_NE(hint, nullptr);
+        auto wordsRect = [&] { return hint->transform().find("Text")->gameObject().getComponent<qv::RectTransform>()->worldRect(); };
+        const qv::Rect first = wordsRect();
+        runtime->run(5);
+        const qv::Rect later = wordsRect();
+        EXPECT_NEAR(first.x, later.x, 2.f) << "moved after its first frame";
+        EXPECT_NEAR(first.y, later.y, 2.f) << "moved after its first frame";
+        EXPECT_GE(later.x, 0.f) << "cut at the left";
+        EXPECT_LE(later.x + later.width, size.x) << "cut at the right";
+    }
+    qv::Screen::setSize(1280, 720);
+}
+
 }  // namespace
+
