@@ -31,6 +31,8 @@ constexpr float kPointsDisplayDelaySeconds = 2.f;
 constexpr float kThudIntervalSeconds = 0.5f;
 // The player selection screen drops its jellies at start: no thuds for its first 3 s.
 constexpr float kCustomizeQuietSeconds = 2.5f;
+// A burst takes at most this many of the picture's colours.
+constexpr size_t kBurstColours = 4;
 // Dust starts this far off the surface it flies from (metres): stepped frame by frame, a
 // particle comes down a little lower than it went up (at 60 frames a second, 4 cm over the
 // longest dust life), and it must not show inside the ground before it goes.
@@ -240,16 +242,25 @@ std::vector<std::pair<qv::Color, float>> JellyObjectCollision_Custom::pictureCol
         if (bins[i].count > 0) order.push_back(i);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bins[a].count != bins[b].count ? bins[a].count > bins[b].count : a < b; });
     std::vector<std::pair<qv::Color, float>> colours;
-    float covered = 0.f;
-    for (size_t k = 0; k < order.size() && colours.size() < 3; ++k) {
-        const Bin& bin = bins[order[k]];
-        const float share = static_cast<float>(bin.count) / static_cast<float>(seen);
-        if (share < 0.05f) break;  // an edge's blend, not one of the flag's colours
+    // The picture's most common colour (a flag's field), then its most common strong colours
+    // (the disc, the stripes, the emblem): shading and edges are greys and blends of those.
+    auto colourOf = [&](const Bin& bin) {
         const float n = 255.f * static_cast<float>(bin.count);
-        colours.push_back({qv::Color{bin.r / n, bin.g / n, bin.b / n, 1.f}, share});
-        covered += share;
+        return qv::Color{bin.r / n, bin.g / n, bin.b / n, 1.f};
+    };
+    auto strong = [](const qv::Color& c) {
+        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        return hi > 0.f && (hi - lo) / hi > 0.35f;
+    };
+    if (!order.empty()) colours.push_back({colourOf(bins[order.front()]), 0.f});
+    for (size_t k = 1; k < order.size() && colours.size() < kBurstColours; ++k) {
+        const Bin& bin = bins[order[k]];
+        if (static_cast<float>(bin.count) < 0.005f * static_cast<float>(seen)) break;  // specks
+        const qv::Color c = colourOf(bin);
+        if (strong(c)) colours.push_back({c, 0.f});
     }
-    for (auto& c : colours) c.second /= covered;
+    // Shared evenly: a flag's small colours (a red disc on white) are what make it that flag.
+    for (auto& c : colours) c.second = 1.f / static_cast<float>(colours.size());
     return colours;
 }
 

@@ -60,8 +60,9 @@ public:
     /// At death the world holds still for this many real seconds (0: it does not), so the
     /// moment of the hit reads before the burst flies.
     float deathHoldSeconds = 0.f;
-    /// The death and portal bursts take the main colours of the jelly's picture (its flag),
-    /// each its share of the particles, instead of the particle system's own colour.
+    /// The death and portal bursts take the colours of the jelly's picture (its flag): its
+    /// most common colour and up to three strong ones, in equal shares, instead of the
+    /// particle system's own colour.
     bool burstInPictureColours = false;
     /// Landing dust starts on the surface it was thrown from, flies off it (never into it),
     /// is gone when it falls back to it, and takes the colour of the surface's top.
@@ -124,6 +125,6 @@ private:
     /// The burst of the hazard and the portal: its speed and size ranges, then hazardEmit particles.
     void burst();
     qv::Routine holdTheMoment(float seconds);
-    /// Up to three colours that cover most of the jelly's picture, with their shares.
+    /// The colours of the jelly's picture a burst takes, with their shares of it.
     std::vector<std::pair<qv::Color, float>> pictureColours() const;
 };

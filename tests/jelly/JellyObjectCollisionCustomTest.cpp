@@ -184,8 +184,8 @@ TEST_F(JellyObjectCollisionCustomTest, TheDeathBurstFliesInTheColoursOfTheJellys
         red += isRed;
         blue += isBlue;
     }
-    EXPECT_EQ(red, 22);  // 11 of the 15 pixels seen
-    EXPECT_EQ(blue, 8);
+    EXPECT_EQ(red, 15);  // the flag's colours alike, however much of it each covers
+    EXPECT_EQ(blue, 15);
     EXPECT_EQ(particles().main.startColor.min, dust) << "the landing dust lost its own colour";
 }
 
