@@ -1,8 +1,11 @@
+#include "Backends.h"
 #include "GameFixture.h"
+#include "Runtime.h"
 #include "flow/GoToSceneButton.h"
 #include "flow/SceneSwitcher.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/BannerStrip.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -153,6 +156,29 @@ TEST_F(SceneSwitcherTest, TheCoverCatchesPressesUntilTheNewSceneLoads) {
     qv::UiSystem::layout({static_cast<float>(qv::Screen::width()), static_cast<float>(qv::Screen::height())});
     qv::GameObject* opening = qv::UiSystem::raycast(centre);
     EXPECT_TRUE(!opening || opening->name() != "Image") << "the opening cover still catches presses";
+}
+
+// The game's own content: the scene-change cover hides everything on the screen, the house
+// banner along its top included, while one scene gives way to the next.
+TEST(SceneSwitcherInTheGame, TheCoverIsDrawnOverTheBanner) {
+    Runtime runtime(realContent());
+    Backends backends;
+    std::string error;
+    ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
+    ASSERT_TRUE(runtime.startScene("Game"));
+    runtime.run(120);
+    SceneSwitcher::Instance()->ChangeScene("Main");
+    runtime.run(10);  // the cover closing
+    int cover = -1, banner = -1, at = 0;
+    for (qv::Canvas* canvas : qv::UiSystem::canvasesInDrawOrder()) {
+        const std::string& name = canvas->gameObject().name();
+        if (name.rfind("SceneSwitcher", 0) == 0) cover = at;
+        if (name == qv::BannerStrip::kObjectName) banner = at;
+        ++at;
+    }
+    ASSERT_GE(banner, 0) << "no banner in the game";
+    ASSERT_GE(cover, 0) << "no scene-change cover";
+    EXPECT_GT(cover, banner) << "the banner shows through the cover";
 }
 
 }  // namespace
