@@ -74,7 +74,11 @@ struct Pass {
     int frames = 0;
     float carried = 0.f;
     std::size_t objects = 0;
-    long long allocations = 0;
+    long long allocations = 0;  // while the level was played, up to the frame of the pass
+    // In the frame of the pass, for each rebuild of the level: two points reaching the portal
+    // in one step rebuild it twice (and carry once), as the rules have it.
+    long long allocationsPerRebuild = 0;
+    int rebuilds = 0;
     double microsecondsPerFrame = 0.;
 };
 
@@ -136,6 +140,17 @@ protected:
         return false;
     }
 
+    // Each rebuild of the level dresses it in the game's theme again, and says so.
+    int rebuildsLogged() const {
+        int n = 0;
+        const std::string& text = log.text();
+        for (std::size_t at = text.find("applying theme: "); at != std::string::npos;
+             at = text.find("applying theme: ", at + 1))
+            ++n;
+        return n;
+    }
+
+    qv::Log::Capture log;
     TempFolder folder;
     std::unique_ptr<Runtime> runtime;
     Backends backends;
@@ -152,6 +167,8 @@ TEST_F(LongRun, PortalPassesCarryTheDistanceOnceAndTheGameHoldsSteadyFromPassToP
     GameManager* game = nullptr;
     allocations = 0;
     for (int frame = 0; frame < kMaxFrames; ++frame) {
+        const long long allocationsBefore = allocations;
+        const int rebuildsBefore = rebuildsLogged();
         runtime->run(1);
         game = qv::SceneManager::activeSceneName() == "Game" ? qv::findObjectOfType<GameManager>() : nullptr;
         qv::GameObject* jelly = game ? game->player() : nullptr;
@@ -169,7 +186,9 @@ TEST_F(LongRun, PortalPassesCarryTheDistanceOnceAndTheGameHoldsSteadyFromPassToP
         sum += pass.carried;
         pass.frames = frame - frameOfLastPass;
         pass.objects = qv::allObjects().size();
-        pass.allocations = allocations - allocationsAtLastPass;
+        pass.allocations = allocationsBefore - allocationsAtLastPass;
+        pass.rebuilds = rebuildsLogged() - rebuildsBefore;
+        pass.allocationsPerRebuild = (allocations - allocationsBefore) / std::max(1, pass.rebuilds);
         const auto now = std::chrono::steady_clock::now();
         pass.microsecondsPerFrame =
             std::chrono::duration<double, std::micro>(now - clockAtLastPass).count() / std::max(1, pass.frames);
@@ -177,9 +196,10 @@ TEST_F(LongRun, PortalPassesCarryTheDistanceOnceAndTheGameHoldsSteadyFromPassToP
         EXPECT_GT(pass.carried, portalX - 3.f) << "pass " << passes.size() + 1;
         EXPECT_LE(pass.carried, portalX) << "pass " << passes.size() + 1;
         passes.push_back(pass);
-        std::printf("pass %zu: %d frames, carried %.3f m, %zu objects, %lld allocations, %.0f us a frame\n",
-                    passes.size(), pass.frames, pass.carried, pass.objects, pass.allocations,
-                    pass.microsecondsPerFrame);
+        std::printf("pass %zu: %d frames, carried %.3f m, %zu objects, %lld allocations in play, %d rebuilds "
+                    "of %lld allocations, %.0f us a frame\n",
+                    passes.size(), pass.frames, pass.carried, pass.objects, pass.allocations, pass.rebuilds,
+                    pass.allocationsPerRebuild, pass.microsecondsPerFrame);
         pullsAtLastPass = player.autoplayer.pulls();
         frameOfLastPass = frame;
         allocationsAtLastPass = allocations;
@@ -191,9 +211,13 @@ TEST_F(LongRun, PortalPassesCarryTheDistanceOnceAndTheGameHoldsSteadyFromPassToP
     // pass (the first one also loaded the menu and the game).
     for (std::size_t i = 1; i < passes.size(); ++i) {
         EXPECT_EQ(passes[i].objects, passes[0].objects) << "pass " << i + 1;
-        EXPECT_LE(static_cast<double>(passes[i].allocations) / passes[i].frames,
-                  1.25 * static_cast<double>(passes[1].allocations) / passes[1].frames)
+        // Play itself allocates only when a star is saved: a few dozen a pass at most, against
+        // one a frame or more for anything that grows.
+        EXPECT_LE(static_cast<double>(passes[i].allocations),
+                  1.25 * static_cast<double>(passes[1].allocations) * passes[i].frames / passes[1].frames + 50.)
             << "pass " << i + 1;
+        EXPECT_GE(passes[i].rebuilds, 1) << "pass " << i + 1;
+        EXPECT_LE(passes[i].allocationsPerRebuild, passes[1].allocationsPerRebuild * 5 / 4) << "pass " << i + 1;
     }
 
     // Then the game ends on the pit's spikes: the record and the stored distance are the
