@@ -60,12 +60,8 @@ const std::vector<Option>& options() {
         {"--input", "FILE", "play the pointer and key events of a script (format in the README)",
          [](CommandLine& c, const std::string& v) { c.inputFile = v; return !v.empty(); }},
         {"--record", "FILE",
-         "write the run's pointer and key events to FILE as an input script; frames last 1/60 s so it plays back the same",
-         [](CommandLine& c, const std::string& v) {
-             c.recordFile = v;
-             c.runtime.fixedFrames = true;
-             return !v.empty();
-         }},
+         "write the run's pointer and key events and its frames' lengths to FILE as an input script",
+         [](CommandLine& c, const std::string& v) { c.recordFile = v; return !v.empty(); }},
         {"--verbose", nullptr, "show the whole developer log on the terminal too (also -v)",
          [](CommandLine& c, const std::string&) { c.verbose = true; return true; }},
         {"--autoplay", nullptr, "the game plays itself: presses Play, makes the pulls, restarts after a game over",

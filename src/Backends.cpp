@@ -21,13 +21,15 @@
 bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& out, std::string& error) {
     out.input = &runtime.own(std::make_unique<qv::InputSystem>());
     runtime.provide<qv::InputState>(&out.input->state());
+    qv::ScriptedInput* script = nullptr;
     if (!options.inputScript.empty()) {
-        std::unique_ptr<qv::ScriptedInput> script = qv::ScriptedInput::load(options.inputScript);
-        if (!script) {
+        std::unique_ptr<qv::ScriptedInput> loaded = qv::ScriptedInput::load(options.inputScript);
+        if (!loaded) {
             error = "cannot use the input script " + options.inputScript + " (see the log)";
             return false;
         }
-        out.input->addSource(&runtime.own(std::move(script)));
+        script = &runtime.own(std::move(loaded));
+        out.input->addSource(script);
     }
     if (options.autoplay) out.input->addSource(&runtime.own(std::make_unique<Autoplayer>()));
     if (options.window) out.input->addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
@@ -41,6 +43,13 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
         out.recorder = &runtime.own(std::move(recorder));
         out.recorder->listenTo(*out.input);
     }
+    // A script's frames last what it says (1/60 s where it says nothing), in a window too; a
+    // recording writes down what each frame lasted.
+    if (script || out.recorder)
+        runtime.engine().setFrameTimer([script, recorder = out.recorder](int frame, float seconds) {
+            if (script) seconds = script->frameSeconds(frame, 1.f / 60.f);
+            return recorder ? recorder->frameStep(frame, seconds) : seconds;
+        });
     out.ui = &runtime.own(std::make_unique<qv::UiSystem>());
     out.physics = &runtime.own(std::make_unique<qv::PhysicsWorld>());
     // Ads deliver their events in the input pass, after the user interface's clicks.

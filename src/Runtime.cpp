@@ -23,7 +23,7 @@ constexpr const char* kSaveFailedNotice = "Progress could not be saved";
 
 qv::Engine::Options engineOptions(const RuntimeOptions& options) {
     qv::Engine::Options o;
-    o.fixedFrames = options.headless || options.fixedFrames;
+    o.fixedFrames = options.headless;
     return o;
 }
 

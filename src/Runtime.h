@@ -28,8 +28,6 @@ struct RuntimeOptions {
     std::string contentDir;
     /// The data folder for stored settings; empty: $QUIVVLE_DATA_DIR, else the player's own.
     std::string dataDir;
-    /// Every frame lasts exactly 1/60 s in a window too (a recorded run, so that it plays back).
-    bool fixedFrames = false;
     /// Keeps the settings in memory only (tests that must not touch any folder).
     bool inMemorySettings = false;
     /// The shared random generator's seed; none: one from the system.

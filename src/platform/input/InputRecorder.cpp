@@ -5,6 +5,7 @@
 #include "platform/scene/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -78,6 +79,21 @@ void InputRecorder::listenTo(InputSystem& input) {
     input.state().setFeedListener([this, &input](const RawInput& e) {
         record(input.framesPolled(), e, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     });
+}
+
+float InputRecorder::frameStep(int frame, float seconds) {
+    carried_ += seconds;
+    // At least one unit: a frame of no time would divide by its length somewhere.
+    const double units = std::max(1.0, std::round(carried_ / kStepUnit));
+    // Made by one division, so four units are exactly the float 1/60 s a headless frame lasts.
+    const float step = static_cast<float>(units) / 240.f;
+    carried_ -= step;
+    if (step != step_ && file_ && failure_.empty()) {
+        std::fprintf(file_, "%d dt %.9g\n", frame, static_cast<double>(step));
+        flush();
+    }
+    step_ = step;
+    return step;
 }
 
 void InputRecorder::line(int frame, const char* what, Vec2 at) {

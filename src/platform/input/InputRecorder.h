@@ -34,6 +34,13 @@ public:
     void listenTo(InputSystem& input);
     /// One event of the given frame; the frame size is that of the screen it was given on.
     void record(int frame, const RawInput& e, Vec2 frameSize);
+    /// The length the given frame will last, made from the one the clock gave it: rounded to
+    /// a whole number of kStepUnit (what rounding leaves is carried to the next frame, so play
+    /// keeps up with the clock) and written as a `dt` line whenever it changes, so that a
+    /// window's run at any frame rate plays back frame for frame. Frames of exactly 1/60 s, as
+    /// every headless frame is, write nothing: that is what a script's frames last by default.
+    float frameStep(int frame, float seconds);
+    static constexpr float kStepUnit = 1.f / 240.f;
 
 private:
     InputRecorder(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
@@ -45,6 +52,8 @@ private:
     std::string path_;
     std::string failure_;  // why the recording is incomplete; empty while it is whole
     Vec2 size_;
+    float step_ = 1.f / 60.f;  // the length of the frame before, as a replay plays it
+    double carried_ = 0.0;     // clock time the rounded steps have not yet played
     int finger_ = -1;  // the finger that stands for the pointer, -1 while none is down
 };
 

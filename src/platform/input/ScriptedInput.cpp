@@ -4,6 +4,8 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -13,6 +15,15 @@ namespace {
 // Pixels: a reference size of at least one pixel and positions within this keep every scaled
 // position finite on any screen.
 constexpr float kMaxCoordinate = 100000.f;
+// The longest frame the engine's clock gives, so a script cannot ask for a longer one.
+constexpr float kMaxFrameSeconds = 1.f / 3.f;
+
+bool plainName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
 }  // namespace
 
 std::unique_ptr<ScriptedInput> ScriptedInput::load(const std::string& path) {
@@ -50,6 +61,15 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
             else reference = Vec2{w, h};
             continue;
         }
+        if (first == "scene") {
+            std::string name;
+            if (!(words >> name) || !plainName(name) || (words >> extra))
+                fail("expected: scene <name> (letters, digits, _ and -)");
+            else if (!script->startScene_.empty()) fail("a second scene line");
+            else if (!script->events_.empty() || !script->steps_.empty()) fail("the scene line must come before the first frame");
+            else script->startScene_ = name;
+            continue;
+        }
         Event e;
         std::size_t used = 0;
         try {
@@ -61,12 +81,26 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
             fail("expected a frame number, got \"" + first + "\"");
             continue;
         }
-        if (!script->events_.empty() && e.frame < script->events_.back().frame) {
-            fail("frame " + first + " comes after frame " + std::to_string(script->events_.back().frame));
+        const int latest = script->lastFrame();
+        if (e.frame < latest) {
+            fail("frame " + first + " comes after frame " + std::to_string(latest));
             continue;
         }
         std::string phase;
         words >> phase;
+        if (phase == "dt") {
+            float seconds = 0.f;
+            if (!(words >> seconds) || !(seconds > 0.f && seconds <= kMaxFrameSeconds) || (words >> extra)) {
+                fail("expected: <frame> dt <seconds>, above 0 and at most 1/3");
+                continue;
+            }
+            if (!script->steps_.empty() && script->steps_.back().frame == e.frame) {
+                fail("a second time step for frame " + first);
+                continue;
+            }
+            script->steps_.push_back({e.frame, seconds});
+            continue;
+        }
         if (phase == "key") {
             std::string dir, name;
             words >> dir >> name;
@@ -104,6 +138,17 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
     }
     if (!ok) return nullptr;
     return script;
+}
+
+int ScriptedInput::lastFrame() const {
+    const int event = events_.empty() ? -1 : events_.back().frame;
+    return std::max(event, steps_.empty() ? -1 : steps_.back().frame);
+}
+
+float ScriptedInput::frameSeconds(int frame, float given) const {
+    auto after = std::upper_bound(steps_.begin(), steps_.end(), frame,
+                                  [](int f, const Step& s) { return f < s.frame; });
+    return after == steps_.begin() ? given : std::prev(after)->seconds;
 }
 
 void ScriptedInput::poll(int frame, InputState& into) {

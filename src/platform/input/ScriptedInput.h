@@ -13,6 +13,11 @@ namespace qv {
 ///   <frame> down|move|up <x> <y>     pointer at pixels from the bottom-left of the frame
 ///   <frame> key down|up <name>        a key by name (space, escape, a, left…)
 ///   <frame> focus lost|gained         the window loses or regains the player's attention
+///   <frame> dt <seconds>              from this frame on every frame lasts that long (a run
+///                                     recorded at its real frame rate); before the first,
+///                                     frames last as the engine makes them (1/60 s headless)
+///   scene <name>                      the run starts in this scene (a game recorded from its
+///                                     own load, such as one after a restart)
 ///   size <width> <height>             later x, y are in that reference size and are scaled
 ///                                     to the real frame
 ///   # comment                         blank lines and comments are skipped
@@ -35,12 +40,23 @@ public:
     static std::unique_ptr<ScriptedInput> parse(const std::string& text, const std::string& sourceName);
 
     void poll(int frame, InputState& into) override;
+    /// How long the given frame lasts: the script's time step for it, else `given`.
+    float frameSeconds(int frame, float given) const;
+    /// The scene the script starts in; empty when it does not say (the game's first scene).
+    const std::string& startScene() const { return startScene_; }
     const std::vector<Event>& events() const { return events_; }
-    /// The last frame with an event (-1 when empty), so a run knows when the script is over.
-    int lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+    /// The last frame with an event or a time step (-1 when empty), so a run knows when the
+    /// script is over.
+    int lastFrame() const;
 
 private:
+    struct Step {
+        int frame = 0;
+        float seconds = 0.f;
+    };
     std::vector<Event> events_;
+    std::vector<Step> steps_;  // in frame order
+    std::string startScene_;
     std::size_t next_ = 0;
 };
 

@@ -85,7 +85,9 @@ void Engine::frame() {
     auto now = std::chrono::steady_clock::now();
     float real = std::chrono::duration<float>(now - state_->lastClock).count();
     state_->lastClock = now;
-    runFrame(options_.fixedFrames ? options_.fixedFrameSeconds : std::min(real, options_.maxFrameSeconds));
+    float seconds = options_.fixedFrames ? options_.fixedFrameSeconds : std::min(real, options_.maxFrameSeconds);
+    if (timer_) seconds = timer_(state_->frameCount, seconds);
+    runFrame(seconds);
 }
 
 void Engine::frame(float unscaledSeconds) {

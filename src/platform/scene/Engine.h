@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     void frame();
     /// Runs one frame that lasts exactly the given unscaled seconds (tests).
     void frame(float unscaledSeconds);
+    /// Decides how long each frame() lasts, given the frame's number (counted from 0) and the
+    /// length the clock or the fixed frames gave it: a script that says how long its frames
+    /// lasted, or a recorder that rounds real frames to lengths it can write down. Null: as given.
+    using FrameTimer = std::function<float(int frame, float seconds)>;
+    void setFrameTimer(FrameTimer timer) { timer_ = std::move(timer); }
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<State> state_;
     Options options_;
     bool quit_ = false;
+    FrameTimer timer_;
     std::vector<Subsystem*> subsystems_;
     std::vector<void*> services_;
 };

@@ -119,13 +119,33 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
                           {"size 1e-30 1e-30\n0 down 1 1\n", "test.input:1: expected: size <width> <height>"},
                           {"0 down 1e30 2\n", "test.input:1: expected: <frame> down <x> <y>"},
                           {"0 move 2 -1e39\n", "test.input:1: expected: <frame> move <x> <y>"},
-                          {"0 up nan 2\n", "test.input:1: expected: <frame> up <x> <y>"}};
+                          {"0 up nan 2\n", "test.input:1: expected: <frame> up <x> <y>"},
+                          // A frame of no time, a negative one or one longer than the clock's cap.
+                          {"0 dt 0\n", "test.input:1: expected: <frame> dt <seconds>"},
+                          {"0 dt -0.01\n", "test.input:1: expected: <frame> dt <seconds>"},
+                          {"0 dt 0.5\n", "test.input:1: expected: <frame> dt <seconds>"},
+                          {"0 dt nan\n", "test.input:1: expected: <frame> dt <seconds>"},
+                          {"3 dt 0.01\n3 dt 0.02\n", "test.input:2: a second time step for frame 3"},
+                          {"5 dt 0.01\n4 down 1 2\n", "test.input:2: frame 4 comes after frame 5"},
+                          {"scene ../Main\n", "test.input:1: expected: scene <name>"},
+                          {"0 down 1 2\nscene Game\n", "test.input:2: the scene line must come before"},
+                          {"scene Game\nscene Main\n", "test.input:2: a second scene line"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         qv::Log::Capture log;
         EXPECT_FALSE(qv::ScriptedInput::parse(c.text, "test.input"));
         EXPECT_TRUE(log.contains(c.message)) << log.text();
     }
+}
+
+// A frame lasts the step given at or before it; before the first, what the caller offers.
+TEST_F(ScriptedInputTest, TimeStepsHoldFromTheirFrameOn) {
+    play("scene Game\n3 dt 0.008333334\n3 down 1 2\n7 dt 0.025\n8 up 1 2\n");
+    EXPECT_EQ(script->startScene(), "Game");
+    EXPECT_EQ(script->lastFrame(), 8);
+    const std::pair<int, float> frames[] = {{0, 0.5f}, {2, 0.5f}, {3, 0.008333334f}, {6, 0.008333334f},
+                                            {7, 0.025f}, {100, 0.025f}};
+    for (auto [frame, seconds] : frames) EXPECT_EQ(script->frameSeconds(frame, 0.5f), seconds) << "frame " << frame;
 }
 
 TEST_F(ScriptedInputTest, AMissingFileOrAFolderIsRefused) {
