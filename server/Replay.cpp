@@ -3,12 +3,17 @@
 #include "Backends.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/scene/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
+
+namespace {
+constexpr const char* kGameScene = "Game";
+}  // namespace
 
 std::int64_t boardScore(float distance) {
     // The same float arithmetic as the game's own report of a record, so both agree to the bit.
@@ -36,8 +41,16 @@ ReplayOutcome replayInProcess(std::uint32_t seed, const std::string& scriptPath,
         outcome.why = error;
         return outcome;
     }
+    // A game recorded from its own load (after a restart) starts in the game's scene; no other
+    // scene is a game that counts on the board.
     const std::string& first = runtime->scenes().names().front();
-    if (!runtime->startScene(first)) {
+    std::unique_ptr<qv::ScriptedInput> script = qv::ScriptedInput::load(scriptPath);
+    const std::string scene = script && !script->startScene().empty() ? script->startScene() : first;
+    if (scene != first && scene != kGameScene) {
+        outcome.why = "a run starts in the menu or the game, not in " + scene;
+        return outcome;
+    }
+    if (!runtime->startScene(scene)) {
         outcome.why = "the first scene cannot be loaded";
         return outcome;
     }

@@ -3,6 +3,7 @@
 #include "Runtime.h"
 #include "autoplay/Autoplayer.h"
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/input/GameSeeds.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
@@ -33,23 +34,26 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
     }
     if (options.autoplay) out.input->addSource(&runtime.own(std::make_unique<Autoplayer>()));
     if (options.window) out.input->addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
+    // Every run records the game being played, so that a record can be sent with the run that
+    // made it; --record also writes the whole run to a file.
+    std::unique_ptr<qv::InputRecorder> recorder = qv::InputRecorder::inMemory(runtime.seed());
     if (!options.recordFile.empty()) {
         std::string whyNot;
-        std::unique_ptr<qv::InputRecorder> recorder = qv::InputRecorder::open(options.recordFile, runtime.seed(), whyNot);
+        recorder = qv::InputRecorder::open(options.recordFile, runtime.seed(), whyNot);
         if (!recorder) {
             error = "cannot record to " + options.recordFile + ": " + whyNot;
             return false;
         }
-        out.recorder = &runtime.own(std::move(recorder));
-        out.recorder->listenTo(*out.input);
     }
-    // A script's frames last what it says (1/60 s where it says nothing), in a window too; a
+    out.recorder = &runtime.own(std::move(recorder));
+    out.recorder->listenTo(*out.input);
+    runtime.own(std::make_unique<qv::GameSeeds>(runtime.seed(), out.recorder));
+    // A script's frames last what it says (1/60 s where it says nothing), in a window too; the
     // recording writes down what each frame lasted.
-    if (script || out.recorder)
-        runtime.engine().setFrameTimer([script, recorder = out.recorder](int frame, float seconds) {
-            if (script) seconds = script->frameSeconds(frame, 1.f / 60.f);
-            return recorder ? recorder->frameStep(frame, seconds) : seconds;
-        });
+    runtime.engine().setFrameTimer([script, recorder = out.recorder](int frame, float seconds) {
+        if (script) seconds = script->frameSeconds(frame, 1.f / 60.f);
+        return recorder->frameStep(frame, seconds);
+    });
     out.ui = &runtime.own(std::make_unique<qv::UiSystem>());
     out.physics = &runtime.own(std::make_unique<qv::PhysicsWorld>());
     // Ads deliver their events in the input pass, after the user interface's clicks.

@@ -43,7 +43,8 @@ struct Backends {
     /// the same size, since software drawing costs tens of milliseconds a frame; switch the
     /// render system to this one for the frame that is to be kept.
     qv::RenderDevice* screenshotDevice = nullptr;
-    /// With a record file: its recorder, to be finished (and its failure told) when the run ends.
+    /// The run's recorder (of the game being played, and of the whole run with a record file),
+    /// to be finished (and a file's failure told) when the run ends.
     qv::InputRecorder* recorder = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "flow/SceneSwitcher.h"
 
 #include "audio/MusicManager.h"
+#include "platform/input/GameSeeds.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
@@ -43,7 +44,7 @@ void SceneSwitcher::ResetScene() { ChangeScene(SceneName); }
 
 void SceneSwitcher::ResetScene(qv::Vec3 imagePos) { ChangeScene(SceneName, imagePos, true); }
 
-void SceneSwitcher::GoToMainMenu(qv::Vec3 imagePos) { ChangeScene("Main", imagePos, true); }
+void SceneSwitcher::GoToMainMenu(qv::Vec3 imagePos) { ChangeScene(kMenuScene, imagePos, true); }
 
 // While the cover closes it keeps presses off the scene that is going (a second press on
 // Play, a press on Restart); once the new scene has loaded, the opening cover lets them
@@ -62,6 +63,11 @@ qv::Routine SceneSwitcher::PlayingAnimation() {
         playPercent += animationSpeed;
         if (Anim) Anim->play("Play", -1, playPercent);
         if (playPercent >= 0.5f && !didSceneSwitch) {
+            // A restart and a return to the menu begin a new game with its own seed; going on
+            // from the menu (Play, the players' Select) plays the game begun there.
+            const std::string& active = qv::SceneManager::activeSceneName();
+            if (SceneName == active || SceneName == kMenuScene)
+                if (auto* seeds = qv::Engine::current()->service<qv::GameSeeds>()) seeds->newGameAtNextLoad(SceneName);
             qv::SceneManager::loadScene(SceneName);
             qv::Time::setTimeScale(1.f);
             didSceneSwitch = true;

@@ -15,6 +15,7 @@ class SceneSwitcher : public SceneSingleton<SceneSwitcher> {
     QV_COMPONENT(SceneSwitcher)
 public:
     static constexpr SingletonPolicy singletonPolicy{SingletonFallback::Template, "SceneSwitcher"};
+    static constexpr const char* kMenuScene = "Main";
 
     /// Added to the animation's normalised time once per frame.
     float animationSpeed = 0.01f;

@@ -52,7 +52,17 @@ std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, std:
         std::fclose(f);
         return nullptr;
     }
-    return std::unique_ptr<InputRecorder>(new InputRecorder(f, path));
+    return std::unique_ptr<InputRecorder>(new InputRecorder(f, path, seed));
+}
+
+std::unique_ptr<InputRecorder> InputRecorder::inMemory(std::uint32_t seed) {
+    return std::unique_ptr<InputRecorder>(new InputRecorder(nullptr, {}, seed));
+}
+
+InputRecorder::InputRecorder(std::FILE* file, std::string path, std::uint32_t seed)
+    : file_(file), path_(std::move(path)), gameSeed_(seed) {
+    whole_.text.reserve(256);
+    game_.text.reserve(kGameScriptReserve);
 }
 
 InputRecorder::~InputRecorder() {
@@ -70,6 +80,9 @@ bool InputRecorder::finish(std::string& whyNot) {
 }
 
 void InputRecorder::flush() {
+    if (!file_ || !failure_.empty()) return whole_.text.clear();
+    std::fputs(whole_.text.c_str(), file_);
+    whole_.text.clear();
     if (std::fflush(file_) == 0 && !std::ferror(file_)) return;
     failure_ = std::strerror(errno);
     Log::error("[input] cannot write the recording " + path_ + ": " + failure_ + "; nothing more is recorded");
@@ -88,26 +101,53 @@ float InputRecorder::frameStep(int frame, float seconds) {
     // Made by one division, so four units are exactly the float 1/60 s a headless frame lasts.
     const float step = static_cast<float>(units) / 240.f;
     carried_ -= step;
-    if (step != step_ && file_ && failure_.empty()) {
-        std::fprintf(file_, "%d dt %.9g\n", frame, static_cast<double>(step));
-        flush();
-    }
-    step_ = step;
+    char text[32];
+    std::snprintf(text, sizeof text, "dt %.9g", static_cast<double>(step));
+    if (step != whole_.step || step != game_.step) write(frame, text);
+    whole_.step = game_.step = step;
+    flush();
     return step;
+}
+
+void InputRecorder::beginGame(int frame, std::uint32_t seed, const std::string& scene) {
+    game_ = Output{};
+    // Room for a long game, so that recording does not allocate in the frames of play.
+    game_.text.reserve(kGameScriptReserve);
+    game_.firstFrame = frame;
+    if (!scene.empty()) game_.text = "scene " + scene + "\n";
+    gameSeed_ = seed;
+}
+
+void InputRecorder::write(int frame, const char* rest) {
+    for (Output* out : {&whole_, &game_}) {
+        if (frame < out->firstFrame) continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "%d ", frame - out->firstFrame);
+        out->text.append(number).append(rest).append("\n");
+    }
+}
+
+void InputRecorder::size(Vec2 frameSize) {
+    char text[64];
+    std::snprintf(text, sizeof text, "size %.9g %.9g\n", static_cast<double>(frameSize.x),
+                  static_cast<double>(frameSize.y));
+    for (Output* out : {&whole_, &game_}) {
+        if (frameSize.x == out->size.x && frameSize.y == out->size.y) continue;
+        out->size = frameSize;
+        out->text += text;
+    }
 }
 
 void InputRecorder::line(int frame, const char* what, Vec2 at) {
     // Nine digits give back the very float, so a replay feeds the game the same positions.
-    std::fprintf(file_, "%d %s %.9g %.9g\n", frame, what, static_cast<double>(at.x), static_cast<double>(at.y));
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.9g %.9g", what, static_cast<double>(at.x), static_cast<double>(at.y));
+    write(frame, text);
 }
 
 void InputRecorder::record(int frame, const RawInput& e, Vec2 frameSize) {
     using K = RawInput::Kind;
-    if (!file_ || !failure_.empty()) return;
-    if (!(frameSize.x == size_.x && frameSize.y == size_.y)) {
-        size_ = frameSize;
-        std::fprintf(file_, "size %.9g %.9g\n", static_cast<double>(size_.x), static_cast<double>(size_.y));
-    }
+    size(frameSize);
     switch (e.kind) {
     case K::PointerDown:
     case K::PointerMove:
@@ -131,12 +171,16 @@ void InputRecorder::record(int frame, const RawInput& e, Vec2 frameSize) {
         break;
     case K::KeyDown:
     case K::KeyUp:
+    {
         if (e.key == KeyCode::None) break;
-        std::fprintf(file_, "%d key %s %s\n", frame, e.kind == K::KeyDown ? "down" : "up", keyName(e.key));
+        char text[48];
+        std::snprintf(text, sizeof text, "key %s %s", e.kind == K::KeyDown ? "down" : "up", keyName(e.key));
+        write(frame, text);
         break;
+    }
     case K::FocusLost:
     case K::FocusGained:
-        std::fprintf(file_, "%d focus %s\n", frame, e.kind == K::FocusLost ? "lost" : "gained");
+        write(frame, e.kind == K::FocusLost ? "focus lost" : "focus gained");
         break;
     }
     flush();

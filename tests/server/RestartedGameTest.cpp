@@ -1,0 +1,92 @@
+#include "BoardHarness.h"
+#include "Backends.h"
+#include "Replay.h"
+#include "Runtime.h"
+#include "core/SettingsKeys.h"
+#include "platform/input/GameSeeds.h"
+#include "flow/GameManager.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Time.h"
+#include "support/QueuedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Game {
+    std::uint32_t seed = 0;
+    std::string script;
+    float distance = 0.f;
+};
+
+// A steep full pull (58 degrees): press on the jelly, drag back over six frames, let go.
+void fling(Runtime& runtime, QueuedInput& pointer, const qv::GameObject& player) {
+    qv::Camera& camera = *qv::Camera::main();
+    const qv::Vec3 at = player.transform().position();
+    const qv::Vec2 press = camera.worldToScreenPoint(at).xy();
+    const qv::Vec2 drag = camera.worldToScreenPoint(at - qv::Vec3{2.5f, 4.f, 0.f}).xy();
+    pointer.pointer(qv::RawInput::Kind::PointerDown, press);
+    runtime.run(1);
+    for (int k = 1; k <= 6; ++k) {
+        pointer.pointer(qv::RawInput::Kind::PointerMove, press + (drag - press) * (static_cast<float>(k) / 6.f));
+        runtime.run(1);
+    }
+    pointer.pointer(qv::RawInput::Kind::PointerUp, drag);
+    runtime.run(1);
+}
+
+// The playthrough's first game to its Restart, then a second game played as a player would,
+// full throws from wherever the jelly rests until it dies (the level is the new seed's own);
+// the second game and what the recorder kept of it.
+Game playSecondGame() {
+    RuntimeOptions options;
+    options.headless = true;
+    options.inMemorySettings = true;
+    options.seed = 1;
+    Runtime runtime(options);
+    BackendOptions backendOptions;
+    backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
+    Backends backends;
+    std::string error;
+    EXPECT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
+    QueuedInput pointer;
+    backends.input->addSource(&pointer);
+    EXPECT_TRUE(runtime.startScene("Main"));
+    const std::string& key = SettingsKeys::distance.name;
+    runtime.run(12000, [&] { return runtime.settings().hasKey(key); });
+    EXPECT_TRUE(runtime.settings().hasKey(key)) << "the first game did not end";
+    runtime.settings().deleteKey(key);
+    // The Restart is pressed at frame 2500 and the game loads again some 90 frames later.
+    runtime.run(2700 - qv::Time::frameCount());
+    for (int throwNo = 0; throwNo < 40 && !runtime.settings().hasKey(key); ++throwNo) {
+        GameManager* game = qv::findObjectOfType<GameManager>();
+        if (!game || !game->player()) break;
+        fling(runtime, pointer, *game->player());
+        runtime.run(300, [&] { return runtime.settings().hasKey(key); });
+    }
+    EXPECT_TRUE(runtime.settings().hasKey(key)) << "the second game did not end";
+    Game game{backends.recorder->gameSeed(), backends.recorder->gameScript(), runtime.settings().getFloat(key)};
+    EXPECT_EQ(game.seed, runtime.engine().service<qv::GameSeeds>()->currentSeed());
+    return game;
+}
+
+// A game begun by Restart has its own seed and its own script from its load: the board's
+// replay of that script alone, from the game's scene, ends where the game ended.
+TEST(RestartedGameTest, AGameAfterARestartVerifiesAlone) {
+    const Game game = playSecondGame();
+    EXPECT_NE(game.seed, 1u);
+    EXPECT_EQ(game.script.rfind("scene Game\n", 0), 0u) << game.script.substr(0, 200);
+    EXPECT_EQ(game.script.find(" up 496 193"), std::string::npos) << "the first game's Restart is in the second";
+
+    const ReplayOutcome outcome = gameVerifier()->replay(game.seed, game.script);
+    EXPECT_EQ(outcome.kind, ReplayOutcome::Kind::GameOver) << outcome.why;
+    EXPECT_EQ(outcome.score, boardScore(game.distance));
+    // Far past the start piece, through pieces the new seed drew.
+    EXPECT_GT(outcome.score, 5000);
+}
+
+}  // namespace
