@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "platform/services/BoardLeaderboardService.h"
 
 #include "world/Themer.h"
 
@@ -62,6 +63,11 @@ const std::vector<Option>& options() {
         {"--record", "FILE",
          "write the run's pointer and key events and its frames' lengths to FILE as an input script",
          [](CommandLine& c, const std::string& v) { c.recordFile = v; return !v.empty(); }},
+        {"--board", "URL", "send records to the online board at URL (http://HOST:PORT) and show its standings",
+         [](CommandLine& c, const std::string& v) {
+             c.runtime.boardAddress = qv::BoardLeaderboardService::cleanAddress(v);
+             return !c.runtime.boardAddress.empty();
+         }},
         {"--verbose", nullptr, "show the whole developer log on the terminal too (also -v)",
          [](CommandLine& c, const std::string&) { c.verbose = true; return true; }},
         {"--autoplay", nullptr, "the game plays itself: presses Play, makes the pulls, restarts after a game over",

@@ -18,6 +18,13 @@
 
 namespace {
 
+#ifdef QUIVVLE_BUILD_ID_TEXT
+// The build a board checks runs with (the same as the board's own build of the game).
+constexpr const char* kBuildId = QUIVVLE_BUILD_ID_TEXT;
+#else
+constexpr const char* kBuildId = "unknown";
+#endif
+
 // What the player is told when progress did not reach the disk (the reason is in the log).
 constexpr const char* kSaveFailedNotice = "Progress could not be saved";
 
@@ -72,9 +79,19 @@ Runtime::Runtime(RuntimeOptions options)
         if (!store->hasKey(SettingsKeys::maxDistance.name)) return std::nullopt;
         return static_cast<std::int64_t>(store->getFloat(SettingsKeys::maxDistance.name, 0.f) * 100.f);
     });
+#ifdef QUIVVLE_BOARD_CLIENT
+    if (!options_.boardAddress.empty()) {
+        board_ = std::make_unique<qv::BoardLeaderboardService>(
+            options_.boardAddress, kBuildId,
+            qv::BoardLeaderboardService::loadOrMakeIdentity(dataFolder().empty() ? dataFolder()
+                                                                                 : dataFolder() / "board-install.json"));
+        engine_->addSubsystem(board_.get());
+    }
+#endif
     // Reports the board turns down wait in the data folder for the next sign-in.
+    qv::LeaderboardService& board = board_ ? static_cast<qv::LeaderboardService&>(*board_) : *leaderboard_;
     reports_ = std::make_unique<qv::QueuedLeaderboardService>(
-        *leaderboard_, dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard-waiting.json");
+        board, dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard-waiting.json");
     engine_->provide<qv::LeaderboardService>(reports_.get());
     engine_->provide<qv::ShareService>(&share_);
     ready_ = scenes_.load();

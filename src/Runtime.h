@@ -5,6 +5,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Random.h"
+#include "platform/services/BoardLeaderboardService.h"
 #include "platform/services/LocalLeaderboardService.h"
 #include "platform/services/QueuedLeaderboardService.h"
 #include "platform/services/LocalShareService.h"
@@ -34,6 +35,9 @@ struct RuntimeOptions {
     std::optional<std::uint32_t> seed;
     /// Every game of the run wears this theme (by its name) instead of a drawn one; empty: drawn.
     std::string theme;
+    /// The online board's address (http://HOST:PORT) records are sent to and shown from; empty:
+    /// the local stand-in.
+    std::string boardAddress;
 };
 
 /// The composition root of the game: the engine with its clocks, every component class, the
@@ -62,6 +66,11 @@ public:
     qv::SettingsStore& settings() { return *settings_; }
     /// The resolved data folder (settings, leaderboard, shared picture); empty when in memory.
     const std::filesystem::path& dataFolder() const { return dataFolder_.path(); }
+
+    /// The leaderboard the game reports to, which keeps what could not be sent yet.
+    qv::QueuedLeaderboardService& reports() { return *reports_; }
+    /// The online board, when one is configured and this build can reach it; else null.
+    qv::BoardLeaderboardService* board() { return board_.get(); }
 
     /// A backend that takes part in the frame; the caller keeps it alive longer than the runtime.
     void addSubsystem(qv::Subsystem* subsystem) { engine_->addSubsystem(subsystem); }
@@ -99,6 +108,7 @@ private:
     std::unique_ptr<qv::SettingsStore> settings_;
     // The board file sits beside the settings; with settings in memory, the board is too.
     std::unique_ptr<qv::LocalLeaderboardService> leaderboard_;
+    std::unique_ptr<qv::BoardLeaderboardService> board_;
     std::unique_ptr<qv::QueuedLeaderboardService> reports_;
     qv::LocalShareService share_;
     qv::Screen::State screen_;

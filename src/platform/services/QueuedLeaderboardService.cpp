@@ -2,6 +2,7 @@
 
 #include "platform/scene/Log.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace qv {
@@ -17,7 +18,11 @@ std::string readReports(const json& doc, std::vector<QueuedLeaderboardService::R
         if (!r.is_object() || !r.contains("board") || !r["board"].is_string() || !r.contains("score") ||
             !r["score"].is_number_integer())
             return "a report is not a board and a whole score";
-        out.push_back({r["board"].get<std::string>(), r["score"].get<std::int64_t>()});
+        // Reports kept before runs were sent with them have none.
+        const bool run = r.contains("seed") && r["seed"].is_number_unsigned() && r["seed"].get<std::uint64_t>() <= UINT32_MAX &&
+                         r.contains("script") && r["script"].is_string();
+        out.push_back({r["board"].get<std::string>(), r["score"].get<std::int64_t>(),
+                       run ? r["seed"].get<std::uint32_t>() : 0u, run ? r["script"].get<std::string>() : std::string()});
     }
     return {};
 }
@@ -48,16 +53,27 @@ void QueuedLeaderboardService::authenticate(Completion done) {
 }
 
 void QueuedLeaderboardService::reportScore(std::int64_t score, const std::string& boardId, Completion done) {
-    send({boardId, score}, std::move(done));
+    Report report{boardId, score};
+    if (runSource_) {
+        Run run = runSource_();
+        report.seed = run.seed;
+        report.script = std::move(run.script);
+    }
+    send(std::move(report), std::move(done));
 }
 
 void QueuedLeaderboardService::send(Report report, Completion done) {
+    const Run run{report.seed, report.script};
     const std::int64_t score = report.score;
     const std::string board = report.board;
-    service_.reportScore(score, board, [this, report = std::move(report), done = std::move(done)](bool success) {
-        if (!success) keep(report);
-        if (done) done(success);
-    });
+    service_.reportRun(score, board, run,
+                       [this, report = std::move(report), done = std::move(done)](Verdict verdict, const std::string& why) {
+                           if (verdict == Verdict::TryLater) keep(report);
+                           if (verdict == Verdict::Refused)
+                               Log::error("[leaderboard] the record " + std::to_string(report.score) + " on " +
+                                          report.board + " was refused: " + why + "; it is not sent again");
+                           if (done) done(verdict == Verdict::Accepted);
+                       });
 }
 
 void QueuedLeaderboardService::keep(Report report) {
@@ -68,7 +84,8 @@ void QueuedLeaderboardService::keep(Report report) {
 void QueuedLeaderboardService::save() {
     if (file_.path().empty()) return;
     json reports = json::array();
-    for (const Report& r : waiting_) reports.push_back({{"board", r.board}, {"score", r.score}});
+    for (const Report& r : waiting_)
+        reports.push_back({{"board", r.board}, {"score", r.score}, {"seed", r.seed}, {"script", r.script}});
     // A failure is logged by the file; the reports stay waiting in memory for this run.
     file_.save({{"reports", std::move(reports)}});
 }

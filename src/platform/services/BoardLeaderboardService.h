@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/scene/Engine.h"
+#include "platform/services/LeaderboardService.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace qv {
+
+/// The online leaderboard (quivvle-board) at a configured address. Requests go over HTTP on a
+/// worker thread, one at a time, so a frame never waits for the network; their answers are
+/// handed to the game in the input pass, on the main thread, as the other services do.
+///
+/// Sign-in asks whether the board answers. A record goes with its run and the install's id and
+/// key (made on first start, kept in the data folder); a board that cannot be reached, is busy
+/// (429) or fails (5xx) answers TryLater, one that refuses the run (another 4xx) Refused with its
+/// reason. The board screen shows the world's ten best, the day's ten best and the player's rank.
+class BoardLeaderboardService final : public LeaderboardService, public Subsystem {
+public:
+    struct Identity {
+        std::string install;
+        std::string key;
+    };
+    /// The install's id and key from the file, made (and stored) when there are none.
+    static Identity loadOrMakeIdentity(const std::filesystem::path& file);
+    /// Only http://HOST[:PORT] addresses are used (a trailing slash is dropped); else empty.
+    static std::string cleanAddress(const std::string& url) {
+        static const std::regex form(R"(http://[A-Za-z0-9.-]+(:[0-9]{1,5})?/?)");
+        if (!std::regex_match(url, form)) return {};
+        return url.back() == '/' ? url.substr(0, url.size() - 1) : url;
+    }
+
+    BoardLeaderboardService(std::string address, std::string buildId, Identity identity);
+    ~BoardLeaderboardService() override;
+    BoardLeaderboardService(const BoardLeaderboardService&) = delete;
+    BoardLeaderboardService& operator=(const BoardLeaderboardService&) = delete;
+
+    void authenticate(Completion done) override;
+    /// A score without its run cannot be checked: it waits (TryLater) for one that has it.
+    void reportScore(std::int64_t score, const std::string& boardId, Completion done) override;
+    void reportRun(std::int64_t score, const std::string& boardId, const Run& run, RunCompletion done) override;
+    void showLeaderboard() override;
+
+    void pollInput() override;
+
+    const Identity& identity() const { return identity_; }
+    const std::string& playerName() const { return name_; }
+    /// Waits until every request made so far has been answered and handed over (tests).
+    void finishRequests();
+
+    static constexpr const char* kOffline = "offline";
+
+private:
+    using Work = std::function<std::function<void()>()>;  // runs on the worker, returns the answer
+    void queue(Work work);
+    void workLoop();
+
+    std::string address_;
+    std::string buildId_;
+    Identity identity_;
+    std::string name_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Work> work_;
+    std::deque<std::function<void()>> answers_;
+    int busy_ = 0;  // requests queued or running
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace qv

@@ -1,0 +1,131 @@
+#include "BoardHarness.h"
+#include "Backends.h"
+#include "Runtime.h"
+#include "core/SettingsKeys.h"
+#include "platform/services/BoardLeaderboardService.h"
+#include "platform/services/LeaderboardScreen.h"
+#include "platform/scene/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The game with the board at `address`, its data in `data`, playing the playthrough's first
+// game to its game over (the record is reported there) and handing over every answer.
+struct Client {
+    Client(const std::string& address, const std::filesystem::path& data) {
+        options.headless = true;
+        options.dataDir = data.string();
+        options.seed = 1;
+        options.boardAddress = address;
+        runtime = std::make_unique<Runtime>(options);
+        // A player with a 1 m record: the game reports only a record it beats, and a first game
+        // ever sets the record without beating one.
+        if (!runtime->settings().hasKey(SettingsKeys::maxDistance.name))
+            runtime->settings().setFloat(SettingsKeys::maxDistance.name, 1.f);
+        BackendOptions backendOptions;
+        backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
+        std::string error;
+        EXPECT_TRUE(installBackends(*runtime, backendOptions, backends, error)) << error;
+        EXPECT_TRUE(runtime->startScene("Main"));
+    }
+    void playToGameOver() {
+        const std::string& key = SettingsKeys::distance.name;
+        runtime->run(3000, [&] { return runtime->settings().hasKey(key); });
+        ASSERT_TRUE(runtime->settings().hasKey(key)) << "the game did not end";
+        runtime->board()->finishRequests();
+    }
+    RuntimeOptions options;
+    std::unique_ptr<Runtime> runtime;
+    Backends backends;
+};
+
+std::string address(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+
+struct Board {
+    TempFolder dir;
+    SqliteDatabase db{(dir / "board.sqlite").string()};
+    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(3000);
+    RunningBoard board{testConfig(), db, *verifier};
+};
+
+// A new player's first game, sent by the game itself with the run it recorded: the board's
+// replay ranks it first, at the game's own distance, under this install.
+TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
+    ASSERT_GT(playthroughClaim(), 0);
+    Board b;
+    TempFolder data;
+    Client client(address(b.board.port()), data.path());
+    qv::Log::Capture log;
+    client.playToGameOver();
+    EXPECT_TRUE(log.contains("Reported score successfully")) << log.text();
+    EXPECT_TRUE(client.runtime->reports().waiting().empty());
+    const Reply top = getJson(b.board.port(), "/api/top?n=10");
+    ASSERT_EQ(top.status, 200);
+    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
+    EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
+    const std::string install = client.runtime->board()->identity().install;
+    const Reply mine = getJson(b.board.port(), "/api/players/" + install);
+    EXPECT_EQ(mine.body["allTime"]["rank"], 1) << mine.body;
+
+    // The board screen: the world's and the day's best, and the player's own rank.
+    client.runtime->board()->showLeaderboard();
+    client.runtime->board()->finishRequests();
+    ASSERT_TRUE(qv::LeaderboardScreen::current());
+}
+
+// Played with the board down, the record waits in the data folder; the next game with the
+// board up sends it at its sign-in, and it is ranked once however often the game signs in again.
+TEST(BoardClientTest, ARecordMadeOfflineArrivesOnceWhenTheBoardIsBack) {
+    ASSERT_GT(playthroughClaim(), 0);
+    TempFolder data;
+    std::string install;
+    {
+        // Nothing listens on port 1 of this machine.
+        Client offline("http://127.0.0.1:1", data.path());
+        offline.playToGameOver();
+        ASSERT_EQ(offline.runtime->reports().waiting().size(), 1u);
+        EXPECT_FALSE(offline.runtime->reports().waiting()[0].script.empty());
+        install = offline.runtime->board()->identity().install;
+    }
+    Board b;
+    {
+        Client online(address(b.board.port()), data.path());
+        EXPECT_EQ(online.runtime->board()->identity().install, install) << "a new install id on the second start";
+        EXPECT_EQ(online.runtime->reports().waiting().size(), 1u);
+        // The game signs in as its scene starts; the same game again sets no new record.
+        online.runtime->settings().deleteKey(SettingsKeys::distance.name);
+        online.playToGameOver();
+        EXPECT_TRUE(online.runtime->reports().waiting().empty());
+        for (int again = 0; again < 2; ++again) {
+            online.runtime->reports().authenticate({});
+            online.runtime->board()->finishRequests();
+        }
+    }
+    const Reply top = getJson(b.board.port(), "/api/top?n=10");
+    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
+    EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
+}
+
+// A board that refuses the run (here: it checks another build's runs) has the final word: the
+// record is dropped, with the board's reason in the log, and not kept to be sent again.
+TEST(BoardClientTest, ARecordTheBoardRefusesIsDroppedWithItsReason) {
+    ASSERT_GT(playthroughClaim(), 0);
+    TempFolder dir;
+    SqliteDatabase db{(dir / "board.sqlite").string()};
+    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(3000);
+    BoardConfig config = testConfig();
+    config.rules.buildId = "another-build";
+    RunningBoard board{config, db, *verifier};
+    TempFolder data;
+    Client client(address(board.port()), data.path());
+    qv::Log::Capture log;
+    client.playToGameOver();
+    EXPECT_TRUE(log.contains("was refused: ")) << log.text();
+    EXPECT_TRUE(log.contains("it is not sent again")) << log.text();
+    EXPECT_TRUE(client.runtime->reports().waiting().empty());
+}
+
+}  // namespace
