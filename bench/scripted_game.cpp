@@ -113,7 +113,6 @@ int main(int argc, char** argv) {
     qv::Log::setEcho(qv::Log::Echo::Nothing);
     RuntimeOptions options;
     options.headless = true;
-    options.fixedFrames = true;
     options.seed = 1;
     options.dataDir = data.string();
     options.theme = args.theme;

@@ -32,7 +32,6 @@ TEST(ScriptedFrameCostTest, NoSoundOfTheScriptedGameIsDecodedInTheFrameThatFirst
     qv::Log::Capture log;
     RuntimeOptions options;
     options.headless = true;
-    options.fixedFrames = true;
     options.seed = 1;
     options.dataDir = data.path().string();
     Runtime runtime(options);
