@@ -4,11 +4,15 @@
 #include "core/SettingsKeys.h"
 #include "platform/services/BoardLeaderboardService.h"
 #include "platform/services/LeaderboardScreen.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,20 @@ struct Client {
 
 std::string address(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
+// What the open board screen says, line by line.
+std::vector<std::string> boardScreenTexts(Runtime& runtime) {
+    runtime.board()->showLeaderboard();
+    runtime.board()->finishRequests();
+    std::vector<std::string> out;
+    if (qv::GameObject* screen = qv::LeaderboardScreen::current())
+        for (qv::Text* t : screen->getComponentsInChildren<qv::Text>()) out.push_back(t->text);
+    return out;
+}
+
+bool shows(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 struct Board {
     TempFolder dir;
     SqliteDatabase db{(dir / "board.sqlite").string()};
@@ -71,9 +89,14 @@ TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
     EXPECT_EQ(mine.body["allTime"]["rank"], 1) << mine.body;
 
     // The board screen: the world's and the day's best, and the player's own rank.
-    client.runtime->board()->showLeaderboard();
-    client.runtime->board()->finishRequests();
-    ASSERT_TRUE(qv::LeaderboardScreen::current());
+    const std::vector<std::string> screen = boardScreenTexts(*client.runtime);
+    const std::string row = "1. " + client.runtime->board()->playerName() + "  " +
+                            std::to_string(playthroughClaim() / 100) + "." + std::to_string(playthroughClaim() % 100 / 10) +
+                            std::to_string(playthroughClaim() % 10) + " m";
+    EXPECT_TRUE(shows(screen, "World") && shows(screen, "Today")) << ::testing::PrintToString(screen);
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), row), 2) << row << ::testing::PrintToString(screen);
+    EXPECT_TRUE(shows(screen, "#1  " + row.substr(row.rfind("  ") + 2))) << ::testing::PrintToString(screen);
+    EXPECT_FALSE(shows(screen, qv::BoardLeaderboardService::kOffline));
 }
 
 // Played with the board down, the record waits in the data folder; the next game with the
@@ -87,6 +110,7 @@ TEST(BoardClientTest, ARecordMadeOfflineArrivesOnceWhenTheBoardIsBack) {
         Client offline("http://127.0.0.1:1", data.path());
         offline.playToGameOver();
         ASSERT_EQ(offline.runtime->reports().waiting().size(), 1u);
+        EXPECT_TRUE(shows(boardScreenTexts(*offline.runtime), qv::BoardLeaderboardService::kOffline));
         EXPECT_FALSE(offline.runtime->reports().waiting()[0].script.empty());
         install = offline.runtime->board()->identity().install;
     }
