@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
 
-constexpr int kFrames = 2100;
+constexpr int kFrames = 2490;  // the playthrough to its game-over panel, before its Restart
 
 struct Played {
     std::string log;  // every line the game logged, each under its frame
@@ -57,8 +58,8 @@ TEST(UnevenFramesTest, ARunRecordedAtAnyFrameRatePlaysBackFrameForFrame) {
     TempFolder dir;
     const std::string recording = (dir / "window.input").string();
     const auto clock = [](int frame) {
-        static const float lengths[] = {1.f / 120.f, 1.f / 120.f, 1.f / 40.f, 1.f / 120.f, 1.f / 120.f, 1.f / 24.f};
-        return lengths[frame % 6];
+        static const float lengths[] = {1.f / 120.f, 1.f / 40.f, 1.f / 120.f, 1.f / 120.f, 1.f / 120.f, 1.f / 24.f};
+        return lengths[frame % std::size(lengths)];
     };
     const Played window = play(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input", recording, clock);
     const Played replay = play(recording, {}, {});
