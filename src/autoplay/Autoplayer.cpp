@@ -31,15 +31,16 @@ constexpr int kAfterButtonFrames = 120;
 // The jelly and the camera count as at rest after this many frames without moving more than
 // this (world units a frame); a jelly on a moving platform never rests, so after the longest
 // wait the pull is made anyway.
-constexpr int kStillFrames = 12;
+constexpr int kStillFrames = 6;
 constexpr float kStillDistance = 0.01f;
 constexpr int kLongestWait = 300;
-// Before a pull the screen is watched this many times, this many frames apart, so whatever
-// moves or spins shows its whole sweep.
-constexpr int kLooks = 12;
+// Before a pull the screen is watched this many times, this many frames apart: enough to tell
+// what moves from what stands, and short, since most of the level stands still.
+constexpr int kLooks = 4;
 constexpr int kFramesBetweenLooks = 6;
-// Something deadly that moves is watched for longer, a crusher's whole cycle (6 s).
-constexpr int kLooksAtMovingHazards = 60;
+// Something deadly that moves is watched for longer (2 s): a spinner's whole sweep, most of a
+// crusher's fall; watching a crusher's whole cycle on every pull made games too slow to reach far.
+constexpr int kLooksAtMovingHazards = 20;
 // The view is read this far beyond the screen's edges (world units): what is cut by the edge.
 constexpr float kViewMargin = 0.5f;
 // The drag of a pull: frames from the press to each move and to the release.
@@ -65,6 +66,8 @@ constexpr float kFramesPerStep = 1.2f;
 constexpr float kHeadway = 2.f;
 constexpr float kNewLevelBehind = 50.f;
 constexpr int kPatientPulls = 2;
+// The next pull starting this far from where the last was foreseen to leave the jelly: missed.
+constexpr float kMissedBy = 2.f;
 constexpr float kBoldnessPerPull = 1.f;
 // Pulls refused one after another before the game is given up with the pause panel's Restart.
 constexpr int kRefusalsBeforeRestart = 6;
@@ -300,12 +303,15 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
     } else {
         ++pullsWithoutHeadway_;
     }
+    if (foresaw_ && !tried_.empty() && qv::Vec2::distance(start, foreseen_) > kMissedBy) tried_.back().missed = true;
     PullChooser chooser;
     chooser.tried = tried_;
     chooser.caution = 1.f / (1.f + kBoldnessPerPull * static_cast<float>(std::max(0, pullsWithoutHeadway_ - kPatientPulls)));
     const PullChooser::Choice choice = chooser.choose(start, predictor, seen_, fingerReaches);
     const qv::Vec2 release = screenOf(camera, start + choice.pull);
     tried_.push_back({start, choice.pull});
+    foreseen_ = choice.flight.at;
+    foresaw_ = choice.flight.end == PullPredictor::End::Ground || choice.flight.end == PullPredictor::End::Sticky;
 
     gesture_.push_back({frame, qv::RawInput::Kind::PointerDown, press});
     for (int i = 1; i <= kDragMoves; ++i)
@@ -325,9 +331,9 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
 
     char line[256];
     std::snprintf(line, sizeof line,
-                  "[autoplay] pull %d at %s from %.2f %.2f by %.2f %.2f: %s at %.2f %.2f, score %.1f, caution %.2f",
+                  "[autoplay] pull %d at %s from %.2f %.2f by %.2f %.2f: %s at %.2f %.2f, score %.1f, caution %.2f, frame %d",
                   pulls_, shownHud().c_str(), start.x, start.y, choice.pull.x, choice.pull.y,
-                  endName(choice.flight.end), choice.flight.at.x, choice.flight.at.y, choice.score, chooser.caution);
+                  endName(choice.flight.end), choice.flight.at.x, choice.flight.at.y, choice.score, chooser.caution, frame);
     qv::Log::detail(line);
     forgetJelly();
     idleUntil_ = frame + kReleaseAfter + 1;

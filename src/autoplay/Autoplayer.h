@@ -65,6 +65,9 @@ private:
     float farthest_ = 0.f;
     int pullsWithoutHeadway_ = 0;
     std::vector<PullChooser::Tried> tried_;
+    // Where the last pull was foreseen to leave the jelly, to tell a missed pull at the next.
+    qv::Vec2 foreseen_;
+    bool foresaw_ = false;
     // Where the jelly was last seen in this game, for the game-over line of the log.
     float lastJellyX_ = 0.f;
     bool inGame_ = false;

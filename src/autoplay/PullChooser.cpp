@@ -45,6 +45,17 @@ constexpr float kStarBonus = 0.5f;
 constexpr float kSamePlace = 0.4f;
 constexpr float kSamePull = 0.5f;
 constexpr float kRepeatPenalty = 3.f;
+// The look-ahead of a second pull: from this many of the best footholds, on a coarser grid.
+constexpr std::size_t kFootholdsLookedOn = 8;
+constexpr float kSameFoothold = 0.5f;
+constexpr float kNextPullWeight = 0.7f;
+constexpr float kNextAngleStep = 8.f;
+constexpr float kNextStrengthStep = 0.5f;
+constexpr float kUnseenAheadShare = 0.5f;
+constexpr float kNextPullCap = 40.f;
+constexpr float kMissedPlace = 1.f;
+constexpr float kMissedPull = 1.f;
+constexpr float kMissedPenalty = 30.f;
 
 // The grid of pulls: launch directions measured from the ground (degrees) and strengths.
 constexpr float kFirstAngle = 8.f;
@@ -56,8 +67,7 @@ constexpr float kStrengthStep = 0.2f;
 
 PullChooser::Choice PullChooser::choose(qv::Vec2 start, const PullPredictor& predictor, const SeenWorld& seen,
                                         const std::function<bool(qv::Vec2 pull)>& fingerReaches) const {
-    Choice best;
-    bool any = false;
+    std::vector<Choice> all;
     const float maxPull = predictor.body().maxPull;
     for (float degrees = kFirstAngle; degrees <= kLastAngle + 1e-3f; degrees += kAngleStep) {
         const float a = degrees * qv::mathf::kDegToRad;
@@ -71,13 +81,64 @@ PullChooser::Choice PullChooser::choose(qv::Vec2 start, const PullPredictor& pre
             for (const Tried& t : tried)
                 if (qv::Vec2::distance(t.start, start) < kSamePlace && qv::Vec2::distance(t.pull, pull) < kSamePull)
                     s -= kRepeatPenalty;
-            if (!any || s > best.score) {
-                best = {pull, flight, s};
-                any = true;
-            }
+                else if (t.missed && qv::Vec2::distance(t.start, start) < kMissedPlace &&
+                         qv::Vec2::distance(t.pull, pull) < kMissedPull)
+                    s -= kMissedPenalty;
+            all.push_back({pull, flight, s});
+        }
+    }
+    if (all.empty()) return {};
+    std::stable_sort(all.begin(), all.end(), [](const Choice& a, const Choice& b) { return a.score > b.score; });
+    // The few best footholds (far enough apart to differ) are valued by where the best pull
+    // from them leads: a foothold in front of a wall that cannot be climbed is worth less than
+    // one a step back from which the wall can be cleared.
+    std::vector<const Choice*> footholds;
+    for (const Choice& c : all) {
+        if (c.flight.end == PullPredictor::End::Portal) return c;
+        if (footholds.size() >= kFootholdsLookedOn || c.score < kSafe) break;
+        if (c.flight.end != PullPredictor::End::Ground && c.flight.end != PullPredictor::End::Sticky) continue;
+        const bool known = std::any_of(footholds.begin(), footholds.end(), [&](const Choice* f) {
+            return qv::Vec2::distance(f->flight.at, c.flight.at) < kSameFoothold;
+        });
+        if (!known) footholds.push_back(&c);
+    }
+    if (footholds.empty()) return all.front();
+    Choice best = *footholds.front();
+    float bestTotal = -1e9f;
+    for (const Choice* f : footholds) {
+        const float total = f->score + kNextPullWeight * nextPullValue(restOf(f->flight), predictor, seen);
+        if (total > bestTotal) {
+            bestTotal = total;
+            best = *f;
         }
     }
     return best;
+}
+
+qv::Vec2 PullChooser::restOf(const PullPredictor::Flight& flight) const {
+    if (flight.end != PullPredictor::End::Ground) return flight.at;
+    const float roll = qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);
+    return {flight.at.x + roll, flight.at.y};
+}
+
+float PullChooser::nextPullValue(qv::Vec2 from, const PullPredictor& predictor, const SeenWorld& seen) const {
+    float best = kHazardScore;
+    const float maxPull = predictor.body().maxPull;
+    const qv::Rect area = seen.area();
+    for (float degrees = kFirstAngle; degrees <= kLastAngle + 1e-3f; degrees += kNextAngleStep) {
+        const float a = degrees * qv::mathf::kDegToRad;
+        const qv::Vec2 launch{std::cos(a), std::sin(a)};
+        for (float strength = kFirstStrength; strength <= maxPull + 1e-3f; strength += kNextStrengthStep) {
+            const PullPredictor::Flight flight = predictor.fly(from, launch * -std::min(strength, maxPull), seen);
+            float s = score(from, flight, predictor.body(), seen);
+            // Beyond the screen's far side is not known to be bad: the camera will show it.
+            if (flight.end == PullPredictor::End::Unseen && flight.at.x > area.x + area.width - 2.f * predictor.body().radius &&
+                flight.at.y - predictor.body().radius >= area.y)
+                s = kUnseenAheadShare * (flight.at.x - from.x);
+            best = std::max(best, s);
+        }
+    }
+    return std::min(best, kNextPullCap);
 }
 
 float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, const PullPredictor::Body& body,

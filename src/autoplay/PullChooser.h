@@ -25,9 +25,12 @@ public:
 
     /// Pulls already made in this level that did not lead on: the same pull again from about
     /// the same place counts against itself, so a player stuck in a loop tries something else.
+    /// A pull whose jelly came to rest far from where it was foreseen (missed) is not trusted
+    /// again from about that place: the foresight is wrong there, and a player learns that.
     struct Tried {
         qv::Vec2 start;
         qv::Vec2 pull;
+        bool missed = false;
     };
     std::vector<Tried> tried;
 
@@ -43,6 +46,10 @@ public:
                 const SeenWorld& seen) const;
 
 private:
+    /// Where a flight leaves the jelly once it has rolled out.
+    qv::Vec2 restOf(const PullPredictor::Flight& flight) const;
+    /// The best score of a pull from there, capped: a foothold is worth what it leads to.
+    float nextPullValue(qv::Vec2 from, const PullPredictor& predictor, const SeenWorld& seen) const;
     float threatsAround(qv::Vec2 from, qv::Vec2 to, float radius, const SeenWorld& seen) const;
     bool groundUnder(float fromX, float toX, float y, const SeenWorld& seen) const;
     bool hazardBelow(float x, float y, const SeenWorld& seen) const;

@@ -22,6 +22,7 @@ constexpr int kMaxDeflections = 3;
 constexpr float kLeavingSlack = 0.25f;
 // Physics steps a launch has to lift the jelly's underside off what it stood on.
 constexpr int kLiftOffSteps = 6;
+constexpr std::size_t kRight = 0, kLeft = 4;
 }  // namespace
 
 PullPredictor::Body PullPredictor::bodyOf(const qv::GameObject& jelly) {
@@ -71,6 +72,12 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
     for (int s = 1; s <= steps; ++s) {
         // Box2D's order: velocity from gravity and drag first, then the position.
         v = (v + body_.gravity * h) * (1.f / (1.f + h * body_.drag));
+        // A jelly that starts against a wall cannot push into it: its rim slides up or down
+        // the face until it is clear of it (thrown up a wall, it rises straight along it).
+        for (std::size_t d : {kRight, kLeft})
+            if (!clear[d] && v.x * kAround[d].x > 0.f &&
+                (seen.at(p + kAround[d] * (body_.radius + kLeavingSlack)) & SeenWorld::kTouchable))
+                v.x = 0.f;
         const qv::Vec2 next = p + v * h;
         f.steps = s;
         // Above the screen is open sky; beside it or below it nothing is known.
@@ -104,7 +111,7 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
         inStar = star;
         // A throw that never lifts its underside clear of the ground skims and rolls along it:
         // it has come down where it started.
-        if (s == kLiftOffSteps && !(clear[5] && clear[6] && clear[7])) {
+        if (s == kLiftOffSteps && !clear[6]) {
             f.end = End::Ground;
             f.at = next;
             f.velocity = v;
