@@ -18,11 +18,13 @@
 
 namespace {
 
+#ifdef QUIVVLE_BOARD_CLIENT
 #ifdef QUIVVLE_BUILD_ID_TEXT
 // The build a board checks runs with (the same as the board's own build of the game).
 constexpr const char* kBuildId = QUIVVLE_BUILD_ID_TEXT;
 #else
 constexpr const char* kBuildId = "unknown";
+#endif
 #endif
 
 // What the player is told when progress did not reach the disk (the reason is in the log).
