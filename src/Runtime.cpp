@@ -91,7 +91,11 @@ Runtime::Runtime(RuntimeOptions options)
     }
 #endif
     // Reports the board turns down wait in the data folder for the next sign-in.
-    qv::LeaderboardService& board = board_ ? static_cast<qv::LeaderboardService&>(*board_) : *leaderboard_;
+    qv::LeaderboardService* online = nullptr;
+#ifdef QUIVVLE_BOARD_CLIENT
+    online = board_.get();
+#endif
+    qv::LeaderboardService& board = online ? *online : *leaderboard_;
     reports_ = std::make_unique<qv::QueuedLeaderboardService>(
         board, dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard-waiting.json");
     engine_->provide<qv::LeaderboardService>(reports_.get());

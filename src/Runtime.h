@@ -5,7 +5,9 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Random.h"
+#ifdef QUIVVLE_BOARD_CLIENT
 #include "platform/services/BoardLeaderboardService.h"
+#endif
 #include "platform/services/LocalLeaderboardService.h"
 #include "platform/services/QueuedLeaderboardService.h"
 #include "platform/services/LocalShareService.h"
@@ -70,7 +72,9 @@ public:
     /// The leaderboard the game reports to, which keeps what could not be sent yet.
     qv::QueuedLeaderboardService& reports() { return *reports_; }
     /// The online board, when one is configured and this build can reach it; else null.
+#ifdef QUIVVLE_BOARD_CLIENT
     qv::BoardLeaderboardService* board() { return board_.get(); }
+#endif
 
     /// A backend that takes part in the frame; the caller keeps it alive longer than the runtime.
     void addSubsystem(qv::Subsystem* subsystem) { engine_->addSubsystem(subsystem); }
@@ -108,7 +112,9 @@ private:
     std::unique_ptr<qv::SettingsStore> settings_;
     // The board file sits beside the settings; with settings in memory, the board is too.
     std::unique_ptr<qv::LocalLeaderboardService> leaderboard_;
+#ifdef QUIVVLE_BOARD_CLIENT
     std::unique_ptr<qv::BoardLeaderboardService> board_;
+#endif
     std::unique_ptr<qv::QueuedLeaderboardService> reports_;
     qv::LocalShareService share_;
     qv::Screen::State screen_;
