@@ -75,8 +75,8 @@ Runtime::Runtime(RuntimeOptions options)
         qv::LocalLeaderboardService::optionsFromEnvironment());
     // The board's set-up on the service side: the game reports hundredths of a metre.
     leaderboard_->setBoardFormat("QV_distance", {"Best distances", 2, " m"});
-    // The game reports only a record it beats, so the first game's is never on the board: the
-    // board shows the stored record as the player's own best, in the same hundredths.
+    // A record made before records were reported is on no board: the board shows the stored
+    // record as the player's own best, in the same hundredths.
     leaderboard_->setPlayerBest("QV_distance", [store = settings_.get()]() -> std::optional<std::int64_t> {
         if (!store->hasKey(SettingsKeys::maxDistance.name)) return std::nullopt;
         return static_cast<std::int64_t>(store->getFloat(SettingsKeys::maxDistance.name, 0.f) * 100.f);

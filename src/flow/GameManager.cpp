@@ -174,11 +174,16 @@ void GameManager::SetDistance(float d) {
     // A game that ends behind the start reached nothing: it counts as 0 for the record, and a
     // record stored below 0 by an older build is raised to 0.
     const float reached = std::max(total, 0.f);
-    // The first game ever has no record yet: its own total is the record, and not a new one.
+    // The first game ever has no record yet: its own total is the record, and not a new one,
+    // but it is the player's first score and goes on the board like any record.
+    const bool firstGame = !qv::Settings::store().hasKey(SettingsKeys::maxDistance.name);
     float record = std::max(readSetting(SettingsKeys::maxDistance, reached), 0.f);
-    if (reached > record) {
+    const bool beaten = reached > record;
+    if (beaten) {
         record = reached;
         if (titleText) titleText->text = "New best!";
+    }
+    if (beaten || firstGame) {
         const auto score = static_cast<std::int64_t>(reached * 100.f);
         if (score > 0) iOSGameCenter::Instance()->ReportScore(score, kLeaderboardId);
     }

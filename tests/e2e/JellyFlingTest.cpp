@@ -92,10 +92,14 @@ TEST_F(JellyFlingTest, AFlingIntoSpikesEndsTheGameAndStoresTheDistanceAndRecord)
     const std::string firstLog = log();
     EXPECT_NE(firstLog.find("quivvle: ran " + std::to_string(kFrames) + " frames"), std::string::npos) << firstLog;
     EXPECT_EQ(firstLog.find("error"), std::string::npos) << firstLog;
-    // The very first game's distance is the record, not a new one: nothing is reported.
-    EXPECT_EQ(firstLog.find("Reporting score"), std::string::npos) << firstLog;
     EXPECT_TRUE(showsGameOverPanel());
     const float first = stored().getFloat("distance", -1.f);
+    // The very first game's distance is the record, not a new one, yet the player's first
+    // score: it goes to the leaderboard.
+    EXPECT_NE(firstLog.find("Reporting score " + std::to_string(static_cast<long long>(first * 100.f)) +
+                            " on leaderboard QV_distance"),
+              std::string::npos)
+        << firstLog;
     EXPECT_GT(first, 8.f);
     EXPECT_LT(first, 10.f);
     EXPECT_EQ(stored().getFloat("maxDistance", -1.f), first);

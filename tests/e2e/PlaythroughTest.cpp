@@ -61,8 +61,9 @@ TEST_F(PlaythroughTest, AFirstGameFromTheMenuFlingsSticksScoresDiesAndRestarts) 
     ASSERT_NE(stuck, std::string::npos) << log;
     EXPECT_NE(log.find(kGameSceneLoaded, stuck), std::string::npos) << log;
     EXPECT_EQ(countOf(log, kGameSceneLoaded), 2u) << log;
-    // A first game's distance is the record itself, never a new one to report.
-    EXPECT_EQ(log.find("Reporting score"), std::string::npos) << log;
+    // A first game's distance is the record itself, not a new one, but the player's first
+    // score: it is reported once.
+    EXPECT_EQ(countOf(log, "Reporting score"), 1u) << log;
 
     // The game is heard: the buttons click, landings thud, stars chime, the death splats once.
     const std::size_t play = log.find("playSound: click");

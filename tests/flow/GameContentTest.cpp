@@ -147,14 +147,16 @@ TEST(GameContentTest, ANewRecordReachesTheBoardBesideTheSettings) {
     EXPECT_FLOAT_EQ(qv::SettingsStore(dir).getFloat("maxDistance"), 9.5f);
 }
 
-TEST(GameContentTest, TheFirstGameIsNotReportedYetTheMenusBoardShowsItAsYourBest) {
+// A new player's first game has no record to beat, yet it is their first score: it is
+// reported, and the menu's board lists it.
+TEST(GameContentTest, TheFirstGameIsReportedAndTheMenusBoardShowsIt) {
     qv::Log::Capture log;
     Runtime runtime(realContent());
     ASSERT_TRUE(runtime.startScene("Game"));
     runtime.run(2);
     GameManager::Instance()->SetState(GameManager::States::GAMEOVER);
     GameManager::Instance()->SetDistance(9.5f);
-    EXPECT_FALSE(log.contains("Reporting score"));
+    EXPECT_TRUE(log.contains("Reporting score 950 on leaderboard QV_distance")) << log.text();
 
     ASSERT_TRUE(runtime.startScene("Main"));
     runtime.run(2);

@@ -143,7 +143,7 @@ struct DeathCase {
 // The death's scoring at the ladder's boundaries (each step exactly and just below it, so a step
 // moved by a metre either way shows), with and without a stored record.
 const DeathCase kDeaths[] = {
-    {"first game ever", false, 0, 0, 42.f, 42.f, -1, "42.0m / <b>42.0m </b>", 5, "+05", true},
+    {"first game ever", false, 0, 0, 42.f, 42.f, 4200, "42.0m / <b>42.0m </b>", 5, "+05", true},
     {"tie with the record", true, 42.f, 0, 42.f, 42.f, -1, "42.0m / <b>42.0m </b>", 5, "+05", true},
     {"carried distance beats it", true, 42.f, 900.f, 12.5f, 912.5f, 91250, "912.5m / <b>912.5m </b>", 50, "+50", true},
     {"exactly 10", true, 500.f, 0, 10.f, 500.f, -1, "10.0m / <b>500.0m </b>", 1, "+01", true},

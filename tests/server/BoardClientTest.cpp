@@ -25,10 +25,6 @@ struct Client {
         options.seed = 1;
         options.boardAddress = address;
         runtime = std::make_unique<Runtime>(options);
-        // A player with a 1 m record: the game reports only a record it beats, and a first game
-        // ever sets the record without beating one.
-        if (!runtime->settings().hasKey(SettingsKeys::maxDistance.name))
-            runtime->settings().setFloat(SettingsKeys::maxDistance.name, 1.f);
         BackendOptions backendOptions;
         backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
         std::string error;
@@ -65,7 +61,7 @@ bool shows(const std::vector<std::string>& texts, const std::string& text) {
 struct Board {
     TempFolder dir;
     SqliteDatabase db{(dir / "board.sqlite").string()};
-    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(3000);
+    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(50);
     RunningBoard board{testConfig(), db, *verifier};
 };
 
@@ -139,7 +135,7 @@ TEST(BoardClientTest, ARecordTheBoardRefusesIsDroppedWithItsReason) {
     ASSERT_GT(playthroughClaim(), 0);
     TempFolder dir;
     SqliteDatabase db{(dir / "board.sqlite").string()};
-    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(3000);
+    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(50);
     BoardConfig config = testConfig();
     config.rules.buildId = "another-build";
     RunningBoard board{config, db, *verifier};
