@@ -53,8 +53,8 @@ ProcessVerifier::ProcessVerifier(std::string binary, std::string contentDir, Rep
 ReplayOutcome ProcessVerifier::replay(std::uint32_t seed, const std::string& script) {
     // Everything the child needs is made before fork: between fork and exec a threaded
     // process may only make async-signal-safe calls.
-    std::vector<std::string> args = {binary_, "--replay", "--seed", std::to_string(seed), "--frames",
-                                     std::to_string(limits_.maxFrames), "--content", contentDir_};
+    std::vector<std::string> args = {binary_, "--replay", "--seed", std::to_string(seed), "--seconds",
+                                     std::to_string(limits_.maxSeconds), "--content", contentDir_};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

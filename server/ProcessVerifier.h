@@ -7,8 +7,8 @@
 
 /// What one replay may use before it is stopped.
 struct ReplayLimits {
-    /// Ten minutes of the game's 1/60 s frames.
-    int maxFrames = 36000;
+    /// Ten minutes of game time, however many frames the run's frame rate makes of them.
+    int maxSeconds = 600;
     /// CPU seconds (a whole ten-minute run takes about four on a desktop core).
     int cpuSeconds = 20;
     /// Wall-clock seconds, for a replay that waits instead of computing.

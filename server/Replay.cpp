@@ -21,7 +21,7 @@ std::int64_t boardScore(float distance) {
 }
 
 ReplayOutcome replayInProcess(std::uint32_t seed, const std::string& scriptPath, const std::string& contentDir,
-                              int maxFrames) {
+                              double maxSeconds) {
     ReplayOutcome outcome;
     RuntimeOptions options;
     options.headless = true;
@@ -56,7 +56,10 @@ ReplayOutcome replayInProcess(std::uint32_t seed, const std::string& scriptPath,
     }
     // The game stores the game's total distance at the moment the jelly dies, and only then.
     const std::string& key = SettingsKeys::distance.name;
-    outcome.frames = runtime->run(maxFrames, [&] { return runtime->settings().hasKey(key); });
+    // A 120 Hz run has twice the frames of a 60 Hz one in the same minutes of play.
+    const int maxFrames = script ? script->framesWithin(maxSeconds, qv::Engine::Options{}.fixedFrameSeconds)
+                                 : static_cast<int>(maxSeconds / qv::Engine::Options{}.fixedFrameSeconds);
+    outcome.frames = runtime->run(std::max(maxFrames, 1), [&] { return runtime->settings().hasKey(key); });
     if (!runtime->settings().hasKey(key)) {
         outcome.kind = ReplayOutcome::Kind::NoGameOver;
         return outcome;

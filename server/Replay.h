@@ -25,9 +25,10 @@ struct ReplayOutcome {
 std::int64_t boardScore(float distance);
 
 /// Plays one run headless in this process, from the first scene with a fresh player's settings
-/// kept in memory, until the game over or maxFrames. One at a time per process: the engine is.
+/// kept in memory, until the game over or maxSeconds of game time at the script's own frame
+/// lengths. One at a time per process: the engine is.
 ReplayOutcome replayInProcess(std::uint32_t seed, const std::string& scriptPath, const std::string& contentDir,
-                              int maxFrames);
+                              double maxSeconds);
 
 /// The outcome as the one JSON line a replay process writes, and read back.
 std::string outcomeToJson(const ReplayOutcome& outcome);

@@ -1,6 +1,7 @@
 #include "Submission.h"
 
 #include "platform/input/ScriptedInput.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -30,7 +31,7 @@ bool isToken(const std::string& s, std::size_t minLength, std::size_t maxLength)
 // Reads the script as the game does: its events, one a line, into `events`, or the first bad
 // line as the game's reader reports it. The reader reports through the process-wide log, so
 // one script is read at a time.
-std::string readScript(const std::string& script, int maxFrames, std::string& events) {
+std::string readScript(const std::string& script, double maxSeconds, std::string& events) {
     static std::mutex oneAtATime;
     std::lock_guard lock(oneAtATime);
     qv::Log::Capture capture;
@@ -41,8 +42,8 @@ std::string readScript(const std::string& script, int maxFrames, std::string& ev
         if (end != std::string::npos) why.resize(end);
         return why.empty() ? "the script cannot be read" : why;
     }
-    if (parsed->lastFrame() > maxFrames)
-        return "the script goes on past frame " + std::to_string(maxFrames) + " (ten minutes)";
+    if (parsed->lastFrame() > parsed->framesWithin(maxSeconds, qv::Engine::Options{}.fixedFrameSeconds))
+        return "the script goes on past " + std::to_string(static_cast<int>(maxSeconds / 60)) + " minutes of play";
     for (const qv::ScriptedInput::Event& e : parsed->events()) {
         char line[160];
         std::snprintf(line, sizeof line, "%d %d %.9g %.9g %.9g %.9g %d\n", e.frame, static_cast<int>(e.kind),
@@ -130,7 +131,7 @@ ParsedSubmission parseSubmission(const std::string& body, const SubmissionRules&
     s.script = j["script"];
     if (s.script.size() > rules.maxScriptBytes)
         return refuse(413, "the script is over " + std::to_string(rules.maxScriptBytes) + " bytes");
-    if (std::string why = readScript(s.script, rules.maxFrames, s.events); !why.empty()) return refuse(400, why);
+    if (std::string why = readScript(s.script, rules.maxSeconds, s.events); !why.empty()) return refuse(400, why);
 
     ParsedSubmission p;
     p.submission = std::move(s);

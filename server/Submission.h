@@ -24,8 +24,9 @@ struct Submission {
 struct SubmissionRules {
     std::string buildId;
     std::size_t maxScriptBytes = 256 * 1024;
-    /// The script's last event may come no later than this frame (ten minutes of play).
-    int maxFrames = 36000;
+    /// The script's last event may come no later than this much game time (ten minutes of
+    /// play), at whatever frame rate it was played.
+    double maxSeconds = 600.0;
     std::size_t maxNameChars = 20;
 };
 

@@ -45,15 +45,15 @@ std::optional<long> number(const char* text, long low, long high) {
 // The replay mode the server runs in its child processes: the script comes on stdin, the
 // outcome goes to stdout as one JSON line.
 int replayMode(int argc, char** argv) {
-    std::optional<long> seed, frames;
+    std::optional<long> seed, seconds;
     std::string content;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--seed") seed = number(argv[i + 1], 0, 4294967295L);
-        else if (option == "--frames") frames = number(argv[i + 1], 1, 1000000);
+        else if (option == "--seconds") seconds = number(argv[i + 1], 1, 100000);
         else if (option == "--content") content = argv[i + 1];
     }
-    if (!seed || !frames || content.empty()) return usageError("--replay needs --seed, --frames and --content");
+    if (!seed || !seconds || content.empty()) return usageError("--replay needs --seed, --seconds and --content");
     qv::Log::setEcho(qv::Log::Echo::Nothing);
     // The game reads its script from a file: a memory one, since stdin is a pipe.
     std::string script;
@@ -63,7 +63,7 @@ int replayMode(int argc, char** argv) {
     if (file < 0 || write(file, script.data(), script.size()) != static_cast<ssize_t>(script.size()))
         return usageError("cannot keep the script");
     const ReplayOutcome outcome = replayInProcess(static_cast<std::uint32_t>(*seed), "/proc/self/fd/" + std::to_string(file),
-                                                  content, static_cast<int>(*frames));
+                                                  content, static_cast<double>(*seconds));
     std::printf("%s\n", outcomeToJson(outcome).c_str());
     return 0;
 }

@@ -23,11 +23,11 @@
 #error "the board's tests replay with the game's own content"
 #endif
 
-/// The board's own replay mode, with the game's content and the standard limits (or fewer
-/// frames: a run that has not ended by then never ends for the test).
-inline std::unique_ptr<ProcessVerifier> gameVerifier(int maxFrames = ReplayLimits{}.maxFrames) {
+/// The board's own replay mode, with the game's content and the standard limits (or less game
+/// time: a run that has not ended by then never ends for the test).
+inline std::unique_ptr<ProcessVerifier> gameVerifier(int maxSeconds = ReplayLimits{}.maxSeconds) {
     ReplayLimits limits;
-    limits.maxFrames = maxFrames;
+    limits.maxSeconds = maxSeconds;
 #if defined(__SANITIZE_ADDRESS__)
     // A checked Debug build replays some twenty times slower than a release.
     limits.memoryBytes = 0;

@@ -22,13 +22,30 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 // The playthrough's game over comes before its Restart at frame 2500; a replay that has not
-// ended by frame 3000 is as refused as one that plays all ten minutes, and much sooner.
+// ended by 50 s of play (frame 3000) is as refused as one that plays all ten minutes, and much
+// sooner.
 struct Board {
     TempFolder dir;
     SqliteDatabase db{(dir / "board.sqlite").string()};
-    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(3000);
+    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(50);
     RunningBoard board{testConfig(), db, *verifier};
 };
+
+// The replay's limit is game time too: a run at 120 Hz plays twice the frames of a 60 Hz one
+// before it is stopped, one at 30 Hz half.
+TEST(BoardServerTest, AReplayStopsAfterItsGameTimeAtTheRunsFrameRate) {
+    struct Case {
+        const char* script;
+        int frames;
+    };
+    const Case cases[] = {{"", 300}, {"0 dt 0.008333333\n", 600}, {"0 dt 0.033333335\n", 150}};
+    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(5);
+    for (const Case& c : cases) {
+        const ReplayOutcome outcome = verifier->replay(1, c.script);
+        EXPECT_EQ(outcome.kind, ReplayOutcome::Kind::NoGameOver) << c.script << outcome.why;
+        EXPECT_EQ(outcome.frames, c.frames) << c.script;
+    }
+}
 
 // The recorded game, replayed by the board's own engine, is ranked; watching it gives back
 // the same seed and script, and sending it again (a client that lost the answer) counts once.

@@ -66,7 +66,7 @@ TEST(SubmissionTest, EachBadFieldIsRefusedWithItsReason) {
         {"name", "\x01\x02", 400, "name"},
         {"script", "30 down 640\n", 400, "script:1"},
         {"script", "30 down 640 195\n20 up 640 195\n", 400, "script:2"},
-        {"script", "36001 down 1 1\n", 400, "ten minutes"},
+        {"script", "36001 down 1 1\n", 400, "10 minutes"},
         {"script", std::string(300 * 1024, '#'), 413, "bytes"},
     };
     for (const Case& c : cases) {
@@ -83,6 +83,36 @@ TEST(SubmissionTest, EachBadFieldIsRefusedWithItsReason) {
     EXPECT_EQ(p.submission->seed, 4294967295u);
     EXPECT_EQ(parseSubmission("[1, 2]", rules()).status, 400);
     EXPECT_EQ(parseSubmission("{\"seed\": ", rules()).status, 400);
+}
+
+// Ten minutes of play are ten minutes at any frame rate: a run played at 120 Hz, or partly at
+// 30 Hz, has as long as one at 60 Hz, and no longer.
+TEST(SubmissionTest, TheTenMinutesAreGameTimeAtTheRunsOwnFrameRate) {
+    struct Case {
+        const char* name;
+        std::string script;
+        bool fits;
+    };
+    const std::string at120 = "0 dt 0.008333333\n", at30 = "0 dt 0.033333335\n";
+    const Case cases[] = {
+        {"60 Hz, the last frame", "36000 down 1 1\n", true},
+        {"60 Hz, past it", "36010 down 1 1\n", false},
+        {"120 Hz, near the end", at120 + "71990 down 1 1\n", true},
+        {"120 Hz, past it", at120 + "72010 down 1 1\n", false},
+        {"30 Hz, near the end", at30 + "17990 down 1 1\n", true},
+        {"30 Hz, past it", at30 + "18010 down 1 1\n", false},
+        {"5 min at 60 Hz, then 120 Hz", "18000 dt 0.008333333\n53990 down 1 1\n", true},
+        {"5 min at 60 Hz, then past it at 120 Hz", "18000 dt 0.008333333\n54010 down 1 1\n", false},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json body = good();
+        body["script"] = c.script;
+        const ParsedSubmission p = parseSubmission(body.dump(), rules());
+        EXPECT_EQ(p.submission.has_value(), c.fits) << c.name << ": " << p.error;
+        if (!c.fits) {
+            EXPECT_NE(p.error.find("10 minutes of play"), std::string::npos) << c.name << ": " << p.error;
+        }
+    }
 }
 
 // Random and mutated bodies sent to a running board: it never fails, hangs or crashes, and

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace qv {
@@ -143,6 +144,24 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
 int ScriptedInput::lastFrame() const {
     const int event = events_.empty() ? -1 : events_.back().frame;
     return std::max(event, steps_.empty() ? -1 : steps_.back().frame);
+}
+
+int ScriptedInput::framesWithin(double seconds, float given) const {
+    // A float 1/60 s is a little longer than a sixtieth: a millisecond of slack (a quarter of
+    // the shortest recorded frame) lets 36000 of them fit ten minutes.
+    const double limit = seconds + 1e-3;
+    double elapsed = 0.0;
+    int frame = 0;
+    float step = given;
+    for (const Step& s : steps_) {
+        const double segment = double(s.frame - frame) * step;
+        if (elapsed + segment > limit) break;
+        elapsed += segment;
+        frame = s.frame;
+        step = s.seconds;
+    }
+    const double more = std::floor((limit - elapsed) / step);
+    return static_cast<int>(std::min<double>(frame + more, std::numeric_limits<int>::max()));
 }
 
 float ScriptedInput::frameSeconds(int frame, float given) const {

@@ -45,6 +45,9 @@ public:
     /// The scene the script starts in; empty when it does not say (the game's first scene).
     const std::string& startScene() const { return startScene_; }
     const std::vector<Event>& events() const { return events_; }
+    /// How many frames from frame 0 fit in `seconds` of game time, each lasting as
+    /// frameSeconds says: what a limit in game time comes to at the run's own frame rate.
+    int framesWithin(double seconds, float given) const;
     /// The last frame with an event or a time step (-1 when empty), so a run knows when the
     /// script is over.
     int lastFrame() const;
