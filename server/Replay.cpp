@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/Log.h"
+#include "services/LeaderBoardRunSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,8 @@ ReplayOutcome replayInProcess(std::uint32_t seed, const std::string& scriptPath,
         outcome.why = "a run starts in the menu or the game, not in " + scene;
         return outcome;
     }
+    // The run is played with the settings it was played with, over a fresh player's.
+    if (script) LeaderBoardRunSettings::apply(script->settings(), runtime->settings());
     if (!runtime->startScene(scene)) {
         outcome.why = "the first scene cannot be loaded";
         return outcome;

@@ -2,6 +2,7 @@
 
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/Engine.h"
+#include "services/LeaderBoardRunSettings.h"
 #include "platform/scene/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,8 @@ std::string readScript(const std::string& script, double maxSeconds, std::string
         if (end != std::string::npos) why.resize(end);
         return why.empty() ? "the script cannot be read" : why;
     }
+    if (std::string why = LeaderBoardRunSettings::check(parsed->settings()); !why.empty()) return why;
+    for (const qv::ScriptedInput::Setting& s : parsed->settings()) events += "setting " + s.name + " " + std::to_string(s.value) + "\n";
     if (parsed->lastFrame() > parsed->framesWithin(maxSeconds, qv::Engine::Options{}.fixedFrameSeconds))
         return "the script goes on past " + std::to_string(static_cast<int>(maxSeconds / 60)) + " minutes of play";
     for (const qv::ScriptedInput::Event& e : parsed->events()) {

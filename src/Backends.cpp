@@ -16,6 +16,7 @@
 #include "platform/render/SoftwareDevice.h"
 #include "platform/services/LocalAdsService.h"
 #include "platform/ui/UiSystem.h"
+#include "services/LeaderBoardRunSettings.h"
 
 #include <memory>
 
@@ -48,9 +49,10 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
     out.recorder = &runtime.own(std::move(recorder));
     out.recorder->listenTo(*out.input);
     runtime.own(std::make_unique<qv::GameSeeds>(runtime.seed(), out.recorder));
-    // A record goes with the game that made it.
-    runtime.reports().setRunSource([recorder = out.recorder] {
-        return qv::LeaderboardService::Run{recorder->gameSeed(), recorder->gameScript()};
+    // A record goes with the game that made it, and the settings it was played with.
+    runtime.reports().setRunSource([recorder = out.recorder, &runtime] {
+        return qv::LeaderboardService::Run{recorder->gameSeed(),
+                                           LeaderBoardRunSettings::lines(runtime.settings()) + recorder->gameScript()};
     });
     // A script's frames last what it says (1/60 s where it says nothing), in a window too; the
     // recording writes down what each frame lasted.

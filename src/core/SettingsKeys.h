@@ -38,6 +38,14 @@ inline const SettingKey<int> aimPreview{"aimPreview", 0};
 /// 1: a pull released back on the jelly is dropped instead of launched.
 inline const SettingKey<int> dragCancel{"dragCancel", 0};
 
+/// A setting that changes what an input means or how a game plays, with its highest value
+/// (its lowest is 0): a run sent to the online board carries these, and is replayed with them.
+struct PlaySetting {
+    const SettingKey<int>* key;
+    int highest;
+};
+inline const PlaySetting playSettings[] = {{&aimPreview, 2}, {&dragCancel, 1}};
+
 /// 1: the phone buzzes when the jelly lands, sticks and dies (where it can); 0: it does not.
 inline const SettingKey<int> vibration{"vibration", 1};
 

@@ -6,11 +6,13 @@
 #include "platform/services/LeaderboardScreen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,14 +21,17 @@ namespace {
 // The game with the board at `address`, its data in `data`, playing the playthrough's first
 // game to its game over (the record is reported there) and handing over every answer.
 struct Client {
-    Client(const std::string& address, const std::filesystem::path& data) {
+    Client(const std::string& address, const std::filesystem::path& data,
+           const std::string& script = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input",
+           const std::function<void(qv::SettingsStore&)>& chosen = {}) {
         options.headless = true;
         options.dataDir = data.string();
         options.seed = 1;
         options.boardAddress = address;
         runtime = std::make_unique<Runtime>(options);
+        if (chosen) chosen(runtime->settings());
         BackendOptions backendOptions;
-        backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
+        backendOptions.inputScript = script;
         std::string error;
         EXPECT_TRUE(installBackends(*runtime, backendOptions, backends, error)) << error;
         EXPECT_TRUE(runtime->startScene("Main"));
@@ -93,6 +98,35 @@ TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
     EXPECT_EQ(std::count(screen.begin(), screen.end(), row), 2) << row << ::testing::PrintToString(screen);
     EXPECT_TRUE(shows(screen, "#1  " + row.substr(row.rfind("  ") + 2))) << ::testing::PrintToString(screen);
     EXPECT_FALSE(shows(screen, qv::BoardLeaderboardService::kOffline));
+}
+
+// A game played with "drag back to cancel" on, whose player drags back on to the jelly and
+// lets go there before the first fling: the pull is dropped. The same script with the setting
+// off launches that pull and ends elsewhere, so the board verifies the game only when the run
+// carries the setting and the replay plays with it.
+TEST(BoardClientTest, ARunIsReplayedWithTheSettingsItWasPlayedWith) {
+    std::string script = playthrough();
+    const std::string menuPlay = "32 up 640 195\n";
+    ASSERT_NE(script.find(menuPlay), std::string::npos);
+    script.insert(script.find(menuPlay) + menuPlay.size(),
+                  "150 down 362 219\n153 move 272 112\n156 move 362 219\n160 up 362 219\n");
+    TempFolder files;
+    writeFile(files / "cancelled.input", script);
+    Board b;
+    TempFolder data;
+    Client client(address(b.board.port()), data.path(), (files / "cancelled.input").string(),
+                  [](qv::SettingsStore& s) { s.setInt(SettingsKeys::dragCancel.name, 1); });
+    qv::Log::Capture log;
+    client.playToGameOver();
+    EXPECT_TRUE(log.contains("Reported score successfully")) << log.text();
+    const Reply top = getJson(b.board.port(), "/api/top?n=10");
+    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body << log.text();
+    const std::int64_t played = static_cast<std::int64_t>(
+        client.runtime->settings().getFloat(SettingsKeys::distance.name) * 100.f);
+    EXPECT_EQ(top.body["entries"][0]["distance"], played);
+    // Watching the run gives back the setting it was played with.
+    const Reply run = getJson(b.board.port(), "/api/runs/" + std::to_string(top.body["entries"][0]["run"].get<int>()));
+    EXPECT_NE(run.body["script"].get<std::string>().find("setting dragCancel 1\n"), std::string::npos) << run.body;
 }
 
 // Played with the board down, the record waits in the data folder; the next game with the

@@ -67,6 +67,9 @@ TEST(SubmissionTest, EachBadFieldIsRefusedWithItsReason) {
         {"script", "30 down 640\n", 400, "script:1"},
         {"script", "30 down 640 195\n20 up 640 195\n", 400, "script:2"},
         {"script", "36001 down 1 1\n", 400, "10 minutes"},
+        {"script", "setting points 999\n30 down 1 1\n", 400, "\"points\" is not a setting a run is played with"},
+        {"script", "setting dragCancel 2\n30 down 1 1\n", 400, "dragCancel must be from 0 to 1"},
+        {"script", "setting aimPreview -1\n30 down 1 1\n", 400, "aimPreview must be from 0 to 2"},
         {"script", std::string(300 * 1024, '#'), 413, "bytes"},
     };
     for (const Case& c : cases) {

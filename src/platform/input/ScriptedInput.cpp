@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -69,6 +70,17 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
             else if (!script->startScene_.empty()) fail("a second scene line");
             else if (!script->events_.empty() || !script->steps_.empty()) fail("the scene line must come before the first frame");
             else script->startScene_ = name;
+            continue;
+        }
+        if (first == "setting") {
+            std::string name;
+            long long value = 0;
+            if (!(words >> name >> value) || !plainName(name) || value < INT_MIN || value > INT_MAX || (words >> extra))
+                fail("expected: setting <name> <whole number>");
+            else if (!script->events_.empty() || !script->steps_.empty()) fail("a setting line must come before the first frame");
+            else if (std::any_of(script->settings_.begin(), script->settings_.end(), [&](const Setting& s) { return s.name == name; }))
+                fail("a second setting line for " + name);
+            else script->settings_.push_back({name, static_cast<int>(value)});
             continue;
         }
         Event e;

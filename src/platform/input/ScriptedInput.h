@@ -18,6 +18,9 @@ namespace qv {
 ///                                     frames last as the engine makes them (1/60 s headless)
 ///   scene <name>                      the run starts in this scene (a game recorded from its
 ///                                     own load, such as one after a restart)
+///   setting <name> <whole number>     a stored setting the run was played with (one that
+///                                     changes what an input means); whoever plays the script
+///                                     again decides what to do with it
 ///   size <width> <height>             later x, y are in that reference size and are scaled
 ///                                     to the real frame
 ///   # comment                         blank lines and comments are skipped
@@ -45,6 +48,12 @@ public:
     /// The scene the script starts in; empty when it does not say (the game's first scene).
     const std::string& startScene() const { return startScene_; }
     const std::vector<Event>& events() const { return events_; }
+    struct Setting {
+        std::string name;
+        int value = 0;
+    };
+    /// The script's setting lines, in their order.
+    const std::vector<Setting>& settings() const { return settings_; }
     /// How many frames from frame 0 fit in `seconds` of game time, each lasting as
     /// frameSeconds says: what a limit in game time comes to at the run's own frame rate.
     int framesWithin(double seconds, float given) const;
@@ -60,6 +69,7 @@ private:
     std::vector<Event> events_;
     std::vector<Step> steps_;  // in frame order
     std::string startScene_;
+    std::vector<Setting> settings_;
     std::size_t next_ = 0;
 };
 
