@@ -98,6 +98,30 @@ TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
     EXPECT_EQ(std::count(screen.begin(), screen.end(), row), 2) << row << ::testing::PrintToString(screen);
     EXPECT_TRUE(shows(screen, "#1  " + row.substr(row.rfind("  ") + 2))) << ::testing::PrintToString(screen);
     EXPECT_FALSE(shows(screen, qv::BoardLeaderboardService::kOffline));
+
+    // Watching the screen's top run: what the client fetches plays the same game again.
+    qv::BoardLeaderboardService& board = *client.runtime->board();
+    ASSERT_EQ(board.shownTopRuns().size(), 1u);
+    EXPECT_EQ(board.shownTopRuns()[0].runId, top.body["entries"][0]["run"].get<std::int64_t>());
+    std::optional<qv::BoardLeaderboardService::StoredRun> watched;
+    std::string why;
+    board.fetchRun(board.shownTopRuns()[0].runId, [&](auto run, const std::string& reason) {
+        watched = run;
+        why = reason;
+    });
+    board.finishRequests();
+    ASSERT_TRUE(watched) << why;
+    EXPECT_EQ(watched->seed, 1u);
+    EXPECT_EQ(watched->name, board.playerName());
+    const ReplayOutcome again = gameVerifier(50)->replay(watched->seed, watched->script);
+    EXPECT_EQ(again.score, playthroughClaim()) << again.why;
+    board.fetchRun(watched->id + 1, [&](auto run, const std::string& reason) {
+        watched = run;
+        why = reason;
+    });
+    board.finishRequests();
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(why, "no such run");
 }
 
 // A game played with "drag back to cancel" on, whose player drags back on to the jelly and

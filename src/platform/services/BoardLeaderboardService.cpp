@@ -192,8 +192,32 @@ void BoardLeaderboardService::reportRun(std::int64_t score, const std::string&, 
     });
 }
 
+void BoardLeaderboardService::fetchRun(std::int64_t runId, RunFetched done) {
+    queue([address = address_, build = buildId_, runId, done = std::move(done)]() -> std::function<void()> {
+        httplib::Client client(address);
+        client.set_connection_timeout(3);
+        client.set_read_timeout(10);
+        httplib::Result result = client.Get("/api/runs/" + std::to_string(runId));
+        std::optional<StoredRun> run;
+        std::string why;
+        json doc = result && result->status == 200 ? json::parse(result->body, nullptr, false) : json();
+        const bool whole = doc.is_object() && doc["seed"].is_number_unsigned() &&
+                           doc["seed"].get<std::uint64_t>() <= 0xffffffffu && doc["script"].is_string() &&
+                           doc["build"].is_string() && doc["name"].is_string() && doc["distance"].is_number_integer();
+        if (!result || result->status != 200) why = reasonOf(result);
+        else if (!whole) why = "the board's answer is not a run";
+        else if (doc["build"] != build) why = "the run was played on build " + doc["build"].get<std::string>();
+        else
+            run = StoredRun{runId, static_cast<std::uint32_t>(doc["seed"].get<std::uint64_t>()), doc["script"],
+                            doc["name"], doc["distance"]};
+        return [done, run, why] {
+            if (done) done(run, why);
+        };
+    });
+}
+
 void BoardLeaderboardService::showLeaderboard() {
-    queue([address = address_, install = identity_.install]() -> std::function<void()> {
+    queue([this, address = address_, install = identity_.install]() -> std::function<void()> {
         httplib::Client client(address);
         client.set_connection_timeout(3);
         client.set_read_timeout(10);
@@ -206,6 +230,7 @@ void BoardLeaderboardService::showLeaderboard() {
         std::optional<json> world = get("/api/top?n=10"), today = get("/api/top?n=10&day=today"),
                             mine = get("/api/players/" + install);
         std::vector<std::string> rows;
+        std::vector<TopRun> top;
         std::string yours;
         if (!world || !today) {
             rows.push_back(kOffline);
@@ -216,16 +241,23 @@ void BoardLeaderboardService::showLeaderboard() {
                 if (!entries.is_array() || entries.empty()) rows.push_back(LeaderboardScreen::kEmptyRow);
                 for (const json& e : entries.is_array() ? entries : json::array())
                     if (e.is_object() && e["rank"].is_number_integer() && e["name"].is_string() &&
-                        e["distance"].is_number_integer())
+                        e["distance"].is_number_integer() && e["run"].is_number_integer()) {
                         rows.push_back(std::to_string(e["rank"].get<int>()) + ". " + e["name"].get<std::string>() + "  " +
                                        metres(e["distance"].get<std::int64_t>()));
+                        if (board == &*world)
+                            top.push_back({e["rank"].get<int>(), e["name"], e["distance"], e["run"]});
+                    }
             }
             if (mine && (*mine)["allTime"].is_object() && (*mine)["allTime"]["rank"].is_number_integer() &&
                 (*mine)["allTime"]["best"].is_number_integer())
                 yours = "#" + std::to_string((*mine)["allTime"]["rank"].get<int>()) + "  " +
                         metres((*mine)["allTime"]["best"].get<std::int64_t>());
         }
-        return [rows, yours] { LeaderboardScreen::show("Best distances", rows, yours); };
+        // Handed over on the main thread, as the answer is: the service outlives its requests.
+        return [this, rows, yours, top] {
+            shownTop_ = top;
+            LeaderboardScreen::show("Best distances", rows, yours);
+        };
     });
 }
 

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace qv {
 
@@ -49,6 +51,29 @@ public:
     void reportRun(std::int64_t score, const std::string& boardId, const Run& run, RunCompletion done) override;
     void showLeaderboard() override;
 
+    /// A run on the board, as watching it needs: the game's seed and input script (its play
+    /// settings at its head), and whose it is.
+    struct StoredRun {
+        std::int64_t id = 0;
+        std::uint32_t seed = 0;
+        std::string script;
+        std::string name;
+        std::int64_t distance = 0;  // hundredths of a metre
+    };
+    /// The run, or why not (not reached, no such run, or a run of another build, which this
+    /// build would not play as it was played); answered on the main thread, once.
+    using RunFetched = std::function<void(std::optional<StoredRun> run, const std::string& why)>;
+    void fetchRun(std::int64_t runId, RunFetched done);
+    /// A run the board screen showed: which of the world's best it is.
+    struct TopRun {
+        int rank = 0;
+        std::string name;
+        std::int64_t distance = 0;
+        std::int64_t runId = 0;
+    };
+    /// The world's best as the board screen last showed them (empty before, or offline).
+    const std::vector<TopRun>& shownTopRuns() const { return shownTop_; }
+
     void pollInput() override;
 
     const Identity& identity() const { return identity_; }
@@ -67,6 +92,7 @@ private:
     std::string buildId_;
     Identity identity_;
     std::string name_;
+    std::vector<TopRun> shownTop_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
