@@ -90,20 +90,26 @@ qv::Routine TouchArea::pickAtEndOfFirstFrame() {
 }
 
 void TouchArea::fixedUpdate() {
-    if (gliding()) {
-        glide();
-        return;
-    }
-    if (Dragging || !MainCamera) return;
-    qv::Transform& cam = MainCamera->transform();
-    cam.setPosition(qv::mathf::lerp(cam.position(), newCameraPos, qv::Time::fixedDeltaTime() * speed));
-}
-
-void TouchArea::glide() {
     if (!MainCamera) {
         glideSpeed = 0.f;
         return;
     }
+    // A finger on the row holds the camera where the drag put it; a flick glides on from there.
+    if (Dragging && !gliding()) return;
+    qv::Transform& cam = MainCamera->transform();
+    cameraPlace.beginStep(cam);
+    if (gliding())
+        glide();
+    else
+        cam.setPosition(qv::mathf::lerp(cam.position(), newCameraPos, qv::Time::fixedDeltaTime() * speed));
+    cameraPlace.endStep(cam);
+}
+
+void TouchArea::lateUpdate() {
+    if (MainCamera) cameraPlace.draw(MainCamera->transform());
+}
+
+void TouchArea::glide() {
     qv::Transform& cam = MainCamera->transform();
     const float dt = qv::Time::fixedDeltaTime();
     qv::Vec3 at = cam.position();
@@ -123,6 +129,7 @@ void TouchArea::glide() {
 void TouchArea::onPointerDown(const qv::UiPointerEvent&) {
     // Caught mid-glide, the row stays under the finger: a drag goes on from here, a lift picks here.
     glideSpeed = 0.f;
+    if (MainCamera) cameraPlace.hold(MainCamera->transform());
 }
 
 void TouchArea::onDrag(const qv::UiPointerEvent& e) {
@@ -136,6 +143,7 @@ void TouchArea::onDrag(const qv::UiPointerEvent& e) {
     if (dataPos.x > kNoDragPosition)
         x += (MainCamera->screenToWorldPoint(dataPos) - MainCamera->screenToWorldPoint(p)).x;
     cam.setPosition({x, at.y, at.z});
+    cameraPlace.hold(cam);
     dataPos = p;
     const float now = qv::Time::unscaledTime();
     std::erase_if(dragSamples, [now](const DragSample& s) { return now - s.seconds > kVelocitySeconds; });

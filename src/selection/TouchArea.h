@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
+#include "platform/scene/SteppedPlace.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Text.h"
@@ -41,6 +42,7 @@ public:
     void awake() override;
     void start() override;
     void fixedUpdate() override;
+    void lateUpdate() override;
 
     /// A finger that lands while the row glides stops it there.
     void onPointerDown(const qv::UiPointerEvent& e) override;
@@ -77,6 +79,8 @@ private:
     void glide();
 
     qv::Handle<qv::Camera> MainCamera;
+    /// The camera eases and glides on physics steps and is drawn between them.
+    qv::SteppedPlace cameraPlace;
     std::vector<qv::Handle<JellyObject>> JellyObjects;
     qv::Vec3 newCameraPos{0.f, 0.f, -10.f};
     qv::Handle<qv::GameObject> SelectedJellyObject;

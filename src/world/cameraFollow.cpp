@@ -19,26 +19,12 @@ void cameraFollow::awake() {
 }
 
 void cameraFollow::fixedUpdate() {
-    // Steps ease from the stepped place, never from a drawn one; a move made by code stands.
-    if (drawnShown && transform().position() == drawn) transform().setPosition(lastStep);
-    drawnShown = false;
-    previousStep = transform().position();
+    place.beginStep(transform());
     fms.run(*this, State);
-    lastStep = transform().position();
+    place.endStep(transform());
 }
 
-void cameraFollow::lateUpdate() {
-    const qv::Vec3 now = transform().position();
-    if (now != lastStep && !(drawnShown && now == drawn)) {
-        // Moved by code since the last step: shown where it was put, with nothing to blend.
-        previousStep = lastStep = now;
-        drawnShown = false;
-        return;
-    }
-    drawn = qv::mathf::lerp(previousStep, lastStep, qv::Time::fixedStepFraction());
-    transform().setPosition(drawn);
-    drawnShown = true;
-}
+void cameraFollow::lateUpdate() { place.draw(transform()); }
 
 void cameraFollow::SetState(States NextState) { setStatePlain(State, NextState); }
 

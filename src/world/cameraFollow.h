@@ -3,6 +3,7 @@
 #include "core/SceneSingleton.h"
 #include "core/StateTable.h"
 #include "platform/math/Vec3.h"
+#include "platform/scene/SteppedPlace.h"
 
 /// On the game camera: eases towards the player's jelly until it is close, then rests until
 /// a landing wakes it (State is written directly to MOVE). Runs on physics steps, so the
@@ -33,15 +34,12 @@ public:
 
     void SetState(States NextState);
     /// Where the last physics step left the camera (the drawn place trails it by up to a step).
-    qv::Vec3 steppedPosition() const { return lastStep; }
+    qv::Vec3 steppedPosition() const { return place.stepped(); }
 
 private:
     void Idle() {}
     void Move();
 
     StateTable<cameraFollow, States> fms;
-    qv::Vec3 previousStep;
-    qv::Vec3 lastStep;
-    qv::Vec3 drawn;
-    bool drawnShown = false;
+    qv::SteppedPlace place;
 };

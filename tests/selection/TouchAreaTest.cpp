@@ -371,4 +371,36 @@ TEST_F(TouchAreaTest, AFingerThatLandsMidGlideHoldsTheRowAndItsLiftPicksThere) {
     EXPECT_NEAR(touch().cameraTarget().x, nearestJellyX(), 0.01f);
 }
 
+// Frames come at 60 a second and physics steps at 50: a camera moved only on steps would stand
+// still on every sixth frame of the snap, a stutter the eye catches.
+TEST_F(TouchAreaTest, TheCameraMovesOnEveryFrameOfASnapOrAGlideUntilItArrives) {
+    struct Case {
+        const char* name;
+        float pixelsPerFrame;
+        int frames, restFrames;
+    };
+    const Case cases[] = {{"a slow drag, held still, then let go", 20.f, 10, 10}, {"a flick", 60.f, 6, 0}};
+    useFlags({"argentina", "australia", "austria", "bangladesh", "belgium", "brazil", "canada", "chile"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(boot());
+        settings().setFloat("cameraX", 0.f);
+        ASSERT_NO_FATAL_FAILURE(open());
+        swipe(c.pixelsPerFrame, c.frames, c.restFrames);
+        float last = camera().position().x;
+        int moving = 0;
+        for (int f = 0; f < 240; ++f) {
+            run(1);
+            const float x = camera().position().x;
+            if (!touch().gliding() && std::abs(x - touch().cameraTarget().x) < 0.002f) break;
+            ASSERT_NE(x, last) << "frame " << f << " after the lift repeats the camera's place";
+            last = x;
+            ++moving;
+        }
+        EXPECT_GT(moving, 20);
+        EXPECT_NEAR(camera().position().x, touch().cameraTarget().x, 0.002f);
+        shutDown();
+    }
+}
+
 }  // namespace
