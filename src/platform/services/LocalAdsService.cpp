@@ -24,8 +24,12 @@ public:
         if (destroyed_) return;
         Log::info("[ads] banner request for " + unitId_);
         std::string failure = service_.loadFailure(service_.options_.failBanner, unitId_);
+        // The ad a banner of this unit showed is still at hand: the next one (the same banner in
+        // the next scene) answers at once, under the scene-change cover, instead of leaving the
+        // top of the new scene bare for a load and popping in over it.
+        const bool atHand = failure.empty() && service_.heldFills_.erase(unitId_) > 0;
         std::weak_ptr<Banner> self = weak_from_this();
-        service_.post(service_.options_.loadSeconds, [self, failure] {
+        service_.post(atHand ? 0.f : service_.options_.loadSeconds, [self, failure] {
             std::shared_ptr<Banner> banner = self.lock();
             if (!banner || banner->destroyed_) return;
             if (!failure.empty()) {
@@ -47,6 +51,7 @@ public:
         refresh();
     }
     void destroy() override {
+        if (shown()) service_.heldFills_.insert(unitId_);
         destroyed_ = true;
         if (GameObject* o = strip_.get()) qv::destroy(o);
         strip_ = nullptr;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace qv {
 /// The desktop ads service: a network that answers every load after a short while, shows a
 /// banner as a house-ad strip over the top of the screen and a rewarded video as a full-screen
 /// clip with a countdown and a close button. Closing after the countdown gives the reward and
-/// then the close; closing early gives only the close. A tap on the banner opens and closes it. Events are held until the next frame's
+/// then the close; closing early gives only the close. A tap on the banner opens and closes it.
+/// A banner that follows one whose ad showed (the same banner in the next scene) answers at once.
+/// Events are held until the next frame's
 /// input pass and delivered there, on the main thread, as a real SDK's are posted back to it.
 class LocalAdsService final : public AdsService, public Subsystem {
 public:
@@ -77,6 +80,8 @@ private:
     std::deque<Pending> pending_;
     std::deque<Pending> due_;  // the events firing this frame; kept for its storage
     std::vector<std::weak_ptr<Banner>> banners_;
+    /// Units whose banner went while its ad showed: the network keeps that ad for the app.
+    std::set<std::string> heldFills_;
     std::unique_ptr<RewardedVideo> video_;
 };
 
