@@ -14,7 +14,7 @@
 // about v = 0.7; the scenery's horizon sits just above it.
 namespace {
 constexpr float kTau = 6.2831853f;
-constexpr int kSize = 512;
+constexpr int kSize = 1024;
 constexpr float kWide = 34.f, kTall = 15.f;
 
 using Paint = std::function<qv::Color(float u, float v)>;

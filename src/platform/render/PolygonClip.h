@@ -18,6 +18,8 @@ V mixVertex(const V& a, const V& b, float t) {
 }
 
 /// Splits poly into the part where (vertex.*coord) <= k and the part where it is >= k.
+/// An edge is cut at the same point whichever way round it is walked, and exactly on the line,
+/// so two polygons sharing an edge share its cut too: a rasteriser leaves no crack between them.
 template <class V>
 void cutPolygon(const std::vector<V>& poly, float V::*coord, float k, std::vector<V>& below, std::vector<V>& above) {
     below.clear();
@@ -29,7 +31,8 @@ void cutPolygon(const std::vector<V>& poly, float V::*coord, float k, std::vecto
         if (cp <= 0.f) below.push_back(p);
         if (cp >= 0.f) above.push_back(p);
         if ((cp < 0.f && cq > 0.f) || (cp > 0.f && cq < 0.f)) {
-            V m = mixVertex(p, q, cp / (cp - cq));
+            V m = cp < 0.f ? mixVertex(p, q, cp / (cp - cq)) : mixVertex(q, p, cq / (cq - cp));
+            m.*coord = k;
             below.push_back(m);
             above.push_back(m);
         }

@@ -110,8 +110,13 @@ float doubledArea(const DeviceVertex& a, const DeviceVertex& b, const DeviceVert
 
 // Even inside the frame, the software rasteriser multiplies a triangle's area by the texture's
 // side in 32 bits: a full-frame background at 1920 x 1080, or a 1024-pixel picture across a
-// 1280 x 720 frame, wraps and draws one half of the quad as noise. Halving the edges until the
-// product fits is exact, since every attribute is mapped affinely.
+// 1280 x 720 frame, wraps and draws one half of the quad as noise. Cutting the triangles into
+// pieces small enough is exact, since every attribute is mapped affinely; but the pieces must
+// meet edge to edge. Halving each triangle's edges on its own (as this once did) put a
+// neighbour's midpoint a rounding off its edge, or split one triangle deeper than the one
+// beside it, and the rasteriser left a dotted crack of background colour along those edges.
+// So every triangle of the draw is cut by one grid in screen pixels: a shared edge is cut at
+// the same points from both sides (see cutPolygon).
 bool SdlRendererDevice::splitLarge(std::span<const DeviceVertex> vertices, std::span<const int> indices,
                                    int textureSide) {
     // Measured: a 512-pixel picture across half of 1280 x 720 still draws, across half of
@@ -126,34 +131,45 @@ bool SdlRendererDevice::splitLarge(std::span<const DeviceVertex> vertices, std::
             any = true;
     if (!any) return false;
 
-    split_.assign(vertices.begin(), vertices.end());
+    // A triangle inside one cell has at most half its area: the cell's side squared fits.
+    float cell = 4096.f;
+    while (cell * cell > limit) cell *= 0.5f;
+    split_.clear();
     splitIndices_.clear();
     for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
         const int a = indices[k], b = indices[k + 1], c = indices[k + 2];
         if (!valid(a) || !valid(b) || !valid(c)) continue;
-        if (doubledArea(vertices[a], vertices[b], vertices[c]) <= limit) {
-            splitIndices_.insert(splitIndices_.end(), {a, b, c});
-            continue;
+        cutRest_.assign({vertices[a], vertices[b], vertices[c]});
+        const float right = std::max({vertices[a].x, vertices[b].x, vertices[c].x});
+        for (float x = (std::floor(std::min({vertices[a].x, vertices[b].x, vertices[c].x}) / cell) + 1.f) * cell;
+             x < right; x += cell) {
+            cutPolygon(cutRest_, &DeviceVertex::x, x, cutPiece_, cutAbove_);
+            addGridRows(cutPiece_, cell);
+            cutRest_.swap(cutAbove_);
         }
-        pending_.assign(1, {vertices[a], vertices[b], vertices[c]});
-        while (!pending_.empty()) {
-            const std::array<DeviceVertex, 3> t = pending_.back();
-            pending_.pop_back();
-            if (doubledArea(t[0], t[1], t[2]) <= limit) {
-                const int first = static_cast<int>(split_.size());
-                split_.insert(split_.end(), t.begin(), t.end());
-                splitIndices_.insert(splitIndices_.end(), {first, first + 1, first + 2});
-                continue;
-            }
-            const DeviceVertex ab = mixVertex(t[0], t[1], 0.5f), bc = mixVertex(t[1], t[2], 0.5f),
-                               ca = mixVertex(t[2], t[0], 0.5f);
-            pending_.push_back({t[0], ab, ca});
-            pending_.push_back({ab, t[1], bc});
-            pending_.push_back({ca, bc, t[2]});
-            pending_.push_back({ab, bc, ca});
-        }
+        addGridRows(cutRest_, cell);
     }
     return true;
+}
+
+void SdlRendererDevice::addGridRows(const std::vector<DeviceVertex>& poly, float cell) {
+    if (poly.size() < 3) return;
+    float bottom = poly[0].y, top = poly[0].y;
+    for (const DeviceVertex& v : poly) bottom = std::min(bottom, v.y), top = std::max(top, v.y);
+    rowRest_.assign(poly.begin(), poly.end());
+    auto emit = [this](const std::vector<DeviceVertex>& piece) {
+        if (piece.size() < 3) return;
+        const int first = static_cast<int>(split_.size());
+        split_.insert(split_.end(), piece.begin(), piece.end());
+        for (int i = 1; i + 1 < static_cast<int>(piece.size()); ++i)
+            splitIndices_.insert(splitIndices_.end(), {first, first + i, first + i + 1});
+    };
+    for (float y = (std::floor(bottom / cell) + 1.f) * cell; y < top; y += cell) {
+        cutPolygon(rowRest_, &DeviceVertex::y, y, rowPiece_, rowAbove_);
+        emit(rowPiece_);
+        rowRest_.swap(rowAbove_);
+    }
+    emit(rowRest_);
 }
 
 void SdlRendererDevice::drawTriangles(TextureId texture, std::span<const DeviceVertex> vertices,

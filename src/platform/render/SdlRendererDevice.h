@@ -38,6 +38,9 @@ protected:
     /// Splits triangles too large for SDL's software rasteriser with a texture of this side
     /// (into split_/splitIndices_); false when none is and the input can be drawn as it is.
     bool splitLarge(std::span<const DeviceVertex> vertices, std::span<const int> indices, int textureSide);
+    /// Adds the pieces of poly (cut along x already) between the rows of a grid of that cell
+    /// to split_ as triangles.
+    void addGridRows(const std::vector<DeviceVertex>& poly, float cell);
 
 private:
     struct Entry {
@@ -55,7 +58,8 @@ private:
     std::vector<int> clippedIndices_;
     std::vector<DeviceVertex> split_;
     std::vector<int> splitIndices_;
-    std::vector<std::array<DeviceVertex, 3>> pending_;
+    // The grid cut's pieces, kept from draw to draw.
+    std::vector<DeviceVertex> cutRest_, cutPiece_, cutAbove_, rowRest_, rowPiece_, rowAbove_;
 };
 
 }  // namespace qv

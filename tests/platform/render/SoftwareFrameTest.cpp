@@ -85,6 +85,48 @@ TEST(SoftwareDeviceTest, AFrameFillingPictureKeepsItsTextureInBothHalves) {
     }
 }
 
+TEST(SoftwareDeviceTest, APictureCoveringTheFrameLeavesNoCrackWhereItIsCut) {
+    // The scrolling background as it reaches the device: a quad larger than the frame, its
+    // picture repeating from an offset (so the batch cuts it where the copies meet), the frame
+    // cutting it again and the device cutting what is too large for the rasteriser. Where two
+    // cut pieces did not meet exactly, a dotted line of the clear colour crossed the sky.
+    struct Case {
+        int width, height, side;
+        float uOffset;
+    };
+    const Case cases[] = {{1280, 720, 512, 0.f},   {1280, 720, 1024, 0.f},   {1280, 720, 1024, 0.37f},
+                          {1920, 1080, 512, 0.37f}, {1920, 1080, 1024, 0.f}, {1920, 1080, 1024, 0.37f},
+                          {2520, 1080, 1024, 0.61f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", a " + std::to_string(c.side) +
+                     "-pixel picture from u " + std::to_string(c.uOffset));
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(c.side) * c.side * 4, 200);
+        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        auto flat = std::make_shared<qv::Texture>("flat", c.side, c.side, px);
+        auto device = qv::makeSoftwareDevice(c.width, c.height);
+        ASSERT_TRUE(device);
+        // 1.7 frames wide and high, a little off the frame's centre, as the camera leaves it.
+        const float hw = c.width * 0.85f, hh = c.height * 0.85f, cx = c.width * 0.5f + 13.3f, cy = c.height * 0.5f - 7.7f;
+        const qv::Color white = qv::Color::white();
+        const qv::TiledVertex v[4] = {{cx - hw, cy + hh, white, c.uOffset, 0.f}, {cx - hw, cy - hh, white, c.uOffset, 1.f},
+                                      {cx + hw, cy - hh, white, c.uOffset + 1.f, 1.f},
+                                      {cx + hw, cy + hh, white, c.uOffset + 1.f, 0.f}};
+        qv::GeometryBatch batch;
+        batch.addTriangle(v[0], v[1], v[2]);
+        batch.addTriangle(v[0], v[2], v[3]);
+        device->clear(qv::Color::black());
+        batch.flush(*device, flat->deviceId(*device), qv::BlendMode::Alpha);
+        const std::vector<std::uint8_t> frame = device->readPixels();
+        int cracks = 0, wrong = 0;
+        for (std::size_t i = 0; i + 3 < frame.size(); i += 4) {
+            if (frame[i] == 0) ++cracks;
+            else if (frame[i] < 195 || frame[i] > 205) ++wrong;
+        }
+        EXPECT_EQ(cracks, 0) << "pixels left in the clear colour";
+        EXPECT_EQ(wrong, 0) << "pixels not of the picture";
+    }
+}
+
 TEST_F(SoftwareFrameTest, TheBackgroundIsTheCameraColour) {
     camera->backgroundColor = {0.f, 0.f, 1.f};
     renderSoftware();
