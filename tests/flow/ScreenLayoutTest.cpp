@@ -171,7 +171,7 @@ TEST(ScreenLayoutTest, TheJellyLabScenesFitEveryScreen) {
         Runtime runtime(realContent());
         ASSERT_TRUE(runtime.startScene(scene));
         runtime.run(2);
-        expectReadableOnEveryScreen(scene);
+        expectReadableOnEveryScreen(scene, Phones::Too);
     }
 }
 
@@ -221,7 +221,7 @@ TEST(ScreenLayoutTest, ThePlayersScreenFitsEveryScreenInEachOfItsOffers) {
         setText("Count", "999");
         if (std::string(offer) == "BuyButton") setText("Price", "-999");
         if (std::string(offer) == "DistanceLock") setText("Needed", ">410m");
-        expectReadableOnEveryScreen(offer);
+        expectReadableOnEveryScreen(offer, Phones::Too);
     }
 }
 
