@@ -1,4 +1,6 @@
 #include "ArtKinds.h"
+#include "platform/render/ColourVision.h"
+#include "platform/render/Texture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +10,10 @@
 // every kind draws from a fixed seed.
 //
 //     quivvle_contentgen [--out RESOURCES_DIR] [--icons-out ICONS_DIR] [--only KIND]
+//     quivvle_contentgen --deuteranopia IN.png OUT.png
+//
+// The second form draws nothing: it writes the picture as a red-green colour-blind player
+// sees it, to check that the art (a screenshot of it) still tells its hazards apart.
 namespace {
 struct Kind {
     const char* name;
@@ -37,12 +43,25 @@ std::uint32_t seedFor(const char* name) {
     for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
     return h;
 }
+
+int simulateDeuteranopia(const char* in, const char* out) {
+    const std::shared_ptr<qv::Texture> picture = qv::Texture::loadPng(in);
+    if (!picture) {
+        std::fprintf(stderr, "contentgen: cannot read %s\n", in);
+        return 1;
+    }
+    std::vector<std::uint8_t> pixels = picture->pixels();
+    qv::ColourVision::deuteranopia(pixels);
+    const qv::Texture seen("seen", picture->width(), picture->height(), std::move(pixels));
+    return seen.savePng(out) ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path resources = QUIVVLE_CONTENT_DIR "/resources";
     std::filesystem::path pageIcons = QUIVVLE_CONTENT_DIR "/../web/icons";
     std::string only;
+    if (argc == 4 && std::strcmp(argv[1], "--deuteranopia") == 0) return simulateDeuteranopia(argv[2], argv[3]);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             resources = argv[++i];
@@ -51,7 +70,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--out RESOURCES_DIR] [--icons-out ICONS_DIR] [--only KIND]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--out RESOURCES_DIR] [--icons-out ICONS_DIR] [--only KIND]\n"
+                                 "       %s --deuteranopia IN.png OUT.png\n", argv[0], argv[0]);
             return 2;
         }
     }

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/QuitPrompt.h"
+#include "platform/render/ColourVision.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/LeaderboardScreen.h"
@@ -9,20 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 namespace {
 
-float luminance(qv::Color c) {
-    auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
-float contrast(qv::Color a, qv::Color b) {
-    const float la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+using qv::ColourVision::contrast;
 
 // What a label is read against: its own outline when that is solid and wide enough to read
 // against (the labels over the sky), else the nearest image it lies on (a button, a card).
