@@ -5,6 +5,7 @@
 #include "platform/content/ResourceFolder.h"
 #include "platform/content/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColourVision.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -15,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,16 @@ protected:
             qv::instantiate(*qv::Resources::loadTemplate(piece), qv::Vec3{x, 0.f, 1.f}, 0.f, nullptr);
     }
 
+    /// Dresses the pieces in the theme and draws a frame of them into `frame`.
+    Themer* drawIn(Themes theme) {
+        Themer* themer = Themer::Instance();
+        themer->theme = theme;
+        themer->ApplyTheme(false);
+        step(1);
+        frame = device->readPixels();
+        return themer;
+    }
+
     Rgb pixelAtWorld(qv::Vec3 world) {
         qv::Vec3 screen = qv::Camera::main()->worldToScreenPoint(world);
         int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
@@ -85,12 +98,7 @@ protected:
 TEST_P(ThemeRenderTest, GroundBackgroundAndPropsShowInTheThemesOwnColours) {
     const Themes theme = GetParam();
     const std::string name = Themer::themeName(theme);
-    Themer* themer = Themer::Instance();
-    ASSERT_NE(themer, nullptr);
-    themer->theme = theme;
-    themer->ApplyTheme(false);
-    step(1);
-    frame = device->readPixels();
+    Themer* themer = drawIn(theme);
     ASSERT_EQ(frame.size(), std::size_t(kWidth) * kHeight * 4);
 
     // Ground: a point deep in the start piece's fill shows this theme's fill tile, nearer to
@@ -185,6 +193,24 @@ TEST_P(ThemeRenderTest, GroundBackgroundAndPropsShowInTheThemesOwnColours) {
         }
     }
     EXPECT_GE(seen, 1) << name;
+}
+
+// The ground's top against what shows right above it (the background's far hills and sky), on
+// the start piece: the edge the jelly lands on must be seen at a glance, in every theme.
+TEST_P(ThemeRenderTest, TheGroundsTopStandsOutFromTheBackgroundAboveIt) {
+    const Themes theme = GetParam();
+    drawIn(theme);
+    auto colour = [](Rgb c) { return qv::Color::bytes(c.r, c.g, c.b); };
+    std::vector<float> differences;
+    for (float x = -5.f; x <= 4.f; x += 0.25f)
+        for (float dy : {0.04f, 0.08f, 0.12f})
+            differences.push_back(qv::ColourVision::difference(colour(pixelAtWorld({x, -dy, 0.f})),
+                                                               colour(pixelAtWorld({x, 0.1f + 2.f * dy, 0.f}))));
+    // The median: a prop standing on the ground covers a few columns.
+    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2, differences.end());
+    const float median = differences[differences.size() / 2];
+    // About 10 is plain at a glance; a white snow top on the white fields measured 2.2.
+    EXPECT_GE(median, 7.f) << Themer::themeName(theme) << ": the ground's top is lost against the background";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTheme, ThemeRenderTest,
