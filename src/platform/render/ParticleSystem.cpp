@@ -82,6 +82,18 @@ void ParticleSystem::stop() { playing_ = false; }
 
 void ParticleSystem::clear() { particles_.clear(); }
 
+void ParticleSystem::forgetSpread() {
+    spreadMin_ = Vec2{1e30f, 1e30f};
+    spreadMax_ = Vec2{-1e30f, -1e30f};
+    largest_ = 0.f;
+}
+
+void ParticleSystem::spread(const Particle& p) {
+    spreadMin_ = Vec2{std::min(spreadMin_.x, p.position.x), std::min(spreadMin_.y, p.position.y)};
+    spreadMax_ = Vec2{std::max(spreadMax_.x, p.position.x), std::max(spreadMax_.y, p.position.y)};
+    largest_ = std::max(largest_, p.startSize);
+}
+
 void ParticleSystem::emit(int n) {
     seedIfNeeded();
     std::uniform_real_distribution<float> unit(0.f, 1.f);
@@ -119,6 +131,7 @@ void ParticleSystem::emit(int n) {
         p.color = sample(main.startColor);
         p.startLifetime = std::max(1e-4f, sample(main.startLifetime));
         p.remainingLifetime = p.startLifetime;
+        spread(p);
         particles_.push_back(p);
     }
 }
@@ -132,8 +145,12 @@ int ParticleSystem::getParticles(std::span<Particle> out) const {
 void ParticleSystem::setParticles(std::span<const Particle> in, int count) {
     count = std::clamp(count, 0, static_cast<int>(in.size()));
     particles_.clear();
+    forgetSpread();
     for (int i = 0; i < count; ++i)
-        if (in[i].remainingLifetime > 0.f) particles_.push_back(in[i]);
+        if (in[i].remainingLifetime > 0.f) {
+            spread(in[i]);
+            particles_.push_back(in[i]);
+        }
 }
 
 void ParticleSystem::simulate(float seconds) {
@@ -141,11 +158,21 @@ void ParticleSystem::simulate(float seconds) {
     // Gravity pulls down the world; in local space that is the object's own "down".
     Vec3 g{0.f, -kGravity * main.gravityModifier, 0.f};
     if (main.simulationSpace == SimulationSpace::Local && g.y != 0.f) g = transform().inverseTransformDirection(g);
+    // Kept in locals while the flakes move: the loop runs over every flake of the level.
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    float largest = 0.f;
     for (Particle& p : particles_) {
         p.remainingLifetime -= seconds;
         p.velocity += g * seconds;
         p.position += p.velocity * seconds;
+        // The dying are counted too: the box may only be too large, never too small.
+        lo = Vec2{std::min(lo.x, p.position.x), std::min(lo.y, p.position.y)};
+        hi = Vec2{std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
+        largest = std::max(largest, p.startSize);
     }
+    spreadMin_ = lo;
+    spreadMax_ = hi;
+    largest_ = largest;
     std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.f; });
 
     if (!playing_) return;
@@ -164,13 +191,27 @@ void ParticleSystem::simulate(float seconds) {
 
 void ParticleSystem::update() { simulate(Time::deltaTime()); }
 
+bool ParticleSystem::allOffFrame(const Placement& place, float scale, const ViewTransform& view) const {
+    const bool local = main.simulationSpace == SimulationSpace::Local;
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 c : {spreadMin_, Vec2{spreadMin_.x, spreadMax_.y}, spreadMax_, Vec2{spreadMax_.x, spreadMin_.y}}) {
+        const Vec2 d = view.toDevice(local ? place.apply(Vec3{c.x, c.y, 0.f}) : c);
+        lo = Vec2{std::min(lo.x, d.x), std::min(lo.y, d.y)};
+        hi = Vec2{std::max(hi.x, d.x), std::max(hi.y, d.y)};
+    }
+    // A pixel more than the largest flake's half: each flake's own test rounds on its own.
+    const float half = largest_ * scale * view.pixelsPerUnit * 0.5f + 1.f;
+    return hi.x + half < 0.f || hi.y + half < 0.f || lo.x - half > view.pixelWidth || lo.y - half > view.pixelHeight;
+}
+
 void ParticleSystem::draw(RenderDevice& device, const ViewTransform& view) {
     if (particles_.empty()) return;
-    Look l = look();
-    std::shared_ptr<Texture> texture = l.texture ? l.texture : MaterialEffects::softDot();
     const bool local = main.simulationSpace == SimulationSpace::Local;
     Placement place = placement();
     const float scale = local ? std::sqrt(std::fabs(place.ex.x * place.ey.y - place.ex.y * place.ey.x)) : 1.f;
+    if (allOffFrame(place, scale, view)) return;
+    Look l = look();
+    std::shared_ptr<Texture> texture = l.texture ? l.texture : MaterialEffects::softDot();
 
     // Reused from draw to draw (flush empties it), so a steady frame allocates nothing.
     static GeometryBatch batch;

@@ -123,8 +123,19 @@ private:
     float sample(const MinMaxFloat& m);
     Color sample(const MinMaxColor& m);
     void seedIfNeeded();
+    void forgetSpread();
+    /// Grows the box of the live particles by this one.
+    void spread(const Particle& p);
+    /// True when no live particle can reach the frame, so drawing would lay down nothing.
+    bool allOffFrame(const Placement& place, float scale, const ViewTransform& view) const;
 
     std::vector<Particle> particles_;
+    // Where the live particles are (in simulation space) and the largest of them: a snowfall
+    // spans the level, and a system far from the camera is then one test instead of one per
+    // flake. Made again at each step, and grown by each particle emitted since.
+    Vec2 spreadMin_{1e30f, 1e30f};
+    Vec2 spreadMax_{-1e30f, -1e30f};
+    float largest_ = 0.f;
     bool playing_ = false;
     float cycleTime_ = 0.f;
     float emitCarry_ = 0.f;

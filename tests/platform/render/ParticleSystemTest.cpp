@@ -194,3 +194,57 @@ TEST_F(ParticleDrawTest, OnlyFlakesThatReachIntoTheFrameAreDrawn) {
     render.render();
     EXPECT_EQ(device.stats().triangles, 2 * drawn);
 }
+
+// A system whose flakes are all far from the frame is passed over whole; one flake that can
+// still reach into the frame keeps it drawn, however the flakes came to be where they are.
+TEST_F(ParticleDrawTest, ASystemIsPassedOverOnlyWhenNoFlakeCanReachTheFrame) {
+    auto flake = [](qv::Vec3 at, float size) {
+        qv::Particle p;
+        p.position = at;
+        p.startSize = size;
+        p.startLifetime = p.remainingLifetime = 5.f;
+        return p;
+    };
+    const struct {
+        const char* name;
+        qv::ParticleSystem::SimulationSpace space;
+        qv::Vec3 systemAt;
+        std::vector<qv::Particle> flakes;
+        bool emitOneAtTheSystem;  // one more, emitted while the game steps
+        int drawn;
+    } cases[] = {
+        {"a large flake reaching in from past the edge", qv::ParticleSystem::SimulationSpace::World, {},
+         {flake({1.5f, 0.f, 0.f}, 0.6f)}, false, 1},
+        {"the same flake, small, stays out", qv::ParticleSystem::SimulationSpace::World, {},
+         {flake({1.5f, 0.f, 0.f}, 0.2f)}, false, 0},
+        {"a flake emitted in the frame after the others fell far below it",
+         qv::ParticleSystem::SimulationSpace::World, {}, {flake({0.f, -8.f, 0.f}, 0.2f)}, true, 1},
+        {"flakes of a far system that sit back across the frame", qv::ParticleSystem::SimulationSpace::Local,
+         {10.f, 0.f, 0.f}, {flake({-10.f, 0.f, 0.f}, 0.2f), flake({-30.f, 0.f, 0.f}, 0.2f)}, false, 1},
+        {"flakes of a system in the frame that sit far from it", qv::ParticleSystem::SimulationSpace::Local, {},
+         {flake({10.f, 0.f, 0.f}, 0.2f), flake({0.f, -9.f, 0.f}, 0.2f)}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qv::GameObject* o = qv::GameObject::create("snow");
+        o->transform().setPosition(c.systemAt);
+        auto* ps = o->addComponent<qv::ParticleSystem>();
+        ps->stop();
+        ps->main.simulationSpace = c.space;
+        ps->main.startSpeed = qv::MinMaxFloat(0.f);
+        ps->main.startSize = qv::MinMaxFloat(0.2f);
+        ps->shape.enabled = false;
+        ps->setParticles(c.flakes);
+        if (c.emitOneAtTheSystem) {
+            ps->emission.rateOverTime = 60.f;
+            ps->play();
+        }
+        ps->simulate(1.f / 60.f);
+        ASSERT_EQ(ps->particleCount(), static_cast<int>(c.flakes.size()) + (c.emitOneAtTheSystem ? 1 : 0));
+        qv::NullDevice device(kWidth, kHeight);
+        qv::RenderSystem render(device);
+        render.render();
+        EXPECT_EQ(device.stats().triangles, 2 * c.drawn);
+        o->setActive(false);
+    }
+}
