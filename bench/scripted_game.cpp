@@ -4,8 +4,12 @@
 // 1/60 s frames), run in this process; the menu's load before the first frame counts as frame 0.
 //
 //   bench_scripted_game [--frames N] [--theme NAME] [--input FILE] [--top K]
-//                       [--callgrind-frames a,b,c-d]
+//                       [--callgrind-frames a,b,c-d] [--autoplay SEED]
 //
+// --autoplay plays SEED's run with the autoplayer instead of the script (bench/steady_frames.sh
+// runs ten minutes of it in every theme). The autoplayer's own thinking (it tries pulls ahead
+// on a model of the world) is no work a player's phone does, so its time is taken out of the
+// frame it ran in.
 // It prints the median, p99 and longest frame of main-thread CPU time (wall time beside it) and
 // the K longest frames by number. Under callgrind, every frame listed in --callgrind-frames is
 // dumped on its own ("frame 33"), and a range as one dump ("frames 1000-1099"), so
@@ -14,6 +18,8 @@
 
 #include "Backends.h"
 #include "Runtime.h"
+#include "autoplay/Autoplayer.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 
@@ -48,6 +54,8 @@ struct Args {
     std::string theme;
     std::string input = std::string(QUIVVLE_SOURCE_DIR) + "/tests/fixtures/e2e/playthrough.input";
     std::vector<Range> dumps;
+    // 0: the script plays.
+    unsigned autoplaySeed = 0;
 };
 
 std::vector<Range> parseRanges(const char* text) {
@@ -72,6 +80,7 @@ bool parse(int argc, char** argv, Args& args) {
         else if (key == "--theme") args.theme = argv[i + 1];
         else if (key == "--input") args.input = argv[i + 1];
         else if (key == "--callgrind-frames") args.dumps = parseRanges(argv[i + 1]);
+        else if (key == "--autoplay") args.autoplaySeed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else return false;
     }
     return (argc % 2) == 1;
@@ -86,6 +95,21 @@ double threadSeconds() {
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// The autoplayer, with the main-thread time it has spent so far.
+class TimedAutoplayer final : public qv::InputSource {
+public:
+    void poll(int frame, qv::InputState& into) override {
+        const double start = threadSeconds();
+        player_.poll(frame, into);
+        spent_ += threadSeconds() - start;
+    }
+    double spent() const { return spent_; }
+
+private:
+    Autoplayer player_;
+    double spent_ = 0.0;
+};
 
 struct Frame {
     int number = 0;
@@ -103,7 +127,7 @@ double quantile(std::vector<double> values, double q) {
 int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: %s [--frames N] [--theme NAME] [--input FILE] [--top K] [--callgrind-frames a,b-c]\n",
+        std::fprintf(stderr, "usage: %s [--frames N] [--theme NAME] [--input FILE] [--top K] [--callgrind-frames a,b-c] [--autoplay SEED]\n",
                      argv[0]);
         return 2;
     }
@@ -113,21 +137,24 @@ int main(int argc, char** argv) {
     qv::Log::setEcho(qv::Log::Echo::Nothing);
     RuntimeOptions options;
     options.headless = true;
-    options.seed = 1;
+    options.seed = args.autoplaySeed ? args.autoplaySeed : 1;
     options.dataDir = data.string();
     options.theme = args.theme;
     int status = 0;
     std::vector<Frame> frames;
+    // Outlives the runtime, whose input system polls it.
+    TimedAutoplayer autoplayer;
     {
         Runtime runtime(options);
         BackendOptions backendOptions;
-        backendOptions.inputScript = args.input;
+        if (!args.autoplaySeed) backendOptions.inputScript = args.input;
         Backends backends;
         std::string error;
         if (!runtime.ready() || !installBackends(runtime, backendOptions, backends, error)) {
             std::fprintf(stderr, "cannot start: %s\n", error.c_str());
             return 1;
         }
+        if (args.autoplaySeed) backends.input->addSource(&autoplayer);
         auto dumpsFrom = [&](int n) {
             return std::any_of(args.dumps.begin(), args.dumps.end(), [n](const Range& r) { return r.first == n; });
         };
@@ -138,10 +165,12 @@ int main(int argc, char** argv) {
         };
         auto timed = [&](int n, auto&& body) {
             if (dumpsFrom(n)) CALLGRIND_ZERO_STATS;
+            const double played = autoplayer.spent();
             const double cpu = threadSeconds();
             const double wall = wallSeconds();
             body();
-            frames.push_back({n, threadSeconds() - cpu, wallSeconds() - wall});
+            const double thinking = autoplayer.spent() - played;
+            frames.push_back({n, threadSeconds() - cpu - thinking, wallSeconds() - wall - thinking});
             if (const Range* r = dumpEndingAt(n)) {
                 const std::string label = r->first == r->last ? "frame " + std::to_string(n)
                                                               : "frames " + std::to_string(r->first) + "-" + std::to_string(n);
