@@ -35,6 +35,10 @@ void runInBrowser(std::unique_ptr<Runtime> runtime) {
     running->provide<qv::ShareService>(&share);
     static BrowserVibrator vibrator;
     if (BrowserVibrator::offered()) running->provide<qv::Vibrator>(&vibrator);
+    // Calm mode starts on for a player whose system asks for less motion, until they choose.
+    qv::Screen::setPrefersReducedMotion(EM_ASM_INT({
+        return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    }) == 1);
     // 0 frames a second: the browser's own pace, one call per animation frame.
     emscripten_set_main_loop(frame, 0, false);
 }

@@ -1,6 +1,7 @@
 #include "GameRegistry.h"
 
 #include "audio/AudioToggle.h"
+#include "audio/CalmModeToggle.h"
 #include "audio/ClickSound.h"
 #include "audio/MusicController.h"
 #include "audio/MusicManager.h"
@@ -21,4 +22,5 @@ void registerAudioComponents(qv::ComponentRegistry& registry) {
     registry.add<ResetPlayerPrefs>();
     registry.add<ClickSound>();
     registry.add<VibrationToggle>();
+    registry.add<CalmModeToggle>();
 }

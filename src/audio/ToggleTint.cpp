@@ -3,6 +3,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Text.h"
 
 void ToggleTint::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "thisImage", thisImage);
@@ -12,6 +13,7 @@ void ToggleTint::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "OffColor", OffColor);
     qv::field(v, "ColorSpeed", ColorSpeed);
     qv::field(v, "ColorPct", ColorPct);
+    qv::field(v, "caption", caption);
 }
 
 void ToggleTint::onEnable() {
@@ -33,16 +35,19 @@ void ToggleTint::showState(bool isOn) {
         stopRoutine("ChangeToOffColor");
         startRoutine("ChangeToOnColor", ChangeToOnColor());
         showIcon(OnIcon);
+        showCaption(true);
     } else {
         stopRoutine("ChangeToOnColor");
         startRoutine("ChangeToOffColor", ChangeToOffColor());
         showIcon(OffIcon);
+        showCaption(false);
     }
 }
 
 void ToggleTint::showColorPct() {
     applyTint();
     showIcon(ColorPct > 0.f ? OnIcon : OffIcon);
+    showCaption(ColorPct > 0.f);
 }
 
 void ToggleTint::applyTint() {
@@ -51,6 +56,12 @@ void ToggleTint::applyTint() {
 
 void ToggleTint::showIcon(const qv::AssetRef<qv::Sprite>& icon) {
     if (qv::Image* image = thisImage.get()) image->sprite = icon;
+}
+
+void ToggleTint::showCaption(bool isOn) {
+    if (caption.empty()) return;
+    if (qv::Transform* label = transform().find("Label"))
+        if (auto* text = label->gameObject().getComponent<qv::Text>()) text->text = caption + (isOn ? ": On" : ": Off");
 }
 
 qv::Routine ToggleTint::ChangeToOnColor() {

@@ -9,8 +9,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 
+#include <string>
+
 /// How the settings toggles show their state: the icon swaps at once, the tint slides between
-/// OffColor (ColorPct 0) and OnColor (ColorPct 1) by ColorSpeed a frame.
+/// OffColor (ColorPct 0) and OnColor (ColorPct 1) by ColorSpeed a frame, and the "Label" child
+/// says it in words ("Music: Off"), as the card's other rows do.
 class ToggleTint : public qv::Component {
 public:
     qv::Handle<qv::Image> thisImage;
@@ -20,6 +23,8 @@ public:
     qv::Color OffColor;
     float ColorSpeed = 0.1f;
     float ColorPct = 0.f;
+    /// What the label names before the state; empty leaves the label as it is.
+    std::string caption;
 
     void visitFields(qv::FieldVisitor& v) override;
     void onEnable() override;
@@ -39,6 +44,7 @@ protected:
 private:
     void applyTint();
     void showIcon(const qv::AssetRef<qv::Sprite>& icon);
+    void showCaption(bool isOn);
     qv::Routine ChangeToOnColor();
     qv::Routine ChangeToOffColor();
 };

@@ -1,5 +1,6 @@
 #include "audio/Vibration.h"
 
+#include "core/CalmMode.h"
 #include "core/SettingsKeys.h"
 #include "platform/input/Vibrator.h"
 #include "platform/scene/Engine.h"
@@ -17,7 +18,7 @@ bool available() { return vibrator() != nullptr; }
 
 void pulse(int milliseconds) {
     qv::Vibrator* v = vibrator();
-    if (v && readSetting(SettingsKeys::vibration) == 1) v->vibrate(milliseconds);
+    if (v && readSetting(SettingsKeys::vibration) == 1 && !CalmMode::on()) v->vibrate(milliseconds);
 }
 
 }  // namespace Vibration

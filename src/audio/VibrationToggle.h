@@ -3,7 +3,8 @@
 #include "audio/ToggleTint.h"
 
 /// Switches the stored "vibration" setting (1 on, the default; 0 off), tinted like the other
-/// settings toggles. Where the platform cannot buzz it hides itself: no control that does nothing.
+/// settings toggles. Where the platform cannot buzz, or in calm mode (which never buzzes), it
+/// hides itself: no control that does nothing.
 class VibrationToggle final : public ToggleTint {
     QV_COMPONENT(VibrationToggle)
 public:

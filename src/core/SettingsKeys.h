@@ -49,6 +49,11 @@ inline const PlaySetting playSettings[] = {{&aimPreview, 2}, {&dragCancel, 1}};
 /// 1: the phone buzzes when the jelly lands, sticks and dies (where it can); 0: it does not.
 inline const SettingKey<int> vibration{"vibration", 1};
 
+/// 1: calm mode (no freeze or buzz at a death, fewer particles, softer wobble and
+/// transitions); 0: off. Absent, it follows the platform's reduced-motion preference, see
+/// CalmMode::on(); the default here is where the platform does not say.
+inline const SettingKey<int> calmMode{"calmMode", 0};
+
 /// The audio channels' keys, which the level and mute keys are made from.
 inline const std::string musicChannel = "Music";
 inline const std::string soundChannel = "Sound";

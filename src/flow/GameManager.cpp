@@ -1,5 +1,6 @@
 #include "flow/GameManager.h"
 
+#include "core/CalmMode.h"
 #include "core/SettingsKeys.h"
 #include "flow/DistanceFormat.h"
 #include "flow/SceneSwitcher.h"
@@ -77,7 +78,11 @@ void GameManager::update() {
 
 void GameManager::SetState(States NextState) {
     if (!setStateGuarded(State, StatePrev, NextState)) return;
-    if (UICanvasAnim) UICanvasAnim->setInteger("StateInt", static_cast<int>(NextState));
+    if (qv::Animator* anim = UICanvasAnim.get()) {
+        // Asked at each change: the player may have switched calm mode on the pause panel.
+        if (anim->hasParameter("calm")) anim->setBool("calm", CalmMode::on());
+        anim->setInteger("StateInt", static_cast<int>(NextState));
+    }
     switch (NextState) {
         case States::PLAY:
             startRoutine("restoreTimeScale", restoreTimeScale());

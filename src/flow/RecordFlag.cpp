@@ -1,5 +1,6 @@
 #include "flow/RecordFlag.h"
 
+#include "core/CalmMode.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "platform/render/ParticleSystem.h"
@@ -43,7 +44,7 @@ void RecordFlag::celebrateWhenPassed(float flagX) {
     jellyX_ = x;
     if (!passed || celebratedAt_ == flagX || celebrateEmit <= 0) return;
     celebratedAt_ = flagX;
-    if (auto* confetti = gameObject().getComponentInChildren<qv::ParticleSystem>()) confetti->emit(celebrateEmit);
+    if (auto* confetti = gameObject().getComponentInChildren<qv::ParticleSystem>()) confetti->emit(CalmMode::particles(celebrateEmit));
 }
 
 void RecordFlag::show(bool on) {

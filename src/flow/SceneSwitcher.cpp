@@ -1,6 +1,7 @@
 #include "flow/SceneSwitcher.h"
 
 #include "audio/MusicManager.h"
+#include "core/CalmMode.h"
 #include "platform/input/GameSeeds.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
@@ -30,6 +31,8 @@ void SceneSwitcher::ChangeScene(const std::string& sceneName, qv::Vec3 imagePos,
     }
     SceneName = sceneName;
     playPercent = fadeIn ? 0.f : 0.5f;
+    // In calm mode the cover fades over the whole screen instead of bursting from the press.
+    coverState = CalmMode::on() ? "Fade" : "Play";
     coverCatchesPresses(true);
     stopRoutine("PlayingAnimation");
     startRoutine("PlayingAnimation", PlayingAnimation());
@@ -61,7 +64,7 @@ qv::Routine SceneSwitcher::PlayingAnimation() {
     didSceneSwitch = false;
     while (playPercent > -0.2f) {
         playPercent += animationSpeed;
-        if (Anim) Anim->play("Play", -1, playPercent);
+        if (Anim) Anim->play(coverState, -1, playPercent);
         if (playPercent >= 0.5f && !didSceneSwitch) {
             // A restart and a return to the menu begin a new game with its own seed; going on
             // from the menu (Play, the players' Select) plays the game begun there.

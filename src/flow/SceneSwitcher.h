@@ -47,4 +47,5 @@ private:
     float playPercent = 0.f;
     bool didSceneSwitch = false;
     std::string SceneName = "Game";
+    const char* coverState = "Play";  // the cover animation's state for this change
 };

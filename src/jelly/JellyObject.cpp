@@ -1,4 +1,5 @@
 #include "jelly/JellyObject.h"
+#include "core/CalmMode.h"
 
 #include "jelly/ContactLog.h"
 #include "jelly/JellyResizeListener.h"
@@ -49,6 +50,7 @@ void JellyObject::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "springsAsForces", springsAsForces);
     qv::field(v, "pushWholeBody", pushWholeBody);
     qv::field(v, "pulledSideFirst", pulledSideFirst);
+    qv::field(v, "calmWobble", calmWobble);
     qv::field(v, "PhysMaterial", PhysMaterial);
     qv::field(v, "childObjects", childObjects);
     qv::field(v, "showGizmos", showGizmos);
@@ -318,10 +320,11 @@ void JellyObject::Push(Vec2 force) {
     if (!centre) return;
     if (!pushWholeBody) return centre->addForce(force);
     const Vec2 ahead = force.normalized();
+    const float first = pulledSideFirst * (CalmMode::on() ? calmWobble : 1.f);
     // Each point's share: its mass, more behind the push and less ahead of it.
     auto shareOf = [&](const qv::Rigidbody2D& body) {
         const float along = Vec2::dot((body.position() - centre->position()).normalized(), ahead);
-        return body.mass() * std::max(0.f, 1.f - pulledSideFirst * along);
+        return body.mass() * std::max(0.f, 1.f - first * along);
     };
     float total = centre->mass();
     for (const auto& p : referencePoints)

@@ -71,6 +71,10 @@ public:
     /// back of the ring then catches up with the front, squashing it along the push, and it
     /// springs back and wobbles. 0 pushes every body alike.
     float pulledSideFirst = 0.f;
+    /// In calm mode, the share of pulledSideFirst a launch keeps (1 all of it): a smaller
+    /// squash, so a smaller swing after. The springs stay as they are; damped harder they
+    /// would overshoot the step.
+    float calmWobble = 1.f;
     qv::AssetRef<qv::PhysicsMaterial2D> PhysMaterial;
     std::vector<qv::Handle<qv::GameObject>> childObjects;
 

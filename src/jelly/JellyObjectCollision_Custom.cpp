@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "audio/Vibration.h"
+#include "core/CalmMode.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObject.h"
 #include "jelly/JellyObjectPuller.h"
@@ -138,7 +139,7 @@ void JellyObjectCollision_Custom::landed(float speed, const qv::Collision2D& col
         if (fromSurface && collision.gameObject)
             if (auto colour = surfaceColour(*collision.gameObject)) PS->main.startColor = *colour;
         const int before = PS->particleCount();
-        if (emitCollisionParticles) PS->emit(static_cast<int>(speed / groundParticlesEmitDenominator));
+        if (emitCollisionParticles) PS->emit(CalmMode::particles(static_cast<int>(speed / groundParticlesEmitDenominator)));
         if (fromSurface) throwOffSurface(PS->particleCount() - before, collision.contacts.front());
     }
     if (qv::Time::time() - hitGroundSoundTm >= kThudIntervalSeconds) {
@@ -205,12 +206,13 @@ void JellyObjectCollision_Custom::burst() {
     if (!PS) return;
     PS->main.startSpeed = between(hazardParticlesSpeed);
     PS->main.startSize = between(hazardParticlesSize);
+    const int emit = CalmMode::particles(hazardEmit);
     const auto colours = burstInPictureColours ? pictureColours() : std::vector<std::pair<qv::Color, float>>{};
-    if (colours.empty()) return PS->emit(hazardEmit);
+    if (colours.empty()) return PS->emit(emit);
     const qv::MinMaxColor own = PS->main.startColor;
-    int left = hazardEmit;
+    int left = emit;
     for (size_t i = 0; i < colours.size() && left > 0; ++i) {
-        const int n = i + 1 == colours.size() ? left : std::min(left, static_cast<int>(std::lround(colours[i].second * static_cast<float>(hazardEmit))));
+        const int n = i + 1 == colours.size() ? left : std::min(left, static_cast<int>(std::lround(colours[i].second * static_cast<float>(emit))));
         PS->main.startColor = colours[i].first;
         PS->emit(n);
         left -= n;
@@ -281,7 +283,8 @@ void JellyObjectCollision_Custom::died(float speed) {
     GameManager::Instance()->SetDistance(transform().position().x);
     SoundManager::Instance()->playSound(deathSound.shared(), speed * 0.25f);
     Vibration::pulse(Vibration::deathMilliseconds);
-    if (deathHoldSeconds > 0.f) startRoutine("holdTheMoment", holdTheMoment(deathHoldSeconds));
+    // A calm death does not stop the world: a sudden freeze is the jolt calm mode spares.
+    if (deathHoldSeconds > 0.f && !CalmMode::on()) startRoutine("holdTheMoment", holdTheMoment(deathHoldSeconds));
 }
 
 void JellyObjectCollision_Custom::restarted() {

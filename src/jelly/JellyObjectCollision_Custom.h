@@ -58,7 +58,7 @@ public:
     float groundSettleRate = 0.f;
     float groundSettleSeconds = 0.3f;
     /// At death the world holds still for this many real seconds (0: it does not), so the
-    /// moment of the hit reads before the burst flies.
+    /// moment of the hit reads before the burst flies; never in calm mode.
     float deathHoldSeconds = 0.f;
     /// The death and portal bursts take the colours of the jelly's picture (its flag): its
     /// most common colour and up to three strong ones, in equal shares, instead of the
@@ -122,7 +122,8 @@ private:
     std::optional<qv::Color> surfaceColour(const qv::GameObject& surface);
     void died(float speed);
     void restarted();
-    /// The burst of the hazard and the portal: its speed and size ranges, then hazardEmit particles.
+    /// The burst of the hazard and the portal: its speed and size ranges, then hazardEmit particles
+    /// (calm mode's share of them).
     void burst();
     qv::Routine holdTheMoment(float seconds);
     /// The colours of the jelly's picture a burst takes, with their shares of it.

@@ -3,10 +3,12 @@
 #include "audio/MusicManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameFixture.h"
+#include "platform/input/Vibrator.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 // The settings card of the game's own menu, driven as a finger would.
 namespace {
@@ -103,10 +106,12 @@ TEST_F(SettingsPanelTest, EveryChangeOnTheCardIsInTheSettingsFileAtOnce) {
                           {"Main", "SoundToggle", true, "Sound_isMute", 1},
                           {"Main", "AimPreviewRow", false, "aimPreview", 1},
                           {"Main", "DragCancelRow", false, "dragCancel", 1},
+                          {"Main", "CalmToggle", true, "calmMode", 1},
                           {"Game", "MusicToggle", true, "Music_isMute", 1},
                           {"Game", "SoundToggle", true, "Sound_isMute", 1},
                           {"Game", "AimPreviewRow", false, "aimPreview", 1},
-                          {"Game", "DragCancelRow", false, "dragCancel", 1}};
+                          {"Game", "DragCancelRow", false, "dragCancel", 1},
+                          {"Game", "CalmToggle", true, "calmMode", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.control);
         std::filesystem::remove_all(dir);
@@ -125,6 +130,58 @@ TEST_F(SettingsPanelTest, EveryChangeOnTheCardIsInTheSettingsFileAtOnce) {
         else press(c.control);
         // No frame runs: the file is read before anything else could save it.
         EXPECT_EQ(storedOnDisk(dir, c.key), c.stored);
+    }
+}
+
+struct Buzzless final : qv::Vibrator {
+    void vibrate(int) override {}
+};
+
+// Every control on the card, in the menu's and the game's (with a phone that buzzes, so all
+// show), names its setting and says its state, and says the new one after a tap.
+TEST_F(SettingsPanelTest, EveryRowOfTheCardSaysItsStateAndTheNewOneAfterATap) {
+    for (const char* scene : {"Main", "Game"}) {
+        SCOPED_TRACE(scene);
+        std::filesystem::remove_all(dir);  // the menu's taps switched calm mode on
+        Buzzless motor;
+        Runtime runtime(options);
+        runtime.provide<qv::Vibrator>(&motor);
+        ASSERT_TRUE(runtime.startScene(scene));
+        runtime.run(2);
+        if (std::string(scene) == "Game") {
+            GameManager::Instance()->PauseMethod();
+            runtime.run(40);
+        }
+        tap("SettingsGear");
+        runtime.run(20);
+        std::vector<qv::GameObject*> controls;
+        std::vector<qv::Transform*> open{&object("SettingsCard").transform()};
+        while (!open.empty()) {
+            qv::Transform* t = open.back();
+            open.pop_back();
+            for (qv::Transform* child : t->children()) open.push_back(child);
+            qv::GameObject& o = t->gameObject();
+            // Reset progress is an action: it asks, it has no state.
+            const bool control = o.getComponent<qv::Toggle>() || o.getComponent<qv::Button>();
+            if (control && o.activeInHierarchy() && t->find("Label") && o.name() != "ResetToggle") controls.push_back(&o);
+        }
+        // Calm mode hides the vibration toggle: it goes last.
+        std::stable_partition(controls.begin(), controls.end(), [](qv::GameObject* o) { return o->name() != "CalmToggle"; });
+        EXPECT_EQ(controls.size(), 6u);  // music, sound, aim preview, drag back, vibrate, calm
+        for (qv::GameObject* o : controls) {
+            SCOPED_TRACE(o->name());
+            auto said = [o] { return o->transform().find("Label")->gameObject().getComponent<qv::Text>()->text; };
+            const std::string before = said();
+            const size_t colon = before.rfind(": ");
+            ASSERT_NE(colon, std::string::npos) << "\"" << before << "\" says no state";
+            if (auto* toggle = o->getComponent<qv::Toggle>()) toggle->onPointerClick({});
+            else o->getComponent<qv::Button>()->click();
+            runtime.run(1);
+            const std::string after = said();
+            EXPECT_EQ(after.substr(0, colon), before.substr(0, colon));
+            EXPECT_NE(after, before) << "the state it says did not change";
+        }
+        runtime.provide<qv::Vibrator>(nullptr);
     }
 }
 

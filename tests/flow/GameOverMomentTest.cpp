@@ -1,19 +1,24 @@
 #include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
+#include "audio/Vibration.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObjectCollision_Custom.h"
+#include "platform/input/Vibrator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,11 @@ protected:
         return panel && panel->activeInHierarchy();
     }
     static std::string title() { return qv::find("Title")->getComponent<qv::Text>()->text; }
+    /// Where the game-over card stands: 0 in its place, below it while it slides in.
+    static float cardHeight() {
+        return qv::find("GameOverPanel")->transform().find("Panel")->gameObject().getComponent<qv::RectTransform>()->anchoredPosition.y;
+    }
+    static int particles() { return GameManager::Instance()->player()->getComponent<qv::ParticleSystem>()->particleCount(); }
 
     Runtime runtime{realContent()};
     Backends backends;
@@ -57,6 +67,42 @@ TEST_F(GameOverMomentTest, ADeathHoldsTheWorldThenThePanelComesAboutHalfASecondL
     runtime.run(30);  // 1 s
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(title(), "Game Over") << "the first game has no record to beat";
+}
+
+struct CountingVibrator final : qv::Vibrator {
+    std::vector<int> buzzes;
+    void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
+};
+
+// The same death with calm mode off and on: calm keeps the world moving, throws a third of the
+// burst, does not buzz, and the card appears in its place instead of sliding up.
+TEST_F(GameOverMomentTest, ACalmDeathHoldsNothingThrowsFewerParticlesAndSlidesNoCard) {
+    struct Case {
+        bool calm;
+        float timeScaleAfterAFrame;
+        int burst;
+        size_t buzzes;
+    };
+    for (const Case& c : {Case{false, 0.f, 30, 1}, Case{true, 1.f, 11, 0}}) {
+        SCOPED_TRACE(c.calm ? "calm" : "not calm");
+        CountingVibrator motor;
+        runtime.provide<qv::Vibrator>(&motor);
+        EXPECT_TRUE(runtime.startScene("Game"));
+        runtime.run(120);
+        writeSetting(SettingsKeys::calmMode, c.calm ? 1 : 0);
+        const int before = particles();
+        motor.buzzes.clear();  // the landing's
+        die();
+        EXPECT_EQ(particles() - before, c.burst);
+        EXPECT_EQ(motor.buzzes.size(), c.buzzes);
+        runtime.run(1);
+        EXPECT_EQ(qv::Time::timeScale(), c.timeScaleAfterAFrame);
+        runtime.run(39);  // 0.67 s: the card has just come
+        ASSERT_TRUE(panelShown());
+        if (c.calm) EXPECT_EQ(cardHeight(), 0.f) << "a calm card slides";
+        else EXPECT_LT(cardHeight(), -100.f) << "the card does not slide in";
+        runtime.provide<qv::Vibrator>(nullptr);
+    }
 }
 
 TEST_F(GameOverMomentTest, BeatingTheRecordSaysSoOnThePanelAndMatchingItDoesNot) {

@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/GoToSceneButton.h"
+#include "core/SettingsKeys.h"
 #include "flow/SceneSwitcher.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/render/Screen.h"
 
@@ -179,6 +182,37 @@ TEST(SceneSwitcherInTheGame, TheCoverIsDrawnOverTheBanner) {
     ASSERT_GE(banner, 0) << "no banner in the game";
     ASSERT_GE(cover, 0) << "no scene-change cover";
     EXPECT_GT(cover, banner) << "the banner shows through the cover";
+}
+
+// The cover as calm mode draws it: over the whole screen from the first step, fading in until the
+// scene changes under it and out after; without calm mode it bursts from the press, opaque.
+TEST(SceneSwitcherInTheGame, InCalmModeTheCoverFadesOverTheWholeScreenInsteadOfBursting) {
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "not calm");
+        Runtime runtime(realContent());
+        writeSetting(SettingsKeys::calmMode, calm ? 1 : 0);
+        ASSERT_TRUE(runtime.startScene("Main"));
+        runtime.run(2);
+        SceneSwitcher::Instance()->ChangeScene("Game", {100.f, 100.f, 0.f}, true);
+        qv::GameObject& cover = SceneSwitcher::Instance()->transform().find("Image")->gameObject();
+        auto size = [&] { return cover.getComponent<qv::RectTransform>()->sizeDelta.x; };
+        auto alpha = [&] { return cover.getComponent<qv::Image>()->color.a; };
+        runtime.run(15);  // 0.16 of the way
+        if (calm) {
+            EXPECT_GE(size(), 6400.f);
+            EXPECT_GT(alpha(), 0.1f);
+            EXPECT_LT(alpha(), 0.5f);
+        } else {
+            EXPECT_LT(size(), 1500.f);
+            EXPECT_EQ(alpha(), 1.f);
+        }
+        runtime.run(35);  // past 0.5: the scene changed under a whole cover
+        EXPECT_EQ(qv::SceneManager::activeSceneName(), "Game");
+        EXPECT_GT(alpha(), 0.95f);
+        if (calm) {
+            EXPECT_GE(size(), 6400.f);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "jelly/PlayerPrefabFixture.h"
+#include "core/SettingsKeys.h"
 #include "platform/math/Mathf.h"
+#include "platform/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,32 @@ TEST_F(PlayerPrefabFeel, AFullLaunchStretchesTheRingWhichWobblesAndIsRoundWithin
             if (o->tag() != "MainCamera") qv::destroy(o);
         steps(1);
     }
+}
+
+// Calm mode's jelly squashes less at a full launch and swings less after it, on the same path.
+TEST_F(PlayerPrefabFeel, InCalmModeAFullLaunchSquashesAndSwingsLessOnTheSamePath) {
+    qv::SettingsStore store;
+    engine().provide<qv::SettingsStore>(&store);
+    float squash[2] = {}, swing[2] = {}, height[2] = {};
+    for (int calm : {0, 1}) {
+        SCOPED_TRACE(calm ? "calm" : "not calm");
+        writeSetting(SettingsKeys::calmMode, calm);
+        placeOnFloor();
+        pullFully(*player, direction(70.f));
+        for (int s = 1; s <= 15; ++s) {
+            steps(1);
+            // The launch's squash, then its swing back and forth (0.1 to 0.3 s).
+            if (s <= 3) squash[calm] = std::max(squash[calm], radiusRatio() - 1.f);
+            else swing[calm] += radiusRatio() - 1.f;
+        }
+        height[calm] = centre().position().y;
+        for (qv::GameObject* o : qv::allObjects())
+            if (o->tag() != "MainCamera") qv::destroy(o);
+        steps(1);
+    }
+    EXPECT_LT(squash[1], 0.6f * squash[0]);
+    EXPECT_LT(swing[1], 0.6f * swing[0]);
+    EXPECT_NEAR(height[1], height[0], 0.05f) << "calm mode changed the throw";
 }
 
 TEST_F(PlayerPrefabFeel, StickingAtFullSpeedSquashesTheRingAndItHangsRoundOffTheWall) {

@@ -24,6 +24,8 @@ void setSize(int width, int height) {
 
 float pixelRatio() { return state().pixelRatio; }
 void setPixelRatio(float ratio) { state().pixelRatio = ratio > 0.f ? ratio : 0.f; }
+bool prefersReducedMotion() { return state().prefersReducedMotion; }
+void setPrefersReducedMotion(bool reduce) { state().prefersReducedMotion = reduce; }
 
 Size frameForWindow(int windowWidth, int windowHeight) {
     constexpr int kNarrowW = 4, kNarrowH = 3, kWideW = 21, kWideH = 9;

@@ -18,6 +18,10 @@ void setSize(int width, int height);
 /// does not say (a desktop window, whose layout goes by its pixels alone).
 float pixelRatio();
 void setPixelRatio(float ratio);
+/// True where the player asked the platform for less motion on screen (a browser's
+/// prefers-reduced-motion: reduce); false where the platform does not say.
+bool prefersReducedMotion();
+void setPrefersReducedMotion(bool reduce);
 
 /// The frame the game lays itself out for is 4:3 to 21:9 wide; a window outside that (a
 /// phone held upright, a 32:9 monitor) shows the frame centred in it, with bars across or
@@ -43,6 +47,7 @@ struct State {
     int height = 720;
     int sleepTimeout = SystemSetting;
     float pixelRatio = 0.f;  // unknown, as on the desktop
+    bool prefersReducedMotion = false;
 };
 }  // namespace Screen
 
