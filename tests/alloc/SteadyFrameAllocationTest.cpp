@@ -1,7 +1,9 @@
 // A steady Game frame makes no heap allocation: the engine and the game keep their per-frame
-// lists in buffers that are reused. This program replaces operator new to count allocations
-// (it is its own test binary, so no other test pays for the counting) and remembers the call
-// sites of the ones made in the measured frames, with a count for each.
+// lists in buffers that are reused. This program replaces operator new, and malloc with its
+// kin, to count allocations (it is its own test binary, so no other test pays for the
+// counting): the libraries below the game (SDL, its font library and HarfBuzz) allocate
+// with malloc, not new. It remembers the call sites of the ones made in the measured frames,
+// with a count for each.
 
 #include "Backends.h"
 #include "Runtime.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,10 +50,11 @@ bool sameSite(void* const* a, int aDepth, void* const* b, int bDepth) {
     return std::min(bDepth, kSiteDepth) == n && std::equal(a, a + n, b);
 }
 
-}  // namespace
+// operator new counts its allocation and then takes the memory from malloc, which must not
+// count it again.
+thread_local bool countedByNew = false;
 
-void noteAllocation() {
-    if (!counting.load(std::memory_order_relaxed) || inside) return;
+void noteSite() {
     inside = true;
     counted.fetch_add(1);
     void* chain[kDepth];
@@ -68,6 +72,56 @@ void noteAllocation() {
         ++unkept;
     }
     inside = false;
+}
+
+bool counts() { return counting.load(std::memory_order_relaxed) && !inside; }
+
+}  // namespace
+
+void noteAllocation() {
+    if (!counts()) return;
+    countedByNew = true;
+    noteSite();
+}
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* p);
+
+namespace {
+void noteMalloc() {
+    if (countedByNew) countedByNew = false;
+    else if (counts()) noteSite();
+}
+}  // namespace
+
+void* malloc(std::size_t size) {
+    noteMalloc();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    noteMalloc();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) {
+    noteMalloc();
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    noteMalloc();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    void* p = memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void free(void* p) { __libc_free(p); }
 }
 
 namespace {

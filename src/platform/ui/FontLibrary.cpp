@@ -10,8 +10,6 @@
 namespace qv {
 namespace {
 
-constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Opened sizes are few in practice; a scale animation on sizes could open many.
 constexpr std::size_t kMaxOpenFonts = 48;
 // Wider than any screen, and within what graphics devices take as one texture: a longer label
@@ -19,6 +17,23 @@ constexpr std::size_t kMaxOpenFonts = 48;
 constexpr int kMaxRasterSide = 8192;
 
 int clampSize(int pixelSize) { return std::clamp(pixelSize, 1, FontLibrary::kMaxPixelSize); }
+
+// Characters that neither face kerns or shapes against each other: a string of them is drawn
+// exactly as its characters drawn one by one and set side by side at their widths.
+constexpr std::string_view kNumerals = "0123456789.,:+-%m";
+
+// The alpha of a blended raster (ARGB8888, or converted to it), or null where it cannot be read.
+SDL_Surface* asArgb(SDL_Surface* glyphs) {
+    if (!glyphs || glyphs->format->format == SDL_PIXELFORMAT_ARGB8888) return glyphs;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    return converted;
+}
+
+std::uint8_t alphaAt(const SDL_Surface& s, int x, int y) {
+    return static_cast<std::uint8_t>(
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch)[x] >> 24);
+}
 
 }  // namespace
 
@@ -45,6 +60,7 @@ TTF_Font* FontLibrary::font(bool bold, int pixelSize) {
     if (fonts_.size() >= kMaxOpenFonts) {
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
+        glyphs_.clear();
     }
     TTF_Font* f = TTF_OpenFont(bold ? kBoldFace : kRegularFace, pixelSize);
     if (!f) {
@@ -63,7 +79,34 @@ const char* FontLibrary::terminated(std::string_view text) {
     return terminated_.c_str();
 }
 
+bool FontLibrary::numeralGlyphs(std::string_view text, bool bold, int pixelSize) {
+    found_.clear();
+    if (text.empty() || text.find_first_not_of(kNumerals) != std::string_view::npos) return false;
+    for (char c : text) {
+        auto key = std::make_tuple(bold, pixelSize, c);
+        auto it = glyphs_.find(key);
+        if (it == glyphs_.end()) {
+            TTF_Font* f = font(bold, pixelSize);
+            const char one[2] = {c, '\0'};
+            SDL_Surface* drawn = f ? asArgb(TTF_RenderUTF8_Blended(f, one, SDL_Color{255, 255, 255, 255})) : nullptr;
+            if (!drawn) return false;
+            Glyph g{drawn->w, drawn->h, std::vector<std::uint8_t>(static_cast<std::size_t>(drawn->w) * drawn->h)};
+            for (int y = 0; y < g.height; ++y)
+                for (int x = 0; x < g.width; ++x) g.alpha[static_cast<std::size_t>(y) * g.width + x] = alphaAt(*drawn, x, y);
+            SDL_FreeSurface(drawn);
+            it = glyphs_.emplace(key, std::move(g)).first;
+        }
+        found_.push_back(&it->second);
+    }
+    return true;
+}
+
 int FontLibrary::textWidth(std::string_view text, bool bold, int pixelSize) {
+    if (numeralGlyphs(text, bold, pixelSize)) {
+        int w = 0;
+        for (const Glyph* g : found_) w += g->width;
+        return w;
+    }
     TTF_Font* f = font(bold, pixelSize);
     int w = 0, h = 0;
     if (!f || text.empty() || TTF_SizeUTF8(f, terminated(text), &w, &h) != 0) return 0;
@@ -182,31 +225,33 @@ void FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, Horizo
             TTF_Font* f = piece.bold ? bold : regular;
             if (!f) continue;
             if (x >= cropX + image.width) break;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, terminated(piece.text), SDL_Color{255, 255, 255, 255});
-            // Blended text comes as ARGB8888; the alpha is read in place rather than from a converted copy.
-            if (glyphs && glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(glyphs);
-                glyphs = converted;
+            const int y0 = top + ascent - TTF_FontAscent(f);
+            // Lays a w x h raster down at x, keeping the stronger alpha where glyphs overlap.
+            auto lay = [&](int w, int h, auto alpha) {
+                for (int y = 0; y < h; ++y) {
+                    int dy = y0 + y;
+                    if (dy < 0 || dy >= image.height) continue;
+                    for (int gx = 0; gx < w; ++gx) {
+                        int dx = x + gx - cropX;
+                        if (dx < 0 || dx >= image.width) continue;
+                        std::uint8_t& a = image.rgba[(static_cast<std::size_t>(dy) * image.width + dx) * 4 + 3];
+                        a = std::max(a, alpha(gx, y));
+                    }
+                }
+                x += w;
+            };
+            if (numeralGlyphs(piece.text, piece.bold, pixelSize)) {
+                for (const Glyph* g : found_)
+                    lay(g->width, g->height, [g](int gx, int y) { return g->alpha[static_cast<std::size_t>(y) * g->width + gx]; });
+                continue;
             }
+            // Blended text comes as ARGB8888; the alpha is read in place rather than from a converted copy.
+            SDL_Surface* glyphs = asArgb(TTF_RenderUTF8_Blended(f, terminated(piece.text), SDL_Color{255, 255, 255, 255}));
             if (!glyphs) {
                 x += textWidth(piece.text, piece.bold, pixelSize);
                 continue;
             }
-            int y0 = top + ascent - TTF_FontAscent(f);
-            for (int y = 0; y < glyphs->h; ++y) {
-                int dy = y0 + y;
-                if (dy < 0 || dy >= image.height) continue;
-                auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs->pixels) +
-                                                                   y * glyphs->pitch);
-                for (int gx = 0; gx < glyphs->w; ++gx) {
-                    int dx = x + gx - cropX;
-                    if (dx < 0 || dx >= image.width) continue;
-                    std::uint8_t& a = image.rgba[(static_cast<std::size_t>(dy) * image.width + dx) * 4 + 3];
-                    a = std::max(a, static_cast<std::uint8_t>(src[gx] >> 24));
-                }
-            }
-            x += glyphs->w;
+            lay(glyphs->w, glyphs->h, [glyphs](int gx, int y) { return alphaAt(*glyphs, gx, y); });
             SDL_FreeSurface(glyphs);
         }
     });

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,9 @@ class FontLibrary {
 public:
     /// The largest face size opened; SDL_ttf would keep a glyph cache for any size asked for.
     static constexpr int kMaxPixelSize = 512;
+    /// The faces' files (DejaVu Sans and its bold face).
+    static constexpr const char* kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     static FontLibrary& shared();
     ~FontLibrary();
@@ -65,6 +69,16 @@ private:
     /// The text with a terminating zero, as SDL_ttf reads it (valid until the next call).
     const char* terminated(std::string_view text);
 
+    // One character drawn on its own: its alpha, rows top to bottom.
+    struct Glyph {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> alpha;
+    };
+    /// The glyphs of the text in order, when every character of it is one of the numerals' set
+    /// and each could be drawn; else false (the text is shaped whole).
+    bool numeralGlyphs(std::string_view text, bool bold, int pixelSize);
+
     bool ready_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
     bool reportedMissing_[2] = {false, false};
@@ -73,6 +87,11 @@ private:
     std::vector<int> lineWidths_;  // of the runs measured last, in pixels
     std::string terminated_;
     TextRun pendingSpace_;
+    // Numbers change in flight (the distance, the stars): shaping each new one with SDL_ttf
+    // makes a HarfBuzz buffer and a surface every time, where the faces set such characters
+    // side by side, pixel for pixel, at their own widths. Dropped with the faces.
+    std::map<std::tuple<bool, int, char>, Glyph> glyphs_;
+    std::vector<const Glyph*> found_;  // numeralGlyphs' answer
 };
 
 }  // namespace qv
