@@ -33,6 +33,8 @@ void SceneSwitcher::ChangeScene(const std::string& sceneName, qv::Vec3 imagePos,
     playPercent = fadeIn ? 0.f : 0.5f;
     // In calm mode the cover fades over the whole screen instead of bursting from the press.
     coverState = CalmMode::on() ? "Fade" : "Play";
+    // While the cover closes, the scene's files are read and its templates built ahead.
+    if (fadeIn) qv::SceneManager::prepareScene(sceneName);
     coverCatchesPresses(true);
     stopRoutine("PlayingAnimation");
     startRoutine("PlayingAnimation", PlayingAnimation());

@@ -3,6 +3,7 @@
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/SceneManager.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,52 +23,107 @@ double threadMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+struct FrameCost {
+    int number;
+    double ms;
+    qv::ResourceFolder::WorkDone work;  // by the main thread, or waited for by it
+    std::string scene;         // running at the frame's end
+    const qv::Scene* running;  // the next is made before the last goes, so a load changes it
+};
+
 // The scripted first game, in this process as the game runs it (headless, the dummy sound
-// device): the first play of every sound in it (the menu's click, the thud of the first landing,
-// the chime of a star, the splat at the pit) mixes at once, none decoding its clip inside the
-// frame that plays it; those decodes were the longest frames after the loads. The main thread's
-// longest frames are printed for whoever reads the run; the times themselves are the
-// benchmark's to hold (bench_scripted_game), not a test's.
-TEST(ScriptedFrameCostTest, NoSoundOfTheScriptedGameIsDecodedInTheFrameThatFirstPlaysIt) {
+// device), started in the menu, to its restart's load; the menu's load counts as frame 0.
+void playScriptedGame(Runtime& runtime, std::vector<FrameCost>& frames) {
+    const qv::ResourceFolder::WorkDone& work = runtime.resources().workDone();
+    auto measure = [&](int number, auto&& run) {
+        const qv::ResourceFolder::WorkDone before = work;
+        const double start = threadMilliseconds();
+        run();
+        const qv::ResourceFolder::WorkDone done{work.decoded - before.decoded, work.parsed - before.parsed,
+                                                work.templatesBuilt - before.templatesBuilt};
+        frames.push_back({number, threadMilliseconds() - start, done, qv::SceneManager::activeSceneName(),
+                          &qv::SceneManager::activeScene()});
+    };
+    measure(0, [&] { ASSERT_TRUE(runtime.startScene("Main")); });
+    for (int n = 1; n <= 2700; ++n) measure(n, [&] { runtime.engine().frame(); });
+}
+
+struct ScriptedRun {
     TempFolder data;
-    qv::Log::Capture log;
     RuntimeOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = data.path().string();
-    Runtime runtime(options);
-    BackendOptions backendOptions;
-    backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
+    std::unique_ptr<Runtime> runtime;
     Backends backends;
+
+    ScriptedRun() {
+        options.headless = true;
+        options.seed = 1;
+        options.dataDir = data.path().string();
+        runtime = std::make_unique<Runtime>(options);
+    }
+    bool install(std::string& error) {
+        BackendOptions backendOptions;
+        backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
+        return installBackends(*runtime, backendOptions, backends, error);
+    }
+};
+
+// The first play of every sound in the scripted game (the menu's click, the thud of the first
+// landing, the chime of a star, the splat at the pit) mixes at once, none decoding its clip
+// inside the frame that plays it; those decodes were the longest frames after the loads. The
+// main thread's longest frames are printed for whoever reads the run; the times themselves are
+// the benchmark's to hold (bench_scripted_game), not a test's.
+TEST(ScriptedFrameCostTest, NoSoundOfTheScriptedGameIsDecodedInTheFrameThatFirstPlaysIt) {
+    qv::Log::Capture log;
+    ScriptedRun run;
     std::string error;
-    ASSERT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
-    auto* device = dynamic_cast<qv::MixerAudioDevice*>(backends.audio);
+    ASSERT_TRUE(run.install(error)) << error;
+    auto* device = dynamic_cast<qv::MixerAudioDevice*>(run.backends.audio);
     ASSERT_NE(device, nullptr) << "the dummy sound device did not open";
 
-    struct Frame {
-        int number;
-        double ms;
-    };
-    std::vector<Frame> frames;
-    double before = threadMilliseconds();
-    ASSERT_TRUE(runtime.startScene("Main"));
-    frames.push_back({0, threadMilliseconds() - before});
-    for (int n = 1; n <= 2100; ++n) {
-        before = threadMilliseconds();
-        runtime.engine().frame();
-        frames.push_back({n, threadMilliseconds() - before});
-    }
+    std::vector<FrameCost> frames;
+    playScriptedGame(*run.runtime, frames);
 
     for (const char* sound : {"click", "thud", "chime", "splat"})
         EXPECT_TRUE(log.contains(std::string("playSound: ") + sound)) << sound << " was not played";
     EXPECT_EQ(device->decodesOnPlay(), 0);
 
-    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.ms > b.ms; });
+    std::sort(frames.begin(), frames.end(), [](const FrameCost& a, const FrameCost& b) { return a.ms > b.ms; });
     std::string longest;
     for (std::size_t i = 0; i < 5; ++i)
         longest += " frame " + std::to_string(frames[i].number) + ": " + std::to_string(frames[i].ms) + " ms;";
     std::printf("longest main-thread frames (frame 0 is the menu's load):%s\n", longest.c_str());
     ::testing::Test::RecordProperty("longestFrames", longest);
+}
+
+// Going from the menu to the Game scene, and again at the restart, reads and builds what the
+// game needs while the cover closes, off the main thread and a template a frame. So after the
+// press on Play (released in frame 33, where the switcher's own template is read) no frame
+// decodes a picture or parses a file on the main thread, none builds more than one template,
+// and the frames that swap the scenes in build none.
+TEST(ScriptedFrameCostTest, TheGameSceneLoadsWithItsFilesReadAheadAndItsTemplatesBuiltOneAFrame) {
+    ScriptedRun run;
+    std::string error;
+    ASSERT_TRUE(run.install(error)) << error;
+    std::vector<FrameCost> frames;
+    playScriptedGame(*run.runtime, frames);
+
+    constexpr int kPlayPressed = 33;
+    std::vector<int> loads;
+    long templatesBeforeTheGame = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        const FrameCost& f = frames[i];
+        const bool load = f.running != frames[i - 1].running;
+        if (load) loads.push_back(f.number);
+        if (loads.empty()) templatesBeforeTheGame += f.work.templatesBuilt;
+        if (f.number <= kPlayPressed) continue;
+        const std::string where = "frame " + std::to_string(f.number) + (load ? ", the load of " : " in ") + f.scene;
+        EXPECT_EQ(f.work.decoded, 0) << where;
+        EXPECT_EQ(f.work.parsed, 0) << where;
+        EXPECT_LE(f.work.templatesBuilt, load ? 0 : 1) << where;
+    }
+    EXPECT_EQ(loads.size(), 2u) << "the script no longer goes to the game and restarts it";
+    // The level's pieces and the game's own templates, built while the cover closed.
+    EXPECT_GE(templatesBeforeTheGame, 20);
 }
 
 }  // namespace

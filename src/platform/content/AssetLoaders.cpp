@@ -26,6 +26,10 @@ const AssetLoaders::Entry* AssetLoaders::find(std::type_index type) {
     return it == table().end() ? nullptr : &it->second;
 }
 
+void AssetLoaders::forEach(const std::function<void(std::type_index, const Entry&)>& visit) {
+    for (const auto& [type, entry] : table()) visit(type, entry);
+}
+
 std::string AssetLoaders::typeName(std::type_index type) {
     int status = 0;
     char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

@@ -42,6 +42,8 @@ public:
     static void removeErased(std::type_index type);
     /// The loader for that type, or null.
     static const Entry* find(std::type_index type);
+    /// Every loader registered, by type.
+    static void forEach(const std::function<void(std::type_index, const Entry&)>& visit);
     /// A readable name for an asset type, for messages.
     static std::string typeName(std::type_index type);
 };

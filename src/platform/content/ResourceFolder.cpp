@@ -1,6 +1,7 @@
 #include "platform/content/ResourceFolder.h"
 
 #include "platform/content/AssetLoaders.h"
+#include "platform/content/ContentPrefetch.h"
 #include "platform/content/JsonFile.h"
 #include "platform/content/ObjectFileLoader.h"
 #include "platform/scene/Engine.h"
@@ -133,9 +134,10 @@ std::shared_ptr<void> ResourceFolder::loadTemplateTree(const std::string& path, 
     std::optional<std::string> file = findFile(path, kTemplateExtensions);
     if (!file) return fail(whyNot, "no template \"" + path + "\" in resources/");
     LoadReport report(file->substr(root_.size() + 1));
-    std::optional<nlohmann::json> doc = readJsonFile(*file, report);
+    std::optional<nlohmann::json> doc = readJson(*file, report);
     if (!doc) return fail(whyNot, "template \"" + path + "\" could not be read");
 
+    ++workDone_.templatesBuilt;
     std::shared_ptr<GameObject> root;
     auto make = [&](const std::string& name) -> GameObject* {
         if (root) return root->createDetachedChild(name);
@@ -166,6 +168,7 @@ std::shared_ptr<void> ResourceFolder::loadAsset(std::type_index type, const std:
     if (!loader) return fail(whyNot, "no loader for assets of type " + AssetLoaders::typeName(type));
     std::optional<std::string> file = findFile(path, loader->extensions);
     if (!file) return fail(whyNot, "no " + loader->typeName + " \"" + path + "\" in resources/");
+    if (loader->concurrent) ++workDone_.decoded;
     std::shared_ptr<void> asset = loadFile(*loader, *file, path, whyNot);
     if (asset) assets_[key] = asset;
     return asset;
@@ -200,6 +203,7 @@ void ResourceFolder::readAtOnce(std::type_index type, const std::vector<std::str
         out[i] = loadFile(*loader, file, paths[i], whyNot ? &reasons[k] : nullptr);
         done[i] = 1;
     };
+    workDone_.decoded += static_cast<long>(jobs.size());
     // The first on this thread, so that a library setting itself up on first use does it once.
     if (!jobs.empty()) run(0);
     std::atomic<std::size_t> next{1};
@@ -268,6 +272,69 @@ std::vector<std::string> ResourceFolder::listAssets(std::type_index type, std::s
     std::sort(names.begin(), names.end());
     for (std::string& n : names) n = prefix + n;
     return names;
+}
+
+void ResourceFolder::prepare(const std::string& sceneFile) {
+    prefetch_.reset();
+    readAhead_.clear();
+    templatesToBuild_.clear();
+    if (kMaxLoadThreads == 0) return;
+    ContentPrefetch::Plan plan;
+    plan.files = {contentFile(sceneFile)};
+    plan.rootTemplates = listAssets(typeid(GameObject), "");
+    for (const auto& [path, root] : templates_) plan.loadedTemplates.insert(path);
+    for (const auto& [key, asset] : assets_) plan.loadedAssets.insert(key);
+    AssetLoaders::forEach([&](std::type_index type, const AssetLoaders::Entry& entry) {
+        if (entry.concurrent) {
+            plan.loaders.push_back({type, entry.extensions, entry.load});
+            return;
+        }
+        for (const std::string& ext : entry.extensions)
+            if (ext.size() > 5 && ext.compare(ext.size() - 5, 5, ".json") == 0) plan.jsonAssetExtensions.push_back(ext);
+    });
+    plan.findFile = [this](const std::string& path, const std::vector<std::string>& extensions) {
+        return isSafePath(path) ? findFile(path, extensions) : std::nullopt;
+    };
+    prefetch_ = std::make_unique<ContentPrefetch>(std::move(plan));
+}
+
+void ResourceFolder::adoptPrefetch() {
+    ContentPrefetch::Result read = prefetch_->take();
+    prefetch_.reset();
+    // What the main thread loaded meanwhile stays; the worker's copy goes.
+    for (auto& [key, asset] : read.assets) assets_.emplace(key, std::move(asset));
+    for (auto& [file, doc] : read.documents) readAhead_.emplace(file, std::move(doc));
+    for (std::string& path : read.templates)
+        if (!templates_.count(path)) templatesToBuild_.push_back(std::move(path));
+    std::reverse(templatesToBuild_.begin(), templatesToBuild_.end());  // built from the back
+}
+
+bool ResourceFolder::prepareStep(bool waitForReadAhead) {
+    if (prefetch_) {
+        if (!waitForReadAhead && !prefetch_->ready()) return true;
+        adoptPrefetch();
+        return !templatesToBuild_.empty();
+    }
+    if (templatesToBuild_.empty()) return false;
+    std::string path = std::move(templatesToBuild_.back());
+    templatesToBuild_.pop_back();
+    loadTemplateTree(path, nullptr);
+    return !templatesToBuild_.empty();
+}
+
+void ResourceFolder::endPreparing() {
+    if (prefetch_) adoptPrefetch();
+    templatesToBuild_.clear();
+}
+
+std::optional<nlohmann::json> ResourceFolder::readJson(const std::string& file, LoadReport& report) {
+    if (auto it = readAhead_.find(file); it != readAhead_.end()) {
+        nlohmann::json doc = std::move(it->second);
+        readAhead_.erase(it);
+        return doc;
+    }
+    ++workDone_.parsed;
+    return readJsonFile(file, report);
 }
 
 }  // namespace qv

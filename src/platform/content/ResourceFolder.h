@@ -2,6 +2,9 @@
 
 #include "platform/content/AssetLoaders.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/LoadReport.h"
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 
 namespace qv {
 
+class ContentPrefetch;
 class GameObject;
 
 /// The content folder on disk: scenes in scenes/, run-time assets in resources/. Every path
@@ -61,12 +65,37 @@ public:
     /// (by its extensions, which are dropped from the paths), in name order.
     std::vector<std::string> listAssets(std::type_index type, std::string_view folder);
 
+    /// Starts reading ahead, on a worker thread, what loading the scene in that content file
+    /// ("scenes/Game.json") will read (see ContentPrefetch), dropping an earlier read-ahead.
+    /// A build without threads reads nothing ahead.
+    void prepare(const std::string& sceneFile);
+    /// One frame's share of the preparation: nothing until the read-ahead is ready (unless
+    /// told to wait for it), then its files and pictures go into the cache, then one of its
+    /// templates is built each call. False once nothing is left to do.
+    bool prepareStep(bool waitForReadAhead = false);
+    /// Ends the preparation at a scene's load: waits for the read-ahead and takes what it read;
+    /// the templates not built yet are built as the load asks for them.
+    void endPreparing();
+    /// A JSON content file, parsed, or taken from what was read ahead; an unreadable or
+    /// malformed file is reported and gives nothing.
+    std::optional<nlohmann::json> readJson(const std::string& file, LoadReport& report);
+
+    /// What the main thread has done itself (or waited for) since the folder was made: the
+    /// frames that do it are the ones a player may feel, so the tests and the bench count them.
+    struct WorkDone {
+        long decoded = 0;         // files of loaders that may run off the main thread (pictures)
+        long parsed = 0;          // scene and template files
+        long templatesBuilt = 0;
+    };
+    const WorkDone& workDone() const { return workDone_; }
+
 private:
     std::shared_ptr<void> loadTemplateTree(const std::string& path, std::string* whyNot);
     /// The concurrent part of loadAssets: out and done by path, reasons to whyNot's jobs (none
     /// logged) when whyNot is set.
     void readAtOnce(std::type_index type, const std::vector<std::string>& paths, std::vector<std::shared_ptr<void>>& out,
                     std::vector<char>& done, std::string* whyNot);
+    void adoptPrefetch();
     /// The file a resource path names: itself, or with one of the extensions added.
     std::optional<std::string> findFile(const std::string& path, const std::vector<std::string>& extensions) const;
     /// Runs the loader on a resolved file; null when it fails (the reason as loadAsset gives it).
@@ -78,6 +107,10 @@ private:
     // Each root owns its detached descendants.
     std::map<std::string, std::shared_ptr<GameObject>> templates_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;
+    WorkDone workDone_;
+    std::unique_ptr<ContentPrefetch> prefetch_;
+    std::map<std::string, nlohmann::json> readAhead_;  // parsed files not asked for yet, by file
+    std::vector<std::string> templatesToBuild_;          // read ahead, in the order to build them
 };
 
 }  // namespace qv

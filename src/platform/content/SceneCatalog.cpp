@@ -62,8 +62,9 @@ bool SceneCatalog::build(Scene& scene) const {
         Log::error("[content] " + ResourceFolder::refusedMessage(scene.name()));
         return false;
     }
+    folder_.endPreparing();
     LoadReport report(sceneFile(scene.name()));
-    std::optional<nlohmann::json> doc = readJsonFile(folder_.contentFile(report.file()), report);
+    std::optional<nlohmann::json> doc = folder_.readJson(folder_.contentFile(report.file()), report);
     if (!doc) return false;
     try {
         ObjectFileLoader loader(folder_.registry(), &folder_, report);
@@ -78,6 +79,8 @@ bool SceneCatalog::build(Scene& scene) const {
 void SceneCatalog::install() const {
     SceneManager::setSceneList(names_);
     SceneManager::setBuilder([this](Scene& scene) { return build(scene); });
+    SceneManager::setPreparer({[this](const std::string& name) { folder_.prepare(sceneFile(name)); },
+                               [this](bool wait) { return folder_.prepareStep(wait); }});
 }
 
 }  // namespace qv

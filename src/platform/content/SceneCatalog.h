@@ -24,8 +24,8 @@ public:
     /// Fills a loading scene from its file, objects in file order (their components wake once
     /// the scene manager swaps the scene in). False when the file is unreadable or no object list.
     bool build(Scene& scene) const;
-    /// Gives the running engine's SceneManager the list and this builder; the catalog must
-    /// outlive that engine.
+    /// Gives the running engine's SceneManager the list, this builder and a preparer that
+    /// reads a scene's files ahead (ResourceFolder::prepare); the catalog must outlive that engine.
     void install() const;
 
 private:

@@ -209,6 +209,7 @@ void Engine::State::unloadAll(Scene& s) {
 }
 
 bool Engine::State::performLoad(const LoadRequest& request) {
+    preparing = false;
     loading = true;
     bool done = swapIn(request);
     loading = false;

@@ -45,6 +45,8 @@ struct Engine::State {
     Scene* building = nullptr;  // the scene a builder fills, until it is swapped in
     std::vector<std::string> sceneList;
     SceneManager::Builder builder;
+    SceneManager::Preparer preparer;
+    bool preparing = false;  // preparer.step runs at every frame's end
     struct LoadRequest {
         std::string name;
         int buildIndex = -1;

@@ -31,6 +31,21 @@ void setBuilder(Builder builder) {
     if (auto* s = state("setBuilder")) s->builder = std::move(builder);
 }
 
+void setPreparer(Preparer preparer) {
+    if (auto* s = state("setPreparer")) s->preparer = std::move(preparer);
+}
+
+void prepareScene(const std::string& name) {
+    auto* s = state("prepareScene");
+    if (!s || !s->preparer.start) return;
+    for (const std::string& listed : s->sceneList) {
+        if (listed != name) continue;
+        s->preparer.start(name);
+        s->preparing = static_cast<bool>(s->preparer.step);
+        return;
+    }
+}
+
 void loadScene(const std::string& name) {
     auto* s = state("loadScene");
     if (!s) return;

@@ -22,6 +22,20 @@ const std::vector<std::string>& sceneList();
 using Builder = std::function<bool(Scene& scene)>;
 void setBuilder(Builder builder);
 
+/// Reads ahead for a scene about to be loaded, so that its load has less to do in one frame:
+/// start begins it, then step runs at the end of every frame (one frame's share of the work)
+/// until it returns false or a scene loads. Headless frames take no real time, so there step
+/// is told to wait for work it would otherwise leave running beside the game: each frame then
+/// does the same from run to run.
+struct Preparer {
+    std::function<void(const std::string& name)> start;
+    std::function<bool(bool wait)> step;
+};
+void setPreparer(Preparer preparer);
+/// Starts preparing that scene (see Preparer); a name not in the list is ignored, for the load
+/// itself reports it.
+void prepareScene(const std::string& name);
+
 /// Logs an error and keeps the current scene when the name is not in the list.
 void loadScene(const std::string& name);
 void loadScene(int buildIndex);
