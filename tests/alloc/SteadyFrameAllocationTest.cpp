@@ -84,6 +84,9 @@ void noteAllocation() {
     noteSite();
 }
 
+// AddressSanitizer owns malloc and its kin and cannot share them: there the count is operator
+// new's alone, and the full count is the plain build's.
+#if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -123,6 +126,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 void free(void* p) { __libc_free(p); }
 }
+#endif
 
 namespace {
 
