@@ -21,8 +21,9 @@ TextImage shapedWhole(const std::string& text, bool bold, int size) {
     TTF_Font* heavy = TTF_OpenFont(FontLibrary::kBoldFace, size);
     TTF_Font* f = bold ? heavy : regular;
     TextImage out;
-    SDL_Surface* drawn = SDL_ConvertSurfaceFormat(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}),
-                                                  SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* blended = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* drawn = blended ? SDL_ConvertSurfaceFormat(blended, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(blended);
     if (drawn) {
         const int top = std::max(TTF_FontAscent(regular), TTF_FontAscent(heavy)) - TTF_FontAscent(f);
         out.width = drawn->w;
