@@ -50,7 +50,7 @@ void JellyObject::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "springsAsForces", springsAsForces);
     qv::field(v, "pushWholeBody", pushWholeBody);
     qv::field(v, "pulledSideFirst", pulledSideFirst);
-    qv::field(v, "calmWobble", calmWobble);
+    qv::field(v, "calmStretch", calmStretch);
     qv::field(v, "PhysMaterial", PhysMaterial);
     qv::field(v, "childObjects", childObjects);
     qv::field(v, "showGizmos", showGizmos);
@@ -320,11 +320,10 @@ void JellyObject::Push(Vec2 force) {
     if (!centre) return;
     if (!pushWholeBody) return centre->addForce(force);
     const Vec2 ahead = force.normalized();
-    const float first = pulledSideFirst * (CalmMode::on() ? calmWobble : 1.f);
     // Each point's share: its mass, more behind the push and less ahead of it.
     auto shareOf = [&](const qv::Rigidbody2D& body) {
         const float along = Vec2::dot((body.position() - centre->position()).normalized(), ahead);
-        return body.mass() * std::max(0.f, 1.f - first * along);
+        return body.mass() * std::max(0.f, 1.f - pulledSideFirst * along);
     };
     float total = centre->mass();
     for (const auto& p : referencePoints)
@@ -431,10 +430,12 @@ void JellyObject::UpdateVertexPositions() {
     if (!mesh || RPC == 0) return;  // without points the mesh keeps its rest shape
     const size_t n = static_cast<size_t>(vertexCount);
     for (auto* sum : {&sumX, &sumY, &sumZ}) sum->assign(n, 0.f);
+    const float stretch = calmStretch < 1.f && CalmMode::on() ? std::max(0.f, calmStretch) : 1.f;
     // Point by point over all vertices, so the inner loops run over plain float rows; each
     // vertex still sums its points in index order, as (point + offset) * weight.
     for (int j = 0; j < RPC; ++j) {
-        const Vec3 p = referencePoints[j] ? LocalPosition(*referencePoints[j]) : restPoints[j];
+        Vec3 p = referencePoints[j] ? LocalPosition(*referencePoints[j]) : restPoints[j];
+        if (stretch < 1.f) p = lessStretched(p, restPoints[j], stretch);
         const size_t row = cell(0, j);
         accumulate(sumX.data(), p.x, &offsetX[row], &weights[row], n);
         accumulate(sumY.data(), p.y, &offsetY[row], &weights[row], n);
@@ -444,6 +445,13 @@ void JellyObject::UpdateVertexPositions() {
     moved.resize(n);
     for (size_t i = 0; i < n; ++i) moved[i] = {sumX[i], sumY[i], sumZ[i]};
     mesh->swapVertices(moved);
+}
+
+Vec3 JellyObject::lessStretched(Vec3 point, Vec3 rest, float share) {
+    const float r = point.xy().magnitude(), r0 = rest.xy().magnitude();
+    if (!(r > r0)) return point;  // pressed in: drawn where it is, against what presses it
+    const float drawn = (r0 + share * (r - r0)) / r;
+    return {point.x * drawn, point.y * drawn, point.z};
 }
 
 void JellyObject::accumulate(float* __restrict sum, float point, const float* __restrict offset,

@@ -71,10 +71,11 @@ public:
     /// back of the ring then catches up with the front, squashing it along the push, and it
     /// springs back and wobbles. 0 pushes every body alike.
     float pulledSideFirst = 0.f;
-    /// In calm mode, the share of pulledSideFirst a launch keeps (1 all of it): a smaller
-    /// squash, so a smaller swing after. The springs stay as they are; damped harder they
-    /// would overshoot the step.
-    float calmWobble = 1.f;
+    /// In calm mode, the share of a point's stretch beyond its rest distance from the centre
+    /// that the mesh shows (1 all of it): the jelly is drawn swelling less as it wobbles. Only
+    /// the drawing: a run must play the same whatever the setting (the board and the ghosts
+    /// replay it), and a point drawn nearer the centre never shows inside what it touches.
+    float calmStretch = 1.f;
     qv::AssetRef<qv::PhysicsMaterial2D> PhysMaterial;
     std::vector<qv::Handle<qv::GameObject>> childObjects;
 
@@ -155,6 +156,8 @@ private:
         return static_cast<size_t>(point) * static_cast<size_t>(vertexCount) + static_cast<size_t>(vertex);
     }
     static void accumulate(float* sum, float point, const float* offset, const float* weight, size_t n);
+    /// The point (local to the centre) with `share` of its reach beyond its rest distance.
+    static qv::Vec3 lessStretched(qv::Vec3 point, qv::Vec3 rest, float share);
     std::vector<float> offsetX, offsetY, offsetZ;
     std::vector<float> weights;
     // Each point's place in the jelly's frame at build time: where a lost point is taken to be.

@@ -1,6 +1,8 @@
 #include "jelly/PlayerPrefabFixture.h"
 #include "core/SettingsKeys.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -122,30 +124,39 @@ TEST_F(PlayerPrefabFeel, AFullLaunchStretchesTheRingWhichWobblesAndIsRoundWithin
     }
 }
 
-// Calm mode's jelly squashes less at a full launch and swings less after it, on the same path.
-TEST_F(PlayerPrefabFeel, InCalmModeAFullLaunchSquashesAndSwingsLessOnTheSamePath) {
+// Calm mode's jelly is drawn swelling less as it wobbles after a full launch, on exactly the
+// same path: a run plays the same whatever the setting (the board replays it to rank it).
+TEST_F(PlayerPrefabFeel, InCalmModeAFullLaunchIsDrawnSwellingLessOnTheVerySamePath) {
     qv::SettingsStore store;
     engine().provide<qv::SettingsStore>(&store);
-    float squash[2] = {}, swing[2] = {}, height[2] = {};
+    float swell[2] = {};  // the drawn mesh's farthest reach over its reach at rest, less 1
+    std::vector<Vec2> path[2];
     for (int calm : {0, 1}) {
         SCOPED_TRACE(calm ? "calm" : "not calm");
         writeSetting(SettingsKeys::calmMode, calm);
         placeOnFloor();
+        auto reach = [&] {
+            float most = 0.f;
+            for (const qv::Vec3& v : player->getComponent<qv::MeshFilter>()->mesh()->vertices()) most = std::max(most, v.xy().magnitude());
+            return most;
+        };
+        const float atRest = reach();
         pullFully(*player, direction(70.f));
-        for (int s = 1; s <= 15; ++s) {
+        for (int s = 1; s <= 40; ++s) {
             steps(1);
-            // The launch's squash, then its swing back and forth (0.1 to 0.3 s).
-            if (s <= 3) squash[calm] = std::max(squash[calm], radiusRatio() - 1.f);
-            else swing[calm] += radiusRatio() - 1.f;
+            swell[calm] = std::max(swell[calm], reach() / atRest - 1.f);
+            path[calm].push_back(centre().position());
         }
-        height[calm] = centre().position().y;
         for (qv::GameObject* o : qv::allObjects())
             if (o->tag() != "MainCamera") qv::destroy(o);
         steps(1);
     }
-    EXPECT_LT(squash[1], 0.6f * squash[0]);
-    EXPECT_LT(swing[1], 0.6f * swing[0]);
-    EXPECT_NEAR(height[1], height[0], 0.05f) << "calm mode changed the throw";
+    EXPECT_LT(swell[1], 0.6f * swell[0]);
+    ASSERT_EQ(path[1].size(), path[0].size());
+    for (size_t s = 0; s < path[0].size(); ++s) {
+        EXPECT_EQ(path[1][s].x, path[0][s].x) << "calm mode moved the jelly otherwise at step " << s;
+        EXPECT_EQ(path[1][s].y, path[0][s].y) << "calm mode moved the jelly otherwise at step " << s;
+    }
 }
 
 TEST_F(PlayerPrefabFeel, StickingAtFullSpeedSquashesTheRingAndItHangsRoundOffTheWall) {
