@@ -38,9 +38,16 @@ constexpr int kLongestWait = 300;
 // what moves from what stands, and short, since most of the level stands still.
 constexpr int kLooks = 4;
 constexpr int kFramesBetweenLooks = 6;
-// Something deadly that moves is watched for longer (2 s): a spinner's whole sweep, most of a
-// crusher's fall; watching a crusher's whole cycle on every pull made games too slow to reach far.
-constexpr int kLooksAtMovingHazards = 20;
+// Something deadly that moves within this reach of the jelly (world units) and whose cycle is
+// not known yet is watched until it is, for at most this many frames in all.
+constexpr float kLearnReach = 9.f;
+constexpr int kLongestLearning = 900;
+// Near something deadly that moves, the pull may wait for its moment: these many frames
+// later at most, tried this many apart, each frame of waiting worth a little less.
+constexpr float kTimingReach = 7.f;
+constexpr int kLongestDelay = 100;
+constexpr int kDelayStep = 10;
+constexpr float kDelayCost = 0.02f;
 // The view is read this far beyond the screen's edges (world units): what is cut by the edge.
 constexpr float kViewMargin = 0.5f;
 // The drag of a pull: frames from the press to each move and to the release.
@@ -145,6 +152,7 @@ qv::Rect viewOf(const qv::Camera& camera) {
 }  // namespace
 
 void Autoplayer::poll(int frame, qv::InputState& into) {
+    watchMovers(frame);
     if (!gesture_.empty()) {
         feedDue(frame, into);
         return;
@@ -187,6 +195,13 @@ void Autoplayer::poll(int frame, qv::InputState& into) {
         }
     }
     if (!gesture_.empty()) feedDue(frame, into);
+}
+
+void Autoplayer::watchMovers(int frame) {
+    const qv::GameObject* jelly = qv::SceneManager::activeSceneName() == "Game" ? qv::findWithTag("Player") : nullptr;
+    const qv::Camera* camera = qv::Camera::main();
+    if (jelly && camera) movers_.watch(frame, viewOf(*camera));
+    else movers_.forget();
 }
 
 void Autoplayer::feedDue(int frame, qv::InputState& into) {
@@ -266,10 +281,10 @@ void Autoplayer::play(int frame, qv::GameObject& jelly) {
     if (++stillFrames_ < kStillFrames && waitedFrames_ < kLongestWait) return;
     if (seen_.looks() == 0) {
         const auto* sticky = jelly.getComponent<JellyObjectSticky>();
-        seen_.begin(viewOf(*camera), jelly, sticky ? sticky->stickToTags : std::vector<std::string>{});
+        seen_.begin(viewOf(*camera), jelly, sticky ? sticky->stickToTags : std::vector<std::string>{}, &movers_);
         nextLook_ = frame;
     }
-    if (seen_.looks() < kLooks || (seen_.looks() < kLooksAtMovingHazards && seen_.sawMovingHazard())) {
+    if (seen_.looks() < kLooks || (waitedFrames_ < kLongestLearning && movers_.learning(jellyAt.xy(), kLearnReach))) {
         if (frame >= nextLook_) {
             seen_.look();
             nextLook_ = frame + kFramesBetweenLooks;
@@ -307,7 +322,22 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
     PullChooser chooser;
     chooser.tried = tried_;
     chooser.caution = 1.f / (1.f + kBoldnessPerPull * static_cast<float>(std::max(0, pullsWithoutHeadway_ - kPatientPulls)));
-    const PullChooser::Choice choice = chooser.choose(start, predictor, seen_, fingerReaches);
+    chooser.movers = &movers_;
+    // Next to something deadly that moves, the moment counts too: the same pulls are tried
+    // let go a little later, and the best of them waits for its time.
+    const int longestDelay = movers_.inSweep(start, kTimingReach) ? kLongestDelay : 0;
+    PullChooser::Choice choice;
+    int delay = 0;
+    for (int wait = 0; wait <= longestDelay; wait += kDelayStep) {
+        chooser.framesToRelease = static_cast<float>(wait + kReleaseAfter);
+        PullChooser::Choice c = chooser.choose(start, predictor, seen_, fingerReaches);
+        c.score -= kDelayCost * static_cast<float>(wait);
+        if (wait == 0 || c.score > choice.score) {
+            choice = c;
+            delay = wait;
+        }
+    }
+    frame += delay;
     const qv::Vec2 release = screenOf(camera, start + choice.pull);
     tried_.push_back({start, choice.pull});
     foreseen_ = choice.flight.at;
@@ -335,6 +365,7 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
                   pulls_, shownHud().c_str(), start.x, start.y, choice.pull.x, choice.pull.y,
                   endName(choice.flight.end), choice.flight.at.x, choice.flight.at.y, choice.score, chooser.caution, frame);
     qv::Log::detail(line);
+    if (delay > 0) qv::Log::detail("[autoplay] waited " + std::to_string(delay) + " frames for its moment");
     forgetJelly();
     idleUntil_ = frame + kReleaseAfter + 1;
 }

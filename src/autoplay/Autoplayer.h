@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autoplay/MovingHazards.h"
 #include "autoplay/PullChooser.h"
 #include "autoplay/SeenWorld.h"
 #include "platform/input/InputSource.h"
@@ -37,6 +38,8 @@ private:
         bool onJelly = false;  // wherever the jelly is drawn when the event is due
     };
 
+    /// Follows what moves on screen every frame, whatever else is under way.
+    void watchMovers(int frame);
     void feedDue(int frame, qv::InputState& into);
     void pressButton(int frame, const char* label);
     void play(int frame, qv::GameObject& jelly);
@@ -60,6 +63,7 @@ private:
     int stillFrames_ = 0;
     int waitedFrames_ = 0;
     SeenWorld seen_;
+    MovingHazards movers_;
     int nextLook_ = 0;
     // The farthest a pull has started from in this level, and the pulls since it was passed.
     float farthest_ = 0.f;

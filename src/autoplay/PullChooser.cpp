@@ -1,5 +1,6 @@
 #include "autoplay/PullChooser.h"
 
+#include "autoplay/MovingHazards.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -56,6 +57,9 @@ constexpr float kNextPullCap = 40.f;
 constexpr float kMissedPlace = 1.f;
 constexpr float kMissedPull = 1.f;
 constexpr float kMissedPenalty = 30.f;
+// Room kept from everywhere a moving hazard sweeps when coming to rest (world units): a landing
+// squashes and springs back up, and the rest is braked within a few tenths of where foreseen.
+constexpr float kRestBerth = 0.35f;
 
 // The grid of pulls: launch directions measured from the ground (degrees) and strengths.
 constexpr float kFirstAngle = 8.f;
@@ -76,7 +80,7 @@ PullChooser::Choice PullChooser::choose(qv::Vec2 start, const PullPredictor& pre
             // The finger goes the other way from the launch.
             const qv::Vec2 pull = launch * -std::min(strength, maxPull);
             if (!fingerReaches(pull)) continue;
-            const PullPredictor::Flight flight = predictor.fly(start, pull, seen);
+            const PullPredictor::Flight flight = predictor.fly(start, pull, seen, movers, framesToRelease);
             float s = score(start, flight, predictor.body(), seen);
             for (const Tried& t : tried)
                 if (qv::Vec2::distance(t.start, start) < kSamePlace && qv::Vec2::distance(t.pull, pull) < kSamePull)
@@ -151,6 +155,7 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
         case End::Airborne: return kUnknownScore + flight.at.x - start.x;
         case End::Solid: return kNoFootingScore + flight.at.x - start.x;
         case End::Sticky:
+            if (movers && movers->inSweep(flight.at, body.radius + kRestBerth)) return kHazardScore + flight.at.x - start.x;
             // Too soon after the release the wall does not take hold (the jelly only sticks a
             // moment after it was freed), and it may come to rest where it cannot pull again.
             // Nor does a hop along the wall the jelly stands on: its soft rim never lets go.
@@ -164,6 +169,8 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
     const float roll = qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);
     const qv::Vec2 rest{flight.at.x + roll, flight.at.y};
     const qv::Vec2 farthest{flight.at.x + roll * kRollSpread, flight.at.y};
+    if (movers && (movers->inSweep(flight.at, body.radius + kRestBerth) || movers->inSweep(rest, body.radius + kRestBerth)))
+        return kHazardScore + rest.x - start.x;
     float s = rest.x - start.x + kStarBonus * flight.stars - kSpeedRisk * std::abs(flight.velocity.x);
     // The longer the jelly has made no headway, the less staying put is worth.
     if (std::abs(rest.x - start.x) < kLeastGain) s -= kNoGainPenalty / std::max(caution, 0.05f);

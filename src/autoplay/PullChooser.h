@@ -34,6 +34,12 @@ public:
     };
     std::vector<Tried> tried;
 
+    /// The hazards that move, and how many frames from now the pull will be let go: the pull
+    /// itself is timed against them; the one after it, of unknown time, is not, but neither
+    /// may come to rest anywhere they sweep.
+    const MovingHazards* movers = nullptr;
+    float framesToRelease = 0.f;
+
     /// Scores above this leave the jelly where it can play on with nothing close that kills.
     static constexpr float kSafe = -100.f;
 

@@ -1,5 +1,6 @@
 #include "autoplay/PullPredictor.h"
 
+#include "autoplay/MovingHazards.h"
 #include "jelly/JellyObject.h"
 #include "jelly/JellyObjectPuller.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -23,6 +24,12 @@ constexpr float kLeavingSlack = 0.25f;
 // Physics steps a launch has to lift the jelly's underside off what it stood on.
 constexpr int kLiftOffSteps = 6;
 constexpr std::size_t kRight = 0, kLeft = 4;
+// Frames come at 60 a second, physics steps at the fixed step: a flight's step s is due this
+// many frames after the release.
+constexpr float kFramesPerSecond = 60.f;
+// A moving hazard is given this much room past the rim (world units): the soft rim bulges as
+// it flies, and where the hazard will be is told to a frame or so.
+constexpr float kMoverBerth = 0.2f;
 }  // namespace
 
 PullPredictor::Body PullPredictor::bodyOf(const qv::GameObject& jelly) {
@@ -59,7 +66,8 @@ qv::Vec2 PullPredictor::launchVelocity(qv::Vec2 pull) const {
     return clamped * (-body_.forceMultiplier * body_.step / body_.mass);
 }
 
-PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const SeenWorld& seen, float maxSeconds) const {
+PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const SeenWorld& seen, const MovingHazards* movers,
+                                         float framesToRelease, float maxSeconds) const {
     Flight f;
     qv::Vec2 v = launchVelocity(pull);
     qv::Vec2 p = start;
@@ -106,6 +114,8 @@ PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const Se
         }
         const std::uint8_t centre = seen.at(next);
         touched |= centre & SeenWorld::kTouchable;
+        if (movers && movers->hits(next, body_.radius + kMoverBerth, framesToRelease + s * h * kFramesPerSecond))
+            touched |= SeenWorld::kHazard;
         const bool star = (centre & SeenWorld::kStar) != 0;
         if (star && !inStar) ++f.stars;
         inStar = star;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "autoplay/SeenWorld.h"
+
+class MovingHazards;
 #include "platform/math/Vec2.h"
 
 namespace qv {
@@ -55,8 +57,11 @@ public:
 
     /// The velocity a release gives for this pull (centre towards the finger, world units).
     qv::Vec2 launchVelocity(qv::Vec2 pull) const;
-    /// The flight of a jelly released from start with that pull, for at most maxSeconds.
-    Flight fly(qv::Vec2 start, qv::Vec2 pull, const SeenWorld& seen, float maxSeconds = 4.f) const;
+    /// The flight of a jelly released from start with that pull, for at most maxSeconds. With
+    /// movers, a release due this many frames from now meets the moving hazards where they
+    /// will be by then.
+    Flight fly(qv::Vec2 start, qv::Vec2 pull, const SeenWorld& seen, const MovingHazards* movers = nullptr,
+               float framesToRelease = 0.f, float maxSeconds = 4.f) const;
 
 private:
     Body body_;

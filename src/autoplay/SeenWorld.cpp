@@ -1,5 +1,6 @@
 #include "autoplay/SeenWorld.h"
 
+#include "autoplay/MovingHazards.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/GameObject.h"
@@ -7,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
-void SeenWorld::begin(qv::Rect area, const qv::GameObject& jelly, std::vector<std::string> stickyTags) {
+void SeenWorld::begin(qv::Rect area, const qv::GameObject& jelly, std::vector<std::string> stickyTags,
+                      const MovingHazards* movers) {
     area_ = area;
     columns_ = std::max(1, static_cast<int>(std::ceil(area.width / kCellSize)));
     rows_ = std::max(1, static_cast<int>(std::ceil(area.height / kCellSize)));
     looks_ = 0;
     jelly_ = &jelly;
+    movers_ = movers;
     stickyTags_ = std::move(stickyTags);
     seen_.assign(static_cast<std::size_t>(columns_) * rows_, 0);
     last_.assign(seen_.size(), 0);
@@ -31,10 +34,6 @@ void SeenWorld::look() {
     ++looks_;
 }
 
-bool SeenWorld::sawMovingHazard() const {
-    return std::any_of(seen_.begin(), seen_.end(), [](std::uint8_t c) { return (c & (kHazard | kMoving)) == (kHazard | kMoving); });
-}
-
 std::uint8_t SeenWorld::at(qv::Vec2 world) const {
     if (!covers(world) || seen_.empty()) return 0;
     const int column = std::min(columns_ - 1, static_cast<int>((world.x - area_.x) / kCellSize));
@@ -47,6 +46,7 @@ std::uint8_t SeenWorld::classify(qv::Vec2 world) const {
     for (qv::Collider2D* c : qv::Physics2D::overlapPoint(world)) {
         const qv::GameObject& owner = c->gameObject();
         if (jelly_ && (&owner == jelly_ || owner.transform().isChildOf(jelly_->transform()))) continue;
+        if (movers_ && movers_->isPart(owner)) continue;
         const std::string& tag = owner.tag();
         if (c->isTrigger()) {
             if (tag == "Point") kinds |= kStar;

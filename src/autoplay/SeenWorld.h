@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class MovingHazards;
+
 namespace qv {
 class GameObject;
 }
@@ -32,13 +34,13 @@ public:
     static constexpr std::uint8_t kTouchable = kGround | kSolid | kSticky | kPortal | kHazard;
 
     /// Forgets everything and covers this world rectangle. The jelly's own parts are not part
-    /// of the world; the sticky tags are the ones the jelly sticks to.
-    void begin(qv::Rect area, const qv::GameObject& jelly, std::vector<std::string> stickyTags);
+    /// of the world, nor are the moving hazards followed on their own (movers may be null);
+    /// the sticky tags are the ones the jelly sticks to.
+    void begin(qv::Rect area, const qv::GameObject& jelly, std::vector<std::string> stickyTags,
+               const MovingHazards* movers = nullptr);
     /// Looks at every cell once more.
     void look();
     int looks() const { return looks_; }
-    /// Something deadly was seen to move: it is worth watching it go its whole way.
-    bool sawMovingHazard() const;
 
     qv::Rect area() const { return area_; }
     bool covers(qv::Vec2 world) const { return area_.contains(world); }
@@ -53,6 +55,7 @@ private:
     int rows_ = 0;
     int looks_ = 0;
     const qv::GameObject* jelly_ = nullptr;
+    const MovingHazards* movers_ = nullptr;
     std::vector<std::string> stickyTags_;
     std::vector<std::uint8_t> seen_;  // every look OR-ed together
     std::vector<std::uint8_t> last_;  // the last look alone

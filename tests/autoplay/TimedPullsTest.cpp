@@ -1,0 +1,77 @@
+// The autoplayer through levels made of nothing but one moving hazard, again and again: it must
+// time its pulls against what it watches move, or sooner or later the hazard takes the jelly.
+
+#include "Backends.h"
+#include "Runtime.h"
+#include "autoplay/Autoplayer.h"
+#include "flow/GameManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "support/ShortLevel.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPasses = 2;
+constexpr int kMaxFrames = 16000;
+
+// Levels of one piece are the same whatever the seed: a longer level puts the pieces, and so
+// the moments the jelly meets them, elsewhere.
+struct Course {
+    const char* piece;
+    int pieces;
+};
+
+class TimedPulls : public ::testing::TestWithParam<Course> {
+protected:
+    TimedPulls() {
+        RuntimeOptions options;
+        options.headless = true;
+        options.inMemorySettings = true;
+        options.seed = 1;
+        options.contentDir = shortLevelContent(folder.path(), GetParam().pieces, {GetParam().piece}).string();
+        runtime = std::make_unique<Runtime>(options);
+        std::string error;
+        EXPECT_TRUE(installBackends(*runtime, {}, backends, error)) << error;
+        backends.input->addSource(&player);
+        EXPECT_TRUE(runtime->startScene("Main"));
+    }
+
+    qv::Log::Capture log;
+    TempFolder folder;
+    std::unique_ptr<Runtime> runtime;
+    Backends backends;
+    Autoplayer player;
+};
+
+TEST_P(TimedPulls, PassesEveryMovingHazardOfTwoLevelsAlive) {
+    float carried = 0.f;
+    int passes = 0;
+    for (int frame = 0; frame < kMaxFrames && passes < kPasses; ++frame) {
+        runtime->run(1);
+        GameManager* game = qv::SceneManager::activeSceneName() == "Game" ? qv::findObjectOfType<GameManager>() : nullptr;
+        qv::GameObject* jelly = game ? game->player() : nullptr;
+        if (!jelly) continue;
+        ASSERT_NE(game->State, GameManager::States::GAMEOVER)
+            << "the " << GetParam().piece << " took the jelly at x " << jelly->transform().position().x << " after "
+            << passes << " passes, frame " << frame;
+        if (game->distanceStorage != carried) {
+            carried = game->distanceStorage;
+            ++passes;
+        }
+    }
+    EXPECT_EQ(passes, kPasses) << "too few portal passes in " << kMaxFrames << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, TimedPulls,
+                         ::testing::Values(Course{"Crusher", 4}, Course{"Crusher", 7}, Course{"Spinner", 4}, Course{"Spinner", 7}),
+                         [](const auto& info) { return std::string(info.param.piece) + std::to_string(info.param.pieces); });
+
+}  // namespace
