@@ -22,6 +22,7 @@
 #include <cmath>
 #include <string>
 #include <cstdio>
+#include <limits>
 
 namespace {
 // A button is pressed once it has stood still this long (a panel sliding in has arrived).
@@ -76,8 +77,11 @@ constexpr int kPatientPulls = 2;
 // The next pull starting this far from where the last was foreseen to leave the jelly: missed.
 constexpr float kMissedBy = 2.f;
 constexpr float kBoldnessPerPull = 1.f;
-// Pulls refused one after another before the game is given up with the pause panel's Restart.
+// Pulls refused one after another before the game is given up with the pause panel's Restart;
+// so is a game that has made no headway for this many pulls (footholds that only lead back
+// to each other): a player would rather try a fresh level.
 constexpr int kRefusalsBeforeRestart = 6;
+constexpr int kPullsWithoutHeadwayBeforeRestart = 30;
 constexpr const char* kPauseLabel = "II";
 // A finger is kept this far inside the screen's edges (pixels).
 constexpr float kEdgePixels = 4.f;
@@ -171,6 +175,7 @@ void Autoplayer::poll(int frame, qv::InputState& into) {
             // player would pause and restart.
             if (inGame_) {
                 inGame_ = false;
+                forgetLevel();
                 qv::Log::detail("[autoplay] stuck: " + shownHud() + " on " + pieceAt(lastJellyX_));
             }
             if (!OnScreenButton::find("Restart")) {
@@ -189,6 +194,7 @@ void Autoplayer::poll(int frame, qv::InputState& into) {
             refusedPulls_ = 0;
             if (inGame_) {
                 inGame_ = false;
+                forgetLevel();
                 qv::Log::detail("[autoplay] game over: " + shownDistance() + " on " + pieceAt(lastJellyX_));
             }
             pressButton(frame, "Restart");
@@ -253,6 +259,13 @@ void Autoplayer::forgetJelly() {
     seen_ = SeenWorld{};
 }
 
+void Autoplayer::forgetLevel() {
+    // The next game starts at the start, however far this one got in its level.
+    farthest_ = std::numeric_limits<float>::lowest();
+    pullsWithoutHeadway_ = 0;
+    tried_.clear();
+}
+
 void Autoplayer::play(int frame, qv::GameObject& jelly) {
     qv::Camera* camera = qv::Camera::main();
     if (!camera) return;
@@ -315,8 +328,10 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
         farthest_ = start.x;
         pullsWithoutHeadway_ = 0;
         tried_.clear();
-    } else {
-        ++pullsWithoutHeadway_;
+    } else if (++pullsWithoutHeadway_ >= kPullsWithoutHeadwayBeforeRestart) {
+        refusedPulls_ = kRefusalsBeforeRestart;
+        forgetJelly();
+        return;
     }
     if (foresaw_ && !tried_.empty() && qv::Vec2::distance(start, foreseen_) > kMissedBy) tried_.back().missed = true;
     PullChooser chooser;

@@ -48,6 +48,7 @@ private:
     bool brake(int frame, qv::GameObject& jelly, qv::Camera& camera);
     bool pullLineShows(const qv::GameObject& jelly) const;
     void forgetJelly();
+    void forgetLevel();
 
     std::deque<Touch> gesture_;
     int idleUntil_ = 0;

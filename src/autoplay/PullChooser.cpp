@@ -46,6 +46,12 @@ constexpr float kStarBonus = 0.5f;
 constexpr float kSamePlace = 0.4f;
 constexpr float kSamePull = 0.5f;
 constexpr float kRepeatPenalty = 3.f;
+// Coming to rest again where a pull of this level started (the same column: on a wall the
+// jelly sticks higher or lower) counts against a landing for every time it was there: a loop
+// of footholds that lead back to each other is left for something new.
+constexpr float kSameColumn = 0.75f;
+constexpr float kSameHeight = 3.f;
+constexpr float kRevisitPenalty = 4.f;
 // The look-ahead of a second pull: from this many of the best footholds, on a coarser grid.
 constexpr std::size_t kFootholdsLookedOn = 8;
 constexpr float kSameFoothold = 0.5f;
@@ -82,12 +88,17 @@ PullChooser::Choice PullChooser::choose(qv::Vec2 start, const PullPredictor& pre
             if (!fingerReaches(pull)) continue;
             const PullPredictor::Flight flight = predictor.fly(start, pull, seen, movers, framesToRelease);
             float s = score(start, flight, predictor.body(), seen);
-            for (const Tried& t : tried)
+            const bool rests = flight.end == PullPredictor::End::Ground || flight.end == PullPredictor::End::Sticky;
+            const qv::Vec2 rest = restOf(flight);
+            for (const Tried& t : tried) {
+                if (rests && std::abs(t.start.x - rest.x) < kSameColumn && std::abs(t.start.y - rest.y) < kSameHeight)
+                    s -= kRevisitPenalty;
                 if (qv::Vec2::distance(t.start, start) < kSamePlace && qv::Vec2::distance(t.pull, pull) < kSamePull)
                     s -= kRepeatPenalty;
                 else if (t.missed && qv::Vec2::distance(t.start, start) < kMissedPlace &&
                          qv::Vec2::distance(t.pull, pull) < kMissedPull)
                     s -= kMissedPenalty;
+            }
             all.push_back({pull, flight, s});
         }
     }
