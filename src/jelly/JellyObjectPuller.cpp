@@ -114,6 +114,18 @@ void JellyObjectPuller::readInput() {
 namespace {
 constexpr float kFingerReachPoints = 24.f;
 
+// On a phone the world is drawn close (PhoneFraming), so the world's full pull would run from
+// the resting jelly off the bottom of the screen, into the phone's own swipe zone. There the
+// full strength comes at this many independent pixels from the centre: the same launches for a
+// shorter reach of the thumb.
+constexpr float kFullPullPoints = 90.f;
+
+float pullPerReachOn(const qv::Camera& camera, float maxPull) {
+    if (!qv::Screen::phoneSized() || !(maxPull > 0.f)) return 1.f;
+    const float fullReach = kFullPullPoints * qv::Screen::pixelRatio() / camera.pixelsPerUnit();
+    return fullReach < maxPull ? maxPull / fullReach : 1.f;
+}
+
 bool withinFingerReach(qv::Vec3 pos, const qv::Camera& camera, qv::Vec3 centre) {
     const float pixelRatio = qv::Screen::pixelRatio();
     if (pixelRatio <= 0.f) return false;
@@ -135,7 +147,9 @@ void JellyObjectPuller::processTouch(qv::Vec3 pos, int phase) {
     // The simulated centre, not the drawn one (up to a step behind while it moves), so a pull
     // launches the same however the frames fall between physics steps.
     const qv::Vec3 centre = RB2D ? qv::Vec3{RB2D->position().x, RB2D->position().y, 0.f} : transform().position();
-    const float dist = qv::mathf::clamp(qv::Vec3::distance({w.x, w.y, 0.f}, centre), 0.f, maxPullDistance);
+    pullPerReach = pullPerReachOn(*camera, maxPullDistance);
+    const float dist =
+        qv::mathf::clamp(qv::Vec3::distance({w.x, w.y, 0.f}, centre) * pullPerReach, 0.f, maxPullDistance);
     // Measured from straight up, clockwise: the finger exactly on the centre gives up, length 0.
     const float a = std::atan2(w.x - centre.x, w.y - centre.y) * 57.29578f * 0.017453292f;
     pullPoint = qv::Vec3{std::sin(a), std::cos(a), 0.f} * dist;
@@ -209,9 +223,11 @@ void JellyObjectPuller::pulling() {
     placeLine();
     if (!PLLR) return;
     const int n = PLLR->positionCount();
-    // Points are local to the line object; the last one stops short of pullPoint by one step.
+    // Points are local to the line object; the last one stops short of the finger by one step
+    // (the finger's reach is the pull itself except on a phone).
+    const qv::Vec3 reach = pullPoint * (1.f / pullPerReach);
     for (int index = 0; index < n; ++index)
-        PLLR->setPosition(index, qv::mathf::lerp(qv::Vec3{}, pullPoint, static_cast<float>(index) / static_cast<float>(n)));
+        PLLR->setPosition(index, qv::mathf::lerp(qv::Vec3{}, reach, static_cast<float>(index) / static_cast<float>(n)));
 }
 
 void JellyObjectPuller::release() {

@@ -50,6 +50,8 @@ private:
     qv::Handle<qv::LineRenderer> PLLR;
     /// From the jelly's centre towards the finger, at most maxPullDistance long (world units).
     qv::Vec3 pullPoint;
+    /// World units of pull per world unit of the finger's reach: above 1 on a phone only.
+    float pullPerReach = 1.f;
 
 public:
     /// Force per world unit of pull.

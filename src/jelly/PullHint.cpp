@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ const qv::Vec2 kDragBack{-230.f, -190.f};
 constexpr int kTrailDots = 5;
 constexpr float kRestingSpeed = 0.3f;  // metres per second
 constexpr float kFinger = 96.f;
+constexpr float kTextMargin = 24.f;  // reference pixels between the line and the screen's side
 constexpr qv::Color kFingerColor{1.f, 1.f, 1.f, 0.9f};
 constexpr qv::Color kRingColor = qv::Color::bytes(60, 42, 92, 200);
 constexpr qv::Color kTextColor = qv::Color::white();
@@ -114,7 +116,9 @@ void PullHint::place(float t) {
     // The scale the canvas takes on this screen: a canvas built this frame has not been laid
     // out yet, and its scale of 1 put the first frame's hint far from the jelly.
     const qv::Vec2 screenSize{static_cast<float>(qv::Screen::width()), static_cast<float>(qv::Screen::height())};
-    const float scale = std::max(qv::Canvas::scaleFor(screenSize, canvas->referenceResolution, canvas->matchWidthOrHeight), 0.01f);
+    const float scale = std::max(
+        qv::Canvas::scaleFor(screenSize, canvas->referenceResolution, canvas->matchWidthOrHeight, qv::Screen::pixelRatio()),
+        0.01f);
     const qv::Vec3 screen = camera->worldToScreenPoint(player->transform().position());
     const qv::Vec2 jelly{screen.x / scale, screen.y / scale};
 
@@ -138,6 +142,15 @@ void PullHint::place(float t) {
         o->getComponent<qv::RectTransform>()->anchoredPosition = jelly + kDragBack * (eased * along);
         o->getComponent<qv::Image>()->color.a = along <= eased ? 0.8f * fade : 0.f;
     }
-    if (qv::Transform* words = overlay_->transform().find("Text"))
-        words->gameObject().getComponent<qv::RectTransform>()->anchoredPosition = jelly + qv::Vec2{0.f, 190.f};
+    if (qv::Transform* words = overlay_->transform().find("Text")) {
+        qv::Vec2 above = jelly + qv::Vec2{0.f, 175.f};
+        // Whole on the screen: over a jelly near the left edge (a phone's close view, a 4:3
+        // screen) the line would be cut off.
+        // (Measured once: the line never changes, and measuring sets its text out anew.)
+        auto* text = words->gameObject().getComponent<qv::Text>();
+        if (text && !(wordsHalfWidth_ > 0.f)) wordsHalfWidth_ = text->preferredSize().x * 0.5f + kTextMargin;
+        const float width = screenSize.x / scale;
+        if (width > 2.f * wordsHalfWidth_) above.x = qv::mathf::clamp(above.x, wordsHalfWidth_, width - wordsHalfWidth_);
+        words->gameObject().getComponent<qv::RectTransform>()->anchoredPosition = above;
+    }
 }

@@ -36,4 +36,6 @@ private:
     qv::Handle<qv::Image> tip_;
     std::vector<qv::Handle<qv::GameObject>> trail_;
     float clock_ = 0.f;
+    /// Half the words' width and their margin from the screen's side (reference pixels).
+    float wordsHalfWidth_ = 0.f;
 };

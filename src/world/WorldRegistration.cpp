@@ -9,6 +9,7 @@
 #include "world/LevelMaker.h"
 #include "world/MoveableObject.h"
 #include "world/ParticleManipulator.h"
+#include "world/PhoneFraming.h"
 #include "world/PointManager.h"
 #include "world/PoolManager.h"
 #include "world/RecycleAfter.h"
@@ -37,4 +38,5 @@ void registerWorldComponents(qv::ComponentRegistry& registry) {
     registry.add<platformerHazardManager>();
     registry.add<ParticleManipulator>();
     registry.add<AlignWithUIObject>();
+    registry.add<PhoneFraming>();
 }

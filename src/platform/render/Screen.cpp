@@ -26,6 +26,10 @@ float pixelRatio() { return state().pixelRatio; }
 void setPixelRatio(float ratio) { state().pixelRatio = ratio > 0.f ? ratio : 0.f; }
 bool prefersReducedMotion() { return state().prefersReducedMotion; }
 void setPrefersReducedMotion(bool reduce) { state().prefersReducedMotion = reduce; }
+bool phoneSized() {
+    const float ratio = pixelRatio();
+    return ratio > 0.f && static_cast<float>(height()) / ratio < kPhoneHeightPoints;
+}
 
 Size frameForWindow(int windowWidth, int windowHeight) {
     constexpr int kNarrowW = 4, kNarrowH = 3, kWideW = 21, kWideH = 9;

@@ -22,6 +22,10 @@ void setPixelRatio(float ratio);
 /// prefers-reduced-motion: reduce); false where the platform does not say.
 bool prefersReducedMotion();
 void setPrefersReducedMotion(bool reduce);
+/// A phone held sideways: a platform that reports its independent pixels and has fewer than
+/// kPhoneHeightPoints of them from the frame's top to its bottom (a tablet has more).
+inline constexpr float kPhoneHeightPoints = 600.f;
+bool phoneSized();
 
 /// The frame the game lays itself out for is 4:3 to 21:9 wide; a window outside that (a
 /// phone held upright, a 32:9 monitor) shows the frame centred in it, with bars across or
