@@ -69,7 +69,7 @@ GameObject* show(const Content& content, Actions actions) {
                          std::move(actions.openFolder), 40);
     Handle<GameObject> target = root;
     // The sheet is in front of whatever opened it, so Escape (the phone's back) shuts it first.
-    OverlayParts::button(*card, "Close", "Close", {0.5f, 0.5f}, {300.f, -310.f}, {580.f, 90.f}, kClose, [target] {
+    OverlayParts::button(*card, "Close", "Close", {0.5f, 0.5f}, {300.f, -310.f}, {580.f, 100.f}, kClose, [target] {
         if (GameObject* o = target.get()) destroy(o);
     })->addComponent<BackKey>();
     return root;
