@@ -12,7 +12,7 @@ shift $(( $# > 2 ? 2 : $# ))
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-frames="$("$build/bench/bench_scripted_game" --top "$count" "$@" | awk '/^longest/ { on = 1; next } on { print $1 }' | paste -sd, -)"
+frames="$("$build/bench/bench_scripted_game" --top "$count" "$@" | awk '/^longest/ { on = 1; next } on && !/^ +[0-9]/ { exit } on { print $1 }' | paste -sd, -)"
 # Threads are counted apart: the main thread is the first one; loaders and SDL run beside it.
 valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out/cg" \
     "$build/bench/bench_scripted_game" --callgrind-frames "$frames,1000-1099" "$@" >/dev/null 2>&1

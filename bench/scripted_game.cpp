@@ -10,8 +10,10 @@
 // runs ten minutes of it in every theme). The autoplayer's own thinking (it tries pulls ahead
 // on a model of the world) is no work a player's phone does, so its time is taken out of the
 // frame it ran in.
-// It prints the median, p99 and longest frame of main-thread CPU time (wall time beside it) and
-// the K longest frames by number. Under callgrind, every frame listed in --callgrind-frames is
+// It prints the median, p99 and longest frame of main-thread CPU time (wall time beside it), the
+// K longest frames by number, and each scene load with the first frame after it beside the
+// median (with what the main thread decoded, parsed and built there). Under callgrind, every
+// frame listed in --callgrind-frames is
 // dumped on its own ("frame 33"), and a range as one dump ("frames 1000-1099"), so
 // bench/longest_frames.sh can give the instructions of the longest frames; the frame numbers
 // hold from run to run because the game replays the same.
@@ -22,6 +24,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/SceneManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +52,7 @@ struct Range {
 };
 
 struct Args {
-    int frames = 2100;  // the playthrough's length: a first game to its restart
+    int frames = 2700;  // the playthrough's length: a first game and its restart's load
     int top = 10;
     std::string theme;
     std::string input = std::string(QUIVVLE_SOURCE_DIR) + "/tests/fixtures/e2e/playthrough.input";
@@ -115,6 +118,9 @@ struct Frame {
     int number = 0;
     double cpu = 0.0;
     double wall = 0.0;
+    const qv::Scene* scene = nullptr;  // running at the frame's end; a load changes it
+    std::string sceneName;
+    qv::ResourceFolder::WorkDone work;  // what the main thread read and built in the frame
 };
 
 double quantile(std::vector<double> values, double q) {
@@ -163,14 +169,19 @@ int main(int argc, char** argv) {
                 if (r.last == n) return &r;
             return nullptr;
         };
+        const qv::ResourceFolder::WorkDone& work = runtime.resources().workDone();
         auto timed = [&](int n, auto&& body) {
             if (dumpsFrom(n)) CALLGRIND_ZERO_STATS;
+            const qv::ResourceFolder::WorkDone before = work;
             const double played = autoplayer.spent();
             const double cpu = threadSeconds();
             const double wall = wallSeconds();
             body();
             const double thinking = autoplayer.spent() - played;
-            frames.push_back({n, threadSeconds() - cpu - thinking, wallSeconds() - wall - thinking});
+            frames.push_back({n, threadSeconds() - cpu - thinking, wallSeconds() - wall - thinking,
+                              &qv::SceneManager::activeScene(), qv::SceneManager::activeSceneName(),
+                              {work.decoded - before.decoded, work.parsed - before.parsed,
+                               work.templatesBuilt - before.templatesBuilt}});
             if (const Range* r = dumpEndingAt(n)) {
                 const std::string label = r->first == r->last ? "frame " + std::to_string(n)
                                                               : "frames " + std::to_string(r->first) + "-" + std::to_string(n);
@@ -201,5 +212,21 @@ int main(int argc, char** argv) {
     longest.resize(std::min<std::size_t>(longest.size(), static_cast<std::size_t>(std::max(args.top, 0))));
     std::printf("longest frames: number  CPU ms (wall ms)\n");
     for (const Frame& f : longest) std::printf("  %6d %8.3f (%8.3f)\n", f.number, f.cpu * 1e3, f.wall * 1e3);
+    std::printf("scene loads: frame, scene, load and first frame CPU ms (x median); main thread's decodes, parses, templates built\n");
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        if (f.scene == frames[i - 1].scene) continue;
+        const Frame& first = i + 1 < frames.size() ? frames[i + 1] : f;
+        std::printf("  %6d %-10s %8.3f (%6.1f x) %8.3f (%5.1f x)  %ld %ld %ld\n", f.number, f.sceneName.c_str(), f.cpu * 1e3,
+                    f.cpu / median, first.cpu * 1e3, first.cpu / median, f.work.decoded, f.work.parsed, f.work.templatesBuilt);
+    }
+    qv::ResourceFolder::WorkDone most;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        most.decoded = std::max(most.decoded, frames[i].work.decoded);
+        most.parsed = std::max(most.parsed, frames[i].work.parsed);
+        most.templatesBuilt = std::max(most.templatesBuilt, frames[i].work.templatesBuilt);
+    }
+    std::printf("most in one frame after the first: %ld decodes, %ld parses, %ld templates built\n", most.decoded, most.parsed,
+                most.templatesBuilt);
     return status;
 }
