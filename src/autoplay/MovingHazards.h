@@ -2,6 +2,7 @@
 
 #include "platform/math/Rect.h"
 #include "platform/math/Vec2.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
 
 #include <deque>
