@@ -247,6 +247,47 @@ async function expectFingerSized(page, screenName) {
   if (small.length) await fail(`too small for a finger on ${screenName}: ${small.join(', ')}`);
 }
 
+// The screens off the menu at the phone's size, each measured against a finger: the players
+// screen, the three jelly lab scenes and the board; back on the menu at the end.
+async function phoneScreensTakeAFinger(page) {
+  await pressUntil(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
+  await sleep(1500);  // the cover open, the camera on its player
+  await page.screenshot({ path: path.join(shotDir, 'players.png') });
+  await expectFingerSized(page, 'the players screen');
+  await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
+  await pressUntil(page, 'DemosButton', () => where(page, 'PushButton'), 'the jelly lab');
+  for (const [button, mark, shot] of [['PushButton', 'Hint', 'lab-push'], ['LookButton', 'colorSlider', 'lab-look'],
+                                      ['FlingButton', 'ForceSlider', 'lab-fling']]) {
+    if (button !== 'PushButton') await pressUntil(page, button, () => where(page, mark), `the jelly lab's ${shot}`);
+    await sleep(500);
+    await page.screenshot({ path: path.join(shotDir, `${shot}.png`) });
+    await expectFingerSized(page, `the jelly lab (${button})`);
+  }
+  await pressUntil(page, 'MenuButton', () => where(page, 'PlayButton'), 'the menu');
+  await pressUntil(page, 'LeaderboardButton', () => where(page, 'Close'), 'the board');
+  await sleep(300);
+  await page.screenshot({ path: path.join(shotDir, 'board.png') });
+  await expectFingerSized(page, 'the board');
+  await pressUntil(page, 'Close', async () => !(await where(page, 'Close')), 'the board closed');
+}
+
+// On the game-over panel: the bonus video's close button takes a finger; closed early, the
+// video leaves the panel as it was.
+async function bonusVideoTakesAFinger(page) {
+  // Under 10 m there is no bonus to watch a video for.
+  const reached = metres(await labelOf(page, 'DistanceLine'));
+  if (reached < 10) {
+    console.log(`browser test: no bonus video to measure after ${reached} m`);
+    return;
+  }
+  await pressUntil(page, 'BonusButton', () => where(page, 'Countdown'), 'the bonus video');
+  await sleep(300);
+  await page.screenshot({ path: path.join(shotDir, 'video.png') });
+  await expectFingerSized(page, 'the bonus video');
+  await pressUntil(page, 'Close', async () => !(await where(page, 'Countdown')), 'the bonus video closed');
+  await waitFor('the game-over panel after the video', 5000, () => where(page, 'RestartButton'));
+}
+
 async function setViewport(page, size) {
   viewport = size;
   await page.setViewport(size);
@@ -565,6 +606,7 @@ async function main() {
     await sleep(1500);
     await page.screenshot({ path: path.join(shotDir, 'gameover.png') });
     await expectFingerSized(page, 'the game-over panel');
+    await bonusVideoTakesAFinger(page);
     const before = await syncs(page);
     await pressUntil(page, 'RestartButton', async () => (await syncs(page)) > before,
                      'the settings saved to the browser storage by the restart');
@@ -593,6 +635,8 @@ async function main() {
     await expectFingerSized(page, 'the settings card');
     await pressUntil(page, 'SettingsGear', () => where(page, 'PlayButton'), 'the menu');
   });
+
+  await check('the players screen, the jelly lab and the board take a finger at 740 x 360', () => phoneScreensTakeAFinger(page));
 
   await check('a first visit on a throttled phone connection', async () => {
     // A fresh profile (nothing cached, no worker) at 9 Mbit/s with 150 ms of latency each way.
