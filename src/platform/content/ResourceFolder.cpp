@@ -313,13 +313,13 @@ bool ResourceFolder::prepareStep(bool waitForReadAhead) {
     if (prefetch_) {
         if (!waitForReadAhead && !prefetch_->ready()) return true;
         adoptPrefetch();
-        return !templatesToBuild_.empty();
+        return true;
     }
     if (templatesToBuild_.empty()) return false;
     std::string path = std::move(templatesToBuild_.back());
     templatesToBuild_.pop_back();
     loadTemplateTree(path, nullptr);
-    return !templatesToBuild_.empty();
+    return true;
 }
 
 void ResourceFolder::endPreparing() {

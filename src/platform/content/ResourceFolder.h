@@ -71,7 +71,7 @@ public:
     void prepare(const std::string& sceneFile);
     /// One frame's share of the preparation: nothing until the read-ahead is ready (unless
     /// told to wait for it), then its files and pictures go into the cache, then one of its
-    /// templates is built each call. False once nothing is left to do.
+    /// templates is built each call. False when called with nothing left to do.
     bool prepareStep(bool waitForReadAhead = false);
     /// Ends the preparation at a scene's load: waits for the read-ahead and takes what it read;
     /// the templates not built yet are built as the load asks for them.

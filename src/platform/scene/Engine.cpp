@@ -144,10 +144,7 @@ void Engine::runFrame(float unscaled) {
         if (GameObject* o = d.target.get(); o && d.due <= s.time) s.scheduleDestroy(*o);
     std::erase_if(s.delayedDestroys, [&](const State::DelayedDestroy& d) { return !d.target || d.due <= s.time; });
     s.sweep();
-    if (s.preparing) {
-        s.preparing = false;  // a step that throws is not tried again
-        guardSubsystem("prepareScene", [&] { s.preparing = s.preparer.step(options_.fixedFrames); });
-    }
+    if (s.preparing) guardSubsystem("prepareScene", [&] { s.prepareStep(options_.fixedFrames); });
     s.inFrame = false;
     if (s.pendingLoad) {
         auto request = std::move(*s.pendingLoad);

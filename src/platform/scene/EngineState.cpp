@@ -216,24 +216,47 @@ bool Engine::State::performLoad(const LoadRequest& request) {
     return done;
 }
 
-bool Engine::State::swapIn(const LoadRequest& request) {
+std::unique_ptr<Scene> Engine::State::build(const LoadRequest& request) {
     auto next = std::make_unique<Scene>(request.name, request.buildIndex);
-    if (!request.empty && builder) {
-        next->setLoading(true);
-        building = next.get();
-        bool built = false;
-        try {
-            built = builder(*next);
-        } catch (const std::exception& ex) {
-            Log::error("[scene] building scene \"" + request.name + "\" failed: " + ex.what());
-        } catch (...) {
-            Log::error("[scene] building scene \"" + request.name + "\" failed");
+    if (request.empty || !builder) return next;
+    next->setLoading(true);
+    building = next.get();
+    bool built = false;
+    try {
+        built = builder(*next);
+    } catch (const std::exception& ex) {
+        Log::error("[scene] building scene \"" + request.name + "\" failed: " + ex.what());
+    } catch (...) {
+        Log::error("[scene] building scene \"" + request.name + "\" failed");
+    }
+    building = nullptr;
+    if (!built) return nullptr;
+    return next;
+}
+
+void Engine::State::prepareStep(bool wait) {
+    preparing = false;  // a step that throws is not tried again
+    if (preparer.step && preparer.step(wait)) {
+        preparing = true;
+        return;
+    }
+    for (std::size_t i = 0; i < sceneList.size(); ++i)
+        if (sceneList[i] == preparingName) {
+            prebuilt = Prebuilt{preparingName, build(LoadRequest{preparingName, static_cast<int>(i), false})};
+            return;
         }
-        building = nullptr;
-        if (!built) {
-            Log::error("[scene] scene \"" + request.name + "\" could not be built; keeping \"" + scene->name() + "\"");
-            return false;
-        }
+}
+
+bool Engine::State::swapIn(const LoadRequest& request) {
+    std::unique_ptr<Scene> next;
+    if (prebuilt && !request.empty && prebuilt->name == request.name)
+        next = std::move(prebuilt->scene);
+    else
+        next = build(request);
+    prebuilt.reset();
+    if (!next) {
+        Log::error("[scene] scene \"" + request.name + "\" could not be built; keeping \"" + scene->name() + "\"");
+        return false;
     }
     tellSubsystems(&Subsystem::sceneUnloading, "unloaded");
     unloadAll(*scene);

@@ -47,6 +47,15 @@ struct Engine::State {
     SceneManager::Builder builder;
     SceneManager::Preparer preparer;
     bool preparing = false;  // preparer.step runs at every frame's end
+    std::string preparingName;
+    /// The scene being prepared, built once the preparer is done (its objects wait, unawake,
+    /// outside the running scenes); its load takes it instead of building. Null scene: the
+    /// build failed, and was reported then.
+    struct Prebuilt {
+        std::string name;
+        std::unique_ptr<Scene> scene;
+    };
+    std::optional<Prebuilt> prebuilt;
     struct LoadRequest {
         std::string name;
         int buildIndex = -1;
@@ -149,6 +158,11 @@ struct Engine::State {
     /// Builds the requested scene and swaps it in; false (and the old scene kept) when building failed.
     bool performLoad(const LoadRequest& request);
     bool swapIn(const LoadRequest& request);
+    /// The request's scene filled by the builder; null (logged) when it could not be.
+    std::unique_ptr<Scene> build(const LoadRequest& request);
+    /// One frame's share of preparing a load (see SceneManager::Preparer), the scene's own
+    /// build last.
+    void prepareStep(bool wait);
     /// Calls a subsystem hook of every subsystem; one that fails is logged and the rest go on.
     void tellSubsystems(void (Subsystem::*hook)(), const char* when);
 };

@@ -40,8 +40,10 @@ void prepareScene(const std::string& name) {
     if (!s || !s->preparer.start) return;
     for (const std::string& listed : s->sceneList) {
         if (listed != name) continue;
+        s->prebuilt.reset();
+        s->preparingName = name;
         s->preparer.start(name);
-        s->preparing = static_cast<bool>(s->preparer.step);
+        s->preparing = true;
         return;
     }
 }

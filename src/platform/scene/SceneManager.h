@@ -24,7 +24,8 @@ void setBuilder(Builder builder);
 
 /// Reads ahead for a scene about to be loaded, so that its load has less to do in one frame:
 /// start begins it, then step runs at the end of every frame (one frame's share of the work)
-/// until it returns false or a scene loads. Headless frames take no real time, so there step
+/// until it returns false or a scene loads; in the frame it returns false the builder fills the
+/// scene, whose objects then wait, unawake and outside the running scenes, for its load. Headless frames take no real time, so there step
 /// is told to wait for work it would otherwise leave running beside the game: each frame then
 /// does the same from run to run.
 struct Preparer {

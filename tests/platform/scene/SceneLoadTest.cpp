@@ -1,6 +1,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "support/EngineFixture.h"
 #include "platform/scene/Probe.h"
 
@@ -137,6 +138,73 @@ TEST_F(SceneLoad, LoadEmptyReplacesTheSceneAtOnceOutsideAFrame) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Other");
     EXPECT_EQ(SceneManager::activeSceneBuildIndex(), -1);
     EXPECT_TRUE(built.empty());
+}
+
+// A scene prepared ahead (the switcher asks as its cover starts to close) is built in the frame
+// its preparer finishes, after every step the preparer asked for, and waits outside the running
+// scenes, unawake, for its load, which takes it instead of building again. A load of another
+// scene builds that one; a prepared build that failed is not tried again.
+class PreparedLoad : public SceneLoad {
+protected:
+    int stepsLeft = 0;
+    std::vector<int> builtAtFrame;
+
+    void SetUp() override {
+        SceneLoad::SetUp();
+        SceneManager::setSceneList({"Main", "Game", "Broken"});
+        SceneManager::setPreparer({[](const std::string&) {}, [this](bool) { return stepsLeft-- > 0; }});
+    }
+    void stepCountingBuilds() {
+        const std::size_t before = built.size();
+        step();
+        for (std::size_t i = before; i < built.size(); ++i) builtAtFrame.push_back(Time::frameCount());
+    }
+};
+
+TEST_F(PreparedLoad, ThePreparedSceneIsBuiltAfterThePreparationWaitsUnawakeAndItsLoadTakesIt) {
+    stepsLeft = 2;
+    step();
+    const int prepared = Time::frameCount() + 1;
+    SceneManager::prepareScene("Game");
+    for (int i = 0; i < 4; ++i) stepCountingBuilds();
+    EXPECT_EQ(built, (std::vector<std::string>{"Game"}));
+    EXPECT_EQ(builtAtFrame, (std::vector<int>{prepared + 2})) << "two steps first, then the build";
+    EXPECT_EQ(find("Game-a"), nullptr) << "the prepared scene is not running yet";
+    EXPECT_EQ(SceneManager::activeSceneName(), "Test");
+
+    SceneManager::loadScene("Game");
+    step();
+    EXPECT_EQ(built.size(), 1u) << "the load built the scene again";
+    EXPECT_EQ(SceneManager::activeSceneName(), "Game");
+    GameObject* a = find("Game-a");
+    ASSERT_NE(a, nullptr);
+    auto* seeker = a->getComponent<Seeker>();
+    ASSERT_NE(seeker, nullptr);
+    EXPECT_TRUE(seeker->partnerSetAtAwake) << "woke at the load, its scene complete";
+    EXPECT_EQ(seeker->partner.get(), find("Game-b"));
+}
+
+TEST_F(PreparedLoad, LoadingAnotherSceneBuildsThatOne) {
+    SceneManager::prepareScene("Game");
+    step();
+    SceneManager::loadScene("Main");
+    step();
+    EXPECT_EQ(built, (std::vector<std::string>{"Game", "Main"}));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Main");
+    EXPECT_NE(find("Main-a"), nullptr);
+    EXPECT_EQ(find("Game-a"), nullptr);
+}
+
+TEST_F(PreparedLoad, APreparedBuildThatFailedKeepsTheRunningSceneWithoutASecondTry) {
+    GameObject* stay = GameObject::create("stay");
+    SceneManager::prepareScene("Broken");
+    step();
+    SceneManager::loadScene("Broken");
+    step();
+    EXPECT_EQ(built, (std::vector<std::string>{"Broken"}));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Test");
+    EXPECT_EQ(find("stay"), stay);
+    EXPECT_TRUE(log().contains("[scene] scene \"Broken\" could not be built"));
 }
 
 }  // namespace
