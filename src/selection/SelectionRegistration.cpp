@@ -7,7 +7,7 @@
 #include "selection/WornFlagBadge.h"
 
 void registerSelectionComponents(qv::ComponentRegistry& registry) {
-    registry.add<ArrangePlayers>();
+    registry.add<ArrangePlayers>().reads("PlayerPrefab").reads("flag-png-square-xs/");
     registry.add<PlayerDataManager>();
     registry.add<WornFlagBadge>();
     registry.add<TouchArea>().bindable("BuyAction", &TouchArea::BuyAction).bindable("SelectAction", &TouchArea::SelectAction);

@@ -33,7 +33,7 @@ struct FrameCost {
 
 // The scripted first game, in this process as the game runs it (headless, the dummy sound
 // device), started in the menu, to its restart's load; the menu's load counts as frame 0.
-void playScriptedGame(Runtime& runtime, std::vector<FrameCost>& frames) {
+void playScriptedGame(Runtime& runtime, std::vector<FrameCost>& frames, int frameCount = 2700) {
     const qv::ResourceFolder::WorkDone& work = runtime.resources().workDone();
     auto measure = [&](int number, auto&& run) {
         const qv::ResourceFolder::WorkDone before = work;
@@ -45,7 +45,7 @@ void playScriptedGame(Runtime& runtime, std::vector<FrameCost>& frames) {
                           &qv::SceneManager::activeScene()});
     };
     measure(0, [&] { ASSERT_TRUE(runtime.startScene("Main")); });
-    for (int n = 1; n <= 2700; ++n) measure(n, [&] { runtime.engine().frame(); });
+    for (int n = 1; n <= frameCount; ++n) measure(n, [&] { runtime.engine().frame(); });
 }
 
 struct ScriptedRun {
@@ -60,9 +60,9 @@ struct ScriptedRun {
         options.dataDir = data.path().string();
         runtime = std::make_unique<Runtime>(options);
     }
-    bool install(std::string& error) {
+    bool install(std::string& error, const char* script = "playthrough.input") {
         BackendOptions backendOptions;
-        backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
+        backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/" + script;
         return installBackends(*runtime, backendOptions, backends, error);
     }
 };
@@ -124,6 +124,23 @@ TEST(ScriptedFrameCostTest, TheGameSceneLoadsWithItsFilesReadAheadAndItsTemplate
     EXPECT_EQ(loads.size(), 2u) << "the script no longer goes to the game and restarts it";
     // The level's pieces and the game's own templates, built while the cover closed.
     EXPECT_GE(templatesBeforeTheGame, 20);
+}
+
+// The players screen's row is every flag picture on a jelly: the pictures and the player's
+// template, which its arranger reads in code, are read ahead with the screen while the cover
+// closes, so its load decodes, parses and builds nothing on the main thread.
+TEST(ScriptedFrameCostTest, ThePlayersScreenLoadsWithItsFlagsReadAhead) {
+    ScriptedRun run;
+    std::string error;
+    ASSERT_TRUE(run.install(error, "players.input")) << error;
+    std::vector<FrameCost> frames;
+    playScriptedGame(*run.runtime, frames, 120);
+
+    auto load = std::find_if(frames.begin(), frames.end(), [](const FrameCost& f) { return f.scene == "Customize"; });
+    ASSERT_NE(load, frames.end()) << "the script no longer opens the players screen";
+    EXPECT_EQ(load->work.decoded, 0) << "frame " << load->number;
+    EXPECT_EQ(load->work.parsed, 0) << "frame " << load->number;
+    EXPECT_EQ(load->work.templatesBuilt, 0) << "frame " << load->number;
 }
 
 }  // namespace

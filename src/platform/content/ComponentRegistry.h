@@ -27,7 +27,14 @@ public:
     template <class T>
     class Registration {
     public:
-        explicit Registration(Methods& methods) : methods_(methods) {}
+        Registration(Methods& methods, std::vector<std::string>& reads) : methods_(methods), reads_(reads) {}
+        /// A resource the class reads by name in code: a template, or every asset in a folder
+        /// (a path ending in '/'). It is read ahead, off the main thread, with a scene that holds
+        /// the class (ResourceFolder::prepare), as what the scene's file names is.
+        Registration& reads(const char* resource) {
+            reads_.emplace_back(resource);
+            return *this;
+        }
         Registration& bindable(const char* name, void (T::*m)()) {
             return put(name, BindingArg::None, [m](Component& c, const BindingValue*) { (static_cast<T&>(c).*m)(); });
         }
@@ -48,6 +55,7 @@ public:
             return *this;
         }
         Methods& methods_;
+        std::vector<std::string>& reads_;
     };
 
     static ComponentRegistry& global();
@@ -57,7 +65,7 @@ public:
         T probe;
         std::string name = probe.typeName();
         factories_[name] = [] { return std::make_unique<T>(); };
-        return Registration<T>(methods_[name]);
+        return Registration<T>(methods_[name], reads_[name]);
     }
     /// A new component of that class, or null for an unknown name.
     std::unique_ptr<Component> create(const std::string& className) const;
@@ -67,10 +75,13 @@ public:
     std::vector<FieldInfo> fields(const std::string& className) const;
     /// The method of that class that content may call by that name, or null.
     const BindableMethod* bindable(const std::string& className, const std::string& method) const;
+    /// The resources each class declared it reads in code (Registration::reads), by class.
+    const std::map<std::string, std::vector<std::string>>& reads() const { return reads_; }
 
 private:
     std::map<std::string, Factory> factories_;
     std::map<std::string, Methods> methods_;
+    std::map<std::string, std::vector<std::string>> reads_;
 };
 
 }  // namespace qv

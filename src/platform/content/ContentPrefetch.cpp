@@ -80,27 +80,34 @@ void ContentPrefetch::visitNames(const nlohmann::json& doc) {
     if (doc.is_object()) {
         auto at = doc.find("asset");
         if (doc.size() == 1 && at != doc.end() && at->is_string()) {
-            const std::string& path = at->get_ref<const std::string&>();
-            if (!plan_.loadedTemplates.count(path) && seenTemplates_.insert(path).second)
-                if (std::optional<std::string> file = plan_.findFile(path, kTemplateExtensions);
-                    file && endsWith(*file, ".json") && !endsWithAny(*file, plan_.jsonAssetExtensions))
-                    readTemplate(*file, path);
-            readAsset(path);
-            // A material names its textures from the top of resources/, an atlas from its own folder.
-            const std::size_t slash = path.rfind('/');
-            const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-            for (const std::string& ext : plan_.jsonAssetExtensions)
-                if (std::optional<std::string> file = plan_.findFile(path, {ext}); file && endsWith(*file, ext))
-                    if (std::optional<nlohmann::json> names = parse(*file))
-                        forEachString(*names, [&](const std::string& p) {
-                            readAsset(p);
-                            if (!folder.empty()) readAsset(folder + p);
-                        });
+            readNamed(at->get_ref<const std::string&>());
             return;
         }
+        auto type = doc.find("type");
+        if (type != doc.end() && type->is_string())
+            if (auto reads = plan_.readsByClass.find(type->get_ref<const std::string&>()); reads != plan_.readsByClass.end())
+                for (const std::string& path : reads->second) readNamed(path);
     }
     if (doc.is_structured())
         for (const nlohmann::json& child : doc) visitNames(child);
+}
+
+void ContentPrefetch::readNamed(const std::string& path) {
+    if (!plan_.loadedTemplates.count(path) && seenTemplates_.insert(path).second)
+        if (std::optional<std::string> file = plan_.findFile(path, kTemplateExtensions);
+            file && endsWith(*file, ".json") && !endsWithAny(*file, plan_.jsonAssetExtensions))
+            readTemplate(*file, path);
+    readAsset(path);
+    // A material names its textures from the top of resources/, an atlas from its own folder.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    for (const std::string& ext : plan_.jsonAssetExtensions)
+        if (std::optional<std::string> file = plan_.findFile(path, {ext}); file && endsWith(*file, ext))
+            if (std::optional<nlohmann::json> names = parse(*file))
+                forEachString(*names, [&](const std::string& p) {
+                    readAsset(p);
+                    if (!folder.empty()) readAsset(folder + p);
+                });
 }
 
 void ContentPrefetch::readAsset(const std::string& path) {

@@ -18,7 +18,8 @@ namespace qv {
 
 /// Reads ahead, on a worker thread, the files that loading a scene will read: the scene's
 /// file, the templates it names ({"asset": ...}) and those they name in turn, the templates at
-/// the top of resources/ (the ones code asks for by name), and every file those name that a
+/// the top of resources/ and those the components it holds declare (the ones code asks for by
+/// name), and every file those name that a
 /// loader may read off the main thread (the pictures), with the files a picture-holding asset
 /// names (a material's textures, an atlas's picture). Nothing here touches the engine: the worker parses and
 /// decodes into a result that the main thread takes once it is ready. What cannot be read is
@@ -36,6 +37,9 @@ public:
     struct Plan {
         std::vector<std::string> files;          // content files to start from (the scene's)
         std::vector<std::string> rootTemplates;  // resource paths of templates to read as well
+        /// Resource paths a component class reads in code, by class, read with a scene or
+        /// template that holds the class ({"type": ...}); folders given as their files' paths.
+        std::map<std::string, std::vector<std::string>> readsByClass;
         std::set<std::string> loadedTemplates;   // already built: neither read nor walked
         std::set<std::pair<std::type_index, std::string>> loadedAssets;
         std::vector<Loader> loaders;
@@ -64,6 +68,7 @@ private:
     void run();
     void readTemplate(const std::string& file, const std::string& path);
     void visitNames(const nlohmann::json& doc);
+    void readNamed(const std::string& path);
     void readAsset(const std::string& path);
     std::optional<nlohmann::json> parse(const std::string& file);
 

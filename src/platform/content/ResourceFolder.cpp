@@ -282,6 +282,19 @@ void ResourceFolder::prepare(const std::string& sceneFile) {
     ContentPrefetch::Plan plan;
     plan.files = {contentFile(sceneFile)};
     plan.rootTemplates = listAssets(typeid(GameObject), "");
+    for (const auto& [className, reads] : registry_.reads()) {
+        std::vector<std::string>& paths = plan.readsByClass[className];
+        for (const std::string& read : reads) {
+            if (read.empty() || read.back() != '/') {
+                paths.push_back(read);
+                continue;
+            }
+            AssetLoaders::forEach([&](std::type_index type, const AssetLoaders::Entry& entry) {
+                if (!entry.concurrent) return;
+                for (std::string& path : listAssets(type, read)) paths.push_back(std::move(path));
+            });
+        }
+    }
     for (const auto& [path, root] : templates_) plan.loadedTemplates.insert(path);
     for (const auto& [key, asset] : assets_) plan.loadedAssets.insert(key);
     AssetLoaders::forEach([&](std::type_index type, const AssetLoaders::Entry& entry) {
