@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace qv {
 namespace {
@@ -79,6 +80,19 @@ const char* FontLibrary::terminated(std::string_view text) {
     return terminated_.c_str();
 }
 
+bool FontLibrary::shapedWhole(TTF_Font* f, std::string_view text, Glyph& out) {
+    // Blended text comes as ARGB8888; its alpha is read in place rather than from a converted copy.
+    SDL_Surface* drawn = asArgb(TTF_RenderUTF8_Blended(f, terminated(text), SDL_Color{255, 255, 255, 255}));
+    if (!drawn) return false;
+    out.width = drawn->w;
+    out.height = drawn->h;
+    out.alpha.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.alpha[static_cast<std::size_t>(y) * out.width + x] = alphaAt(*drawn, x, y);
+    SDL_FreeSurface(drawn);
+    return true;
+}
+
 bool FontLibrary::numeralGlyphs(std::string_view text, bool bold, int pixelSize) {
     found_.clear();
     if (text.empty() || text.find_first_not_of(kNumerals) != std::string_view::npos) return false;
@@ -87,13 +101,8 @@ bool FontLibrary::numeralGlyphs(std::string_view text, bool bold, int pixelSize)
         auto it = glyphs_.find(key);
         if (it == glyphs_.end()) {
             TTF_Font* f = font(bold, pixelSize);
-            const char one[2] = {c, '\0'};
-            SDL_Surface* drawn = f ? asArgb(TTF_RenderUTF8_Blended(f, one, SDL_Color{255, 255, 255, 255})) : nullptr;
-            if (!drawn) return false;
-            Glyph g{drawn->w, drawn->h, std::vector<std::uint8_t>(static_cast<std::size_t>(drawn->w) * drawn->h)};
-            for (int y = 0; y < g.height; ++y)
-                for (int x = 0; x < g.width; ++x) g.alpha[static_cast<std::size_t>(y) * g.width + x] = alphaAt(*drawn, x, y);
-            SDL_FreeSurface(drawn);
+            Glyph g;
+            if (!f || !shapedWhole(f, std::string_view(&c, 1), g)) return false;
             it = glyphs_.emplace(key, std::move(g)).first;
         }
         found_.push_back(&it->second);
@@ -205,8 +214,9 @@ void FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, Horizo
                       : align == HorizontalAlign::Right ? width - image.width
                                                         : (width - image.width) / 2;
     // White with zero alpha, so filtering at glyph edges never pulls in a dark fringe.
-    image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 255);
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    constexpr std::uint8_t kClearWhite[4] = {255, 255, 255, 0};
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) std::memcpy(&image.rgba[i], kClearWhite, 4);
 
     TTF_Font* regular = font(false, pixelSize);
     TTF_Font* bold = font(true, pixelSize);
@@ -226,33 +236,28 @@ void FontLibrary::render(const std::vector<TextRun>& runs, int pixelSize, Horizo
             if (!f) continue;
             if (x >= cropX + image.width) break;
             const int y0 = top + ascent - TTF_FontAscent(f);
-            // Lays a w x h raster down at x, keeping the stronger alpha where glyphs overlap.
-            auto lay = [&](int w, int h, auto alpha) {
-                for (int y = 0; y < h; ++y) {
-                    int dy = y0 + y;
-                    if (dy < 0 || dy >= image.height) continue;
-                    for (int gx = 0; gx < w; ++gx) {
-                        int dx = x + gx - cropX;
-                        if (dx < 0 || dx >= image.width) continue;
-                        std::uint8_t& a = image.rgba[(static_cast<std::size_t>(dy) * image.width + dx) * 4 + 3];
-                        a = std::max(a, alpha(gx, y));
-                    }
+            // Lays a raster down at x, keeping the stronger alpha where glyphs overlap. Each row is
+            // cut to the image once, not pixel by pixel: a label redraws as its number changes.
+            auto lay = [&](const Glyph& g) {
+                const int from = std::max(0, cropX - x);
+                const int to = std::min(g.width, image.width + cropX - x);
+                for (int y = std::max(0, -y0); y < g.height && y0 + y < image.height; ++y) {
+                    const std::uint8_t* src = &g.alpha[static_cast<std::size_t>(y) * g.width];
+                    std::uint8_t* dst =
+                        &image.rgba[(static_cast<std::size_t>(y0 + y) * image.width + (x + from - cropX)) * 4 + 3];
+                    for (int gx = from; gx < to; ++gx, dst += 4) *dst = std::max(*dst, src[gx]);
                 }
-                x += w;
+                x += g.width;
             };
             if (numeralGlyphs(piece.text, piece.bold, pixelSize)) {
-                for (const Glyph* g : found_)
-                    lay(g->width, g->height, [g](int gx, int y) { return g->alpha[static_cast<std::size_t>(y) * g->width + gx]; });
+                for (const Glyph* g : found_) lay(*g);
                 continue;
             }
-            // Blended text comes as ARGB8888; the alpha is read in place rather than from a converted copy.
-            SDL_Surface* glyphs = asArgb(TTF_RenderUTF8_Blended(f, terminated(piece.text), SDL_Color{255, 255, 255, 255}));
-            if (!glyphs) {
+            if (!shapedWhole(f, piece.text, shaped_)) {
                 x += textWidth(piece.text, piece.bold, pixelSize);
                 continue;
             }
-            lay(glyphs->w, glyphs->h, [glyphs](int gx, int y) { return alphaAt(*glyphs, gx, y); });
-            SDL_FreeSurface(glyphs);
+            lay(shaped_);
         }
     });
 }

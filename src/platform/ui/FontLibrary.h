@@ -75,6 +75,9 @@ private:
         int height = 0;
         std::vector<std::uint8_t> alpha;
     };
+    /// The alpha of the text shaped and drawn whole by SDL_ttf into out (its room reused);
+    /// false when it cannot be drawn.
+    bool shapedWhole(TTF_Font* f, std::string_view text, Glyph& out);
     /// The glyphs of the text in order, when every character of it is one of the numerals' set
     /// and each could be drawn; else false (the text is shaped whole).
     bool numeralGlyphs(std::string_view text, bool bold, int pixelSize);
@@ -92,6 +95,7 @@ private:
     // side by side, pixel for pixel, at their own widths. Dropped with the faces.
     std::map<std::tuple<bool, int, char>, Glyph> glyphs_;
     std::vector<const Glyph*> found_;  // numeralGlyphs' answer
+    Glyph shaped_;                      // the last text shaped whole
 };
 
 }  // namespace qv
