@@ -54,15 +54,55 @@ const std::vector<Renderer*>& RenderSystem::visibleRenderers() const {
             found.push_back(Sorted{r, r->serial(), r->sortingLayer, r->sortingOrder, r->transform().position().z - camZ});
     if (found == lastFound_) return visible_;
     lastFound_ = found;
-    std::sort(found.begin(), found.end(), [](const Sorted& a, const Sorted& b) {
+    order(found);
+    visible_.clear();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        visible_.push_back(found[i].renderer);
+        found[i].renderer->drawPlace_ = static_cast<int>(i);
+    }
+    lastOrder_ = found;
+    return visible_;
+}
+
+// A frame's change to the list is mostly small (a star taken, the pull line shown, a label
+// moved nearer): laid out in the last frame's order, the list is sorted but for those, and an
+// insertion sort moves only them. When too much has moved (a new scene) it sorts afresh.
+// The order is total (creation order breaks every tie), so both ways give the same one.
+void RenderSystem::order(std::vector<Sorted>& found) const {
+    auto before = [](const Sorted& a, const Sorted& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;  // farther first, so nearer covers it
         return a.serial < b.serial;
-    });
-    visible_.clear();
-    for (const Sorted& s : found) visible_.push_back(s.renderer);
-    return visible_;
+    };
+    placed_.assign(lastOrder_.size(), Sorted{});
+    unplaced_.clear();
+    for (const Sorted& s : found) {
+        const int at = s.renderer->drawPlace_;
+        if (at >= 0 && static_cast<std::size_t>(at) < lastOrder_.size() && lastOrder_[at].renderer == s.renderer)
+            placed_[at] = s;
+        else
+            unplaced_.push_back(s);
+    }
+    found.clear();
+    for (const Sorted& s : placed_)
+        if (s.renderer) found.push_back(s);
+    found.insert(found.end(), unplaced_.begin(), unplaced_.end());
+    std::size_t moves = 0;
+    const std::size_t budget = 8 * found.size() + 64;
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        const Sorted s = found[i];
+        std::size_t j = i;
+        for (; j > 0 && before(s, found[j - 1]); --j) {
+            if (++moves > budget) {
+                found[j] = s;
+                std::sort(found.begin(), found.end(), before);
+                return;
+            }
+            found[j] = found[j - 1];
+        }
+        found[j] = s;
+    }
 }
 
 void RenderSystem::render() {

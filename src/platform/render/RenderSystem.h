@@ -53,6 +53,8 @@ private:
         float depth;
         bool operator==(const Sorted&) const = default;
     };
+    /// Puts the renderers in draw order, starting from the last frame's.
+    void order(std::vector<Sorted>& found) const;
     struct Pass {
         int id;
         int order;
@@ -69,6 +71,10 @@ private:
     // the same ones with the same keys, its order is the last one's and is not made again.
     mutable std::vector<Sorted> lastFound_;
     mutable std::vector<Renderer*> visible_;
+    // The last order made, and room to lay the next one out in it.
+    mutable std::vector<Sorted> lastOrder_;
+    mutable std::vector<Sorted> placed_;
+    mutable std::vector<Sorted> unplaced_;
 };
 
 }  // namespace qv

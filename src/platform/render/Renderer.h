@@ -102,6 +102,9 @@ private:
     bool ownsMaterial_ = false;
     std::uint64_t serial_;
     mutable KeptBox kept_;
+    // Where the render system last put it in its draw order (a clone starts without a place).
+    friend class RenderSystem;
+    int drawPlace_ = -1;
 };
 
 }  // namespace qv

@@ -5,7 +5,10 @@
 
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class DrawOrderTest : public RenderFixture {};
 
@@ -77,6 +80,53 @@ TEST_F(DrawOrderTest, AChangeBetweenFramesReordersTheNextFrame) {
         for (qv::Renderer* r : rs.visibleRenderers())
             if (std::find(mine.begin(), mine.end(), r) != mine.end()) names.push_back(r->gameObject().name());
         EXPECT_EQ(names, c.order);
+    }
+}
+
+// Frame after frame of small changes and a few large ones, each frame's order is the one a
+// fresh sort of that frame's renderers gives.
+TEST_F(DrawOrderTest, EveryFramesOrderIsTheOneAFreshSortGives) {
+    std::vector<qv::MeshRenderer*> quads;
+    std::uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    auto add = [&] {
+        quads.push_back(makeQuad("q", {0.f, 0.f, static_cast<float>(next(5))}, qv::Color::white()));
+        quads.back()->sortingOrder = next(4);
+    };
+    for (int i = 0; i < 40; ++i) add();
+    qv::NullDevice device(kWidth, kHeight);
+    qv::RenderSystem rs(device);
+    for (int frame = 0; frame < 200; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // One to three changes a frame; every 50th frame reorders nearly every quad.
+        const int changes = frame % 50 == 49 ? 40 : 1 + next(3);
+        for (int c = 0; c < changes; ++c) {
+            qv::MeshRenderer* q = quads[static_cast<std::size_t>(next(static_cast<int>(quads.size())))];
+            switch (next(6)) {
+                case 0: q->sortingOrder = next(4); break;
+                case 1: q->sortingLayer = next(2); break;
+                case 2: q->transform().setPosition({0.f, 0.f, static_cast<float>(next(5))}); break;
+                case 3: q->gameObject().setActive(!q->gameObject().activeSelf()); break;
+                case 4: add(); break;
+                case 5: quads.push_back(qv::instantiate(q->gameObject())->getComponent<qv::MeshRenderer>()); break;
+            }
+        }
+        std::vector<const qv::Renderer*> expected;
+        for (qv::Renderer* r : qv::allComponentsOfType<qv::Renderer>())
+            if (r->isActiveAndEnabled()) expected.push_back(r);
+        std::sort(expected.begin(), expected.end(), [](const qv::Renderer* a, const qv::Renderer* b) {
+            if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            const float za = a->transform().position().z, zb = b->transform().position().z;
+            if (za != zb) return za > zb;
+            return a->serial() < b->serial();
+        });
+        const std::vector<qv::Renderer*>& drawn = rs.visibleRenderers();
+        ASSERT_EQ(std::vector<const qv::Renderer*>(drawn.begin(), drawn.end()), expected);
+        rs.render();
     }
 }
 
