@@ -17,7 +17,11 @@ Runtime* running = nullptr;
 void frame() {
     // Read every frame: the page may move to another screen, or the player zoom it.
     qv::Screen::setPixelRatio(static_cast<float>(emscripten_get_device_pixel_ratio()));
+    const double started = emscripten_get_now();
     running->engine().frame();
+    // The game's own work in this frame, in milliseconds, for a page (or a test driving it) that
+    // listens: the gaps between animation frames also hold the browser's work and its waits.
+    EM_ASM({ if (Module.onFrameWork) Module.onFrameWork($0); }, emscripten_get_now() - started);
     if (!running->engine().quitRequested()) return;
     emscripten_cancel_main_loop();
     delete running;

@@ -34,6 +34,11 @@ const kSceneChanges = 10;
 const kWholeRunMs = 10 * 60 * 1000;
 const kMaxFlings = 40;
 const kHops = [0.5, 0.7, 0.6, 0.85];
+// The game's median work per frame allowed at 4x CPU throttling, over at least half of
+// kThrottledFrames frames. The aim is a p99 of 4 ms; the check is loose, and on the median,
+// because a shared test machine (software drawing, other jobs) may be far busier than a phone.
+const kThrottledWorkMs = 40;
+const kThrottledFrames = 200;
 
 const consoleLines = [];
 let passed = 0;
@@ -584,6 +589,37 @@ async function main() {
     const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
     console.log(`browser test: frame time mean ${mean.toFixed(1)} ms, median ${gaps[gaps.length >> 1].toFixed(1)} ms, ` +
                 `95th percentile ${gaps[Math.floor(gaps.length * 0.95)].toFixed(1)} ms over ${gaps.length} frames`);
+  });
+
+  await check('game work per frame on a 4x slower processor', async () => {
+    // The game's own time in each frame (it reports it to the page), through a short hop and the
+    // landing, with Chromium running the page's thread four times slower.
+    const cpu = await page.createCDPSession();
+    await page.evaluate(() => {
+      window.frameWork = [];
+      Module.onFrameWork = (ms) => window.frameWork.push(ms);
+    });
+    await cpu.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    try {
+      const jelly = await restingJelly(page);
+      if (!jelly.over) await touchFling(page, jelly, null, 0.5);
+      // The hop, the landing and the rest after it, over enough frames for a p99.
+      const until = Date.now() + 20000;
+      while (Date.now() < until && (await page.evaluate(() => window.frameWork.length)) < kThrottledFrames) await sleep(250);
+    } finally {
+      await cpu.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    }
+    const work = await page.evaluate(() => {
+      delete Module.onFrameWork;
+      return window.frameWork;
+    });
+    await cpu.detach();
+    if (work.length < kThrottledFrames / 2) await fail(`only ${work.length} frames reported their work in the throttled run`);
+    work.sort((a, b) => a - b);
+    const at = (q) => work[Math.min(work.length - 1, Math.floor(q * work.length))];
+    console.log(`browser test: game work per frame at 4x CPU throttling: median ${at(0.5).toFixed(2)} ms, ` +
+                `p99 ${at(0.99).toFixed(2)} ms, max ${work[work.length - 1].toFixed(2)} ms over ${work.length} frames`);
+    if (at(0.5) > kThrottledWorkMs) await fail(`the game's median work per frame at 4x throttling is ${at(0.5).toFixed(2)} ms`);
   });
 
   let record = 0;
