@@ -99,6 +99,8 @@ Runtime::Runtime(RuntimeOptions options)
     reports_ = std::make_unique<qv::QueuedLeaderboardService>(
         board, dataFolder().empty() ? dataFolder() : dataFolder() / "leaderboard-waiting.json");
     engine_->provide<qv::LeaderboardService>(reports_.get());
+    // The browser page asks it for the game being played.
+    engine_->provide<qv::QueuedLeaderboardService>(reports_.get());
     engine_->provide<qv::ShareService>(&share_);
     ready_ = scenes_.load();
     scenes_.install();

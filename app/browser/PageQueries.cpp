@@ -2,10 +2,15 @@
 // The browser test finds the buttons and the jelly through these, whatever the layout and the
 // camera do, instead of guessing pixels.
 
+#include "core/SettingsKeys.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/QueuedLeaderboardService.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +20,7 @@
 
 #include <emscripten.h>
 #include <malloc.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -81,6 +87,21 @@ EMSCRIPTEN_KEEPALIVE const char* quivvle_drawn() {
                 answer += "text " + o.name() + " " +
                           std::to_string(static_cast<float>(text->fontSize) * canvas->scaleFactor() / h) + "\n";
         }
+    return answer.c_str();
+}
+
+/// The game being played as the leaderboard would get it, as JSON: {"seed", "script",
+/// "distance"}, the distance the game stored at its game over (null before). The browser test
+/// has the board's replay play it again.
+EMSCRIPTEN_KEEPALIVE const char* quivvle_game_run() {
+    auto* reports = qv::Engine::find<qv::QueuedLeaderboardService>();
+    const qv::LeaderboardService::Run run = reports ? reports->currentRun() : qv::LeaderboardService::Run{};
+    const qv::SettingsStore& settings = qv::Settings::store();
+    const std::string& key = SettingsKeys::distance.name;
+    answer = nlohmann::json{{"seed", run.seed},
+                            {"script", run.script},
+                            {"distance", settings.hasKey(key) ? nlohmann::json(settings.getFloat(key)) : nlohmann::json()}}
+                 .dump();
     return answer.c_str();
 }
 

@@ -11,6 +11,9 @@
 // connection, timed to the first answered tap (a figure, not a test).
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
+// Last, a game played in the browser at 1280 x 720 is replayed by the board's native build
+// (build/server/quivvle-board, or $QUIVVLE_BOARD_BINARY), which must end it at the same distance.
+//
 //   node tests/web/smoke.js BUILD_DIR [SCREENSHOT_DIR]
 //
 // puppeteer-core is found through NODE_PATH (scripts/web.sh installs it into its cache).
@@ -19,11 +22,14 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const { execFileSync } = require('child_process');
 const { start } = require('../../web/serve.js');
 
 const buildDir = process.argv[2];
 const shotDir = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-shots-'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// The board's native build, whose replay a game played in the browser must pass.
+const boardBinary = process.env.QUIVVLE_BOARD_BINARY || path.join(__dirname, '../../build/server/quivvle-board');
 // The page's size now (where() and the pulls go by it): a 915 x 412 phone first, a smaller
 // 740 x 360 one from the last game on, where every control must still take a finger.
 let viewport = { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true };
@@ -185,6 +191,22 @@ async function flingForward(page, fling, how) {
   await fail(`the distance stayed at ${before} m through three ${how} flings`);
 }
 
+// Flings until the game-over panel shows; returns how many it took.
+async function playToGameOver(page) {
+  let flings = 0;
+  let furthest = 0;
+  for (;;) {
+    const jelly = await restingJelly(page);
+    if (jelly.over) return flings;
+    if (++flings > kMaxFlings) await fail(`the game did not end within ${kMaxFlings} flings`);
+    // Hops of changing length land in the level's pits and on its spikes sooner than long
+    // throws over them; a full throw where the last hop gained nothing (a wall in the way).
+    const now = metres(await labelOf(page, 'DistanceLabel'));
+    await touchFling(page, jelly, null, now > furthest + 1 ? kHops[flings % kHops.length] : 1);
+    furthest = Math.max(furthest, now);
+  }
+}
+
 async function openGame(page, url) {
   await page.goto(url, { waitUntil: 'load', timeout: 30000 });
   await waitFor('the game to start (its "quivvle: start" line)', 60000, () =>
@@ -307,6 +329,7 @@ const noticeText = (page) => labelOf(page, 'Notice');
 
 async function main() {
   if (!buildDir || !fs.existsSync(path.join(buildDir, 'quivvle.wasm'))) await fail(`no web build in ${buildDir} (run scripts/web.sh)`);
+  if (!fs.existsSync(boardBinary)) await fail(`no board build at ${boardBinary} (build the native game first)`);
   setTimeout(() => fail(`the whole run took longer than ${kWholeRunMs / 60000} minutes`), kWholeRunMs).unref();
   fs.mkdirSync(shotDir, { recursive: true });
   let server = await start(buildDir, 0);
@@ -626,18 +649,7 @@ async function main() {
   await check('game over and a saved record', async () => {
     // The last game on the smaller phone, to measure its game-over panel.
     await setViewport(page, smallPhone);
-    let flings = 0;
-    let furthest = 0;
-    for (;;) {
-      const jelly = await restingJelly(page);
-      if (jelly.over) break;
-      if (++flings > kMaxFlings) await fail(`the game did not end within ${kMaxFlings} flings`);
-      // Hops of changing length land in the level's pits and on its spikes sooner than long
-      // throws over them; a full throw where the last hop gained nothing (a wall in the way).
-      const now = metres(await labelOf(page, 'DistanceLabel'));
-      await touchFling(page, jelly, null, now > furthest + 1 ? kHops[flings % kHops.length] : 1);
-      furthest = Math.max(furthest, now);
-    }
+    const flings = await playToGameOver(page);
     console.log(`browser test: the game ended after ${flings} more flings`);
     await sleep(1500);
     await page.screenshot({ path: path.join(shotDir, 'gameover.png') });
@@ -673,6 +685,42 @@ async function main() {
   });
 
   await check('the players screen, the jelly lab and the board take a finger at 740 x 360', () => phoneScreensTakeAFinger(page));
+
+  await check('a game played in the browser verifies on the board', async () => {
+    // The board replays runs natively: the browser's game must come out the same to the bit, at
+    // the browser's own uneven frame times. At the replay's screen size (1280 x 720, one pixel a
+    // point), which a run must be played at to replay as it was played. Short hops take the
+    // jelly past the level's first pieces into those drawn from the seed; from 40 m on, full
+    // throws end the game soon.
+    await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
+    await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
+    let flings = 0;
+    let furthest = -1;
+    let stuck = 0;
+    for (;;) {
+      const jelly = await restingJelly(page);
+      if (jelly.over) break;
+      if (++flings > kMaxFlings) await fail(`the game did not end within ${kMaxFlings} flings`);
+      const now = metres(await labelOf(page, 'DistanceLabel'));
+      stuck = now > furthest + 1 ? 0 : stuck + 1;
+      furthest = Math.max(furthest, now);
+      await touchFling(page, jelly, null, stuck >= 2 || now >= 40 ? 1 : [0.45, 0.55, 0.5][flings % 3]);
+    }
+    const run = JSON.parse(await page.evaluate(() => Module.ccall('quivvle_game_run', 'string', [], [])));
+    if (run.distance === null) await fail('the game over stored no distance');
+    const replayed = JSON.parse(execFileSync(boardBinary,
+      ['--replay', '--seed', String(run.seed), '--seconds', '600', '--content', path.join(__dirname, '../../content')],
+      { input: run.script }).toString());
+    const steps = (run.script.match(/ dt /g) || []).length;
+    console.log(`browser test: a ${flings}-fling game of ${(run.script.match(/\n/g) || []).length} script lines ` +
+                `(${steps} frame-time changes) to ${run.distance} m in the browser, ${replayed.distance} m replayed`);
+    if (replayed.kind !== 'gameOver' || Math.fround(replayed.distance) !== Math.fround(run.distance)) {
+      fs.writeFileSync(path.join(shotDir, 'browser-run.json'), JSON.stringify(run));
+      await fail(`the board's replay of the browser's game (seed ${run.seed}, kept in browser-run.json) ended ` +
+                 `${replayed.kind === 'gameOver' ? 'at ' + replayed.distance + ' m' : 'without a game over ' + replayed.why}, ` +
+                 `not at ${run.distance} m`);
+    }
+  });
 
   await check('a first visit on a throttled phone connection', async () => {
     // A fresh profile (nothing cached, no worker) at 9 Mbit/s with 150 ms of latency each way.

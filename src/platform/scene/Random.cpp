@@ -23,8 +23,19 @@ void seed(std::uint32_t s) {
 int range(int minInclusive, int maxExclusive) {
     // An empty or reversed range has no values to draw from; its lower end is the safe answer.
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(state().generator);
+    // Not std::uniform_int_distribution: each standard library draws its own way (the browser
+    // build's another than the desktop's), and a seed must make the same level in every build.
+    // This is the nearly divisionless multiply-and-shift of a 32-bit draw, redrawing the few
+    // draws that would favour some values; the desktop's library draws the same way, so its
+    // levels stay as they were.
+    std::mt19937& generator = state().generator;
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    std::uint64_t product = std::uint64_t{generator()} * span;
+    if (static_cast<std::uint32_t>(product) < span) {
+        const std::uint32_t threshold = static_cast<std::uint32_t>(-span) % span;
+        while (static_cast<std::uint32_t>(product) < threshold) product = std::uint64_t{generator()} * span;
+    }
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product >> 32));
 }
 
 float range(float minInclusive, float maxInclusive) {

@@ -36,6 +36,8 @@ public:
     void reportScore(std::int64_t score, const std::string& boardId, Completion done) override;
     void showLeaderboard() override { service_.showLeaderboard(); }
     void setRunSource(RunSource source) { runSource_ = std::move(source); }
+    /// The game being played as a report made now would send it (empty with no source).
+    Run currentRun() const { return runSource_ ? runSource_() : Run{}; }
 
     /// The reports waiting for the next sign-in, oldest first.
     const std::vector<Report>& waiting() const { return waiting_; }
