@@ -1,4 +1,6 @@
 #include "CommandLine.h"
+
+#include "replay/DayClock.h"
 #include "platform/services/BoardLeaderboardService.h"
 
 #include "world/Themer.h"
@@ -50,6 +52,8 @@ const std::vector<Option>& options() {
              if (n) c.runtime.seed = *n;
              return n.has_value();
          }},
+        {"--date", "YYYY-MM-DD", "play as if it were this day (UTC) for the day's level (default: today; also $QUIVVLE_DATE)",
+         [](CommandLine& c, const std::string& v) { c.runtime.date = v; return DayClock::fixedOn(v).has_value(); }},
         {"--theme", "NAME", "dress every game in this theme: dirt, grass, planet, sand, snow or stone (default: drawn)",
          [](CommandLine& c, const std::string& v) { c.runtime.theme = v; return Themer::themeNamed(v).has_value(); }},
         {"--data-dir", "DIR", "folder of the stored settings (default: $QUIVVLE_DATA_DIR, else the player's own)",

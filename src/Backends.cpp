@@ -6,6 +6,7 @@
 #include "platform/input/GameSeeds.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/ReplayInput.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -33,6 +34,9 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
         script = &runtime.own(std::move(loaded));
         out.input->addSource(script);
     }
+    // Watching a run plays its script in the game; while it plays, it alone drives the game.
+    qv::ReplayInput& replay = runtime.own(std::make_unique<qv::ReplayInput>());
+    out.input->addSource(&replay);
     if (options.autoplay) out.input->addSource(&runtime.own(std::make_unique<Autoplayer>()));
     if (options.window) out.input->addSource(&runtime.own(std::make_unique<qv::SdlInputSource>()));
     // Every run records the game being played, so that a record can be sent with the run that
@@ -54,10 +58,15 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
         return qv::LeaderboardService::Run{recorder->gameSeed(),
                                            LeaderBoardRunSettings::lines(runtime.settings()) + recorder->gameScript()};
     });
+    // A kept run keeps how it was played, to be watched again.
+    runtime.runs().setRunSource([recorder = out.recorder] {
+        return RunBook::PlayedGame{recorder->gameSeed(), recorder->gameScript(), recorder->gameFirstFrame()};
+    });
     // A script's frames last what it says (1/60 s where it says nothing), in a window too; the
     // recording writes down what each frame lasted.
-    runtime.engine().setFrameTimer([script, recorder = out.recorder](int frame, float seconds) {
+    runtime.engine().setFrameTimer([script, &replay, recorder = out.recorder](int frame, float seconds) {
         if (script) seconds = script->frameSeconds(frame, 1.f / 60.f);
+        seconds = replay.frameSeconds(frame, seconds);
         return recorder->frameStep(frame, seconds);
     });
     out.ui = &runtime.own(std::make_unique<qv::UiSystem>());

@@ -11,4 +11,5 @@ void registerAllComponents(qv::ComponentRegistry& registry) {
     registerSelectionComponents(registry);
     registerServicesComponents(registry);
     registerAudioComponents(registry);
+    registerReplayComponents(registry);
 }

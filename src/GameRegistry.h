@@ -15,3 +15,4 @@ void registerWorldComponents(qv::ComponentRegistry& registry);
 void registerSelectionComponents(qv::ComponentRegistry& registry);
 void registerServicesComponents(qv::ComponentRegistry& registry);
 void registerAudioComponents(qv::ComponentRegistry& registry);
+void registerReplayComponents(qv::ComponentRegistry& registry);

@@ -40,6 +40,17 @@ std::filesystem::path dataFolderFor(const RuntimeOptions& options) {
     return options.inMemorySettings ? std::filesystem::path{} : qv::DataFolder::resolve(options.dataDir);
 }
 
+// A day given by the options or the environment stands still (a headless run's frames do not
+// follow the wall clock); a day that is not one is logged and today is played.
+DayClock dayClockFor(const RuntimeOptions& options) {
+    std::string day = options.date;
+    if (const char* env = std::getenv("QUIVVLE_DATE"); day.empty() && env) day = env;
+    if (day.empty()) return DayClock{};
+    if (std::optional<DayClock> fixed = DayClock::fixedOn(day)) return *fixed;
+    qv::Log::error("[runs] \"" + day + "\" is not a day (YYYY-MM-DD): playing today's level");
+    return DayClock{};
+}
+
 std::unique_ptr<qv::SettingsStore> makeSettings(const std::filesystem::path& folder) {
     // No usable folder (logged): the game still runs, with settings that last this run only.
     return folder.empty() ? std::make_unique<qv::SettingsStore>() : std::make_unique<qv::SettingsStore>(folder);
@@ -103,6 +114,10 @@ Runtime::Runtime(RuntimeOptions options)
     engine_->provide<qv::QueuedLeaderboardService>(reports_.get());
     engine_->provide<qv::ShareService>(&share_);
     ready_ = scenes_.load();
+    runs_ = std::make_unique<RunBook>(dataFolder(), dayClockFor(options_),
+                                      scenes_.names().empty() ? std::string{} : scenes_.names().front());
+    engine_->provide<RunBook>(runs_.get());
+    engine_->addSubsystem(runs_.get());
     scenes_.install();
 }
 

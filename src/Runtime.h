@@ -13,6 +13,7 @@
 #include "platform/services/LocalShareService.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SettingsStore.h"
+#include "replay/RunBook.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,9 @@ struct RuntimeOptions {
     std::optional<std::uint32_t> seed;
     /// Every game of the run wears this theme (by its name) instead of a drawn one; empty: drawn.
     std::string theme;
+    /// The day the day's level is drawn for ("YYYY-MM-DD", UTC); empty: $QUIVVLE_DATE, else the
+    /// system clock's today.
+    std::string date;
     /// The online board's address (http://HOST:PORT) records are sent to and shown from; empty:
     /// the local stand-in.
     std::string boardAddress;
@@ -69,6 +73,8 @@ public:
     /// The resolved data folder (settings, leaderboard, shared picture); empty when in memory.
     const std::filesystem::path& dataFolder() const { return dataFolder_.path(); }
 
+    /// The level the next games are played on, and the runs kept to race and watch.
+    RunBook& runs() { return *runs_; }
     /// The leaderboard the game reports to, which keeps what could not be sent yet.
     qv::QueuedLeaderboardService& reports() { return *reports_; }
     /// The online board, when one is configured and this build can reach it; else null.
@@ -116,6 +122,7 @@ private:
     std::unique_ptr<qv::BoardLeaderboardService> board_;
 #endif
     std::unique_ptr<qv::QueuedLeaderboardService> reports_;
+    std::unique_ptr<RunBook> runs_;
     qv::LocalShareService share_;
     qv::Screen::State screen_;
     qv::Random::State random_;

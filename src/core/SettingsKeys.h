@@ -54,6 +54,9 @@ inline const SettingKey<int> vibration{"vibration", 1};
 /// CalmMode::on(); the default here is where the platform does not say.
 inline const SettingKey<int> calmMode{"calmMode", 0};
 
+/// 1: a game on a level with a kept run races it as a ghost; 0: it plays alone.
+inline const SettingKey<int> ghosts{"ghosts", 1};
+
 /// The audio channels' keys, which the level and mute keys are made from.
 inline const std::string musicChannel = "Music";
 inline const std::string soundChannel = "Sound";

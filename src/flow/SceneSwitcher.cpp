@@ -9,6 +9,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Graphic.h"
+#include "replay/RunBook.h"
 
 void SceneSwitcher::visitFields(qv::FieldVisitor& v) {
     qv::field(v, "animationSpeed", animationSpeed);
@@ -70,9 +71,13 @@ qv::Routine SceneSwitcher::PlayingAnimation() {
         if (playPercent >= 0.5f && !didSceneSwitch) {
             // A restart and a return to the menu begin a new game with its own seed; going on
             // from the menu (Play, the players' Select) plays the game begun there.
+            // A level chosen by its seed (the day's, a kept run's, a watched one) is played on it.
             const std::string& active = qv::SceneManager::activeSceneName();
-            if (SceneName == active || SceneName == kMenuScene)
-                if (auto* seeds = qv::Engine::current()->service<qv::GameSeeds>()) seeds->newGameAtNextLoad(SceneName);
+            std::optional<std::uint32_t> chosen;
+            if (auto* runs = qv::Engine::current()->service<RunBook>()) chosen = runs->seedForLoad(SceneName);
+            if (chosen || SceneName == active || SceneName == kMenuScene)
+                if (auto* seeds = qv::Engine::current()->service<qv::GameSeeds>())
+                    seeds->newGameAtNextLoad(SceneName, chosen);
             qv::SceneManager::loadScene(SceneName);
             qv::Time::setTimeScale(1.f);
             didSceneSwitch = true;

@@ -14,12 +14,13 @@ void GameSeeds::sceneUnloading() {
     if (pending_.empty()) return;
     // Before the new scene's objects wake: they draw the level from the new seed, as a replay
     // that starts in that scene with that seed does.
-    current_ = static_cast<std::uint32_t>(sequence_());
+    current_ = chosen_ ? *chosen_ : static_cast<std::uint32_t>(sequence_());
     Random::seed(current_);
     Log::info("[game] new game in " + pending_ + " with seed " + std::to_string(current_));
     // The load ends the frame in progress: the game's first frame is the next one.
     if (recorder_) recorder_->beginGame(Time::frameCount(), current_, pending_);
     pending_.clear();
+    chosen_.reset();
 }
 
 }  // namespace qv

@@ -44,6 +44,8 @@ public:
     /// The game being played as an input script, its frames counted from its beginning.
     const std::string& gameScript() const { return game_.text; }
     std::uint32_t gameSeed() const { return gameSeed_; }
+    /// The frame of the run the game script's frame 0 is.
+    int gameFirstFrame() const { return game_.firstFrame; }
 
     /// One event of the given frame; the frame size is that of the screen it was given on.
     void record(int frame, const RawInput& e, Vec2 frameSize);

@@ -15,7 +15,11 @@ void InputSystem::install(Engine& engine) {
 
 void InputSystem::pollInput() {
     state_.beginFrame();
-    for (InputSource* s : sources_) s->poll(frame_, state_);
+    InputSource* only = nullptr;
+    for (InputSource* s : sources_)
+        if (s->takesOver(frame_)) only = s;
+    if (only) dropped_.beginFrame();
+    for (InputSource* s : sources_) s->poll(frame_, !only || s == only ? state_ : dropped_);
     ++frame_;
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     InputState state_;
+    InputState dropped_;  // what the other sources feed while one takes over
     std::vector<InputSource*> sources_;
     int frame_ = 0;
 };

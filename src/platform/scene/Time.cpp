@@ -42,6 +42,12 @@ float fixedStepFraction() {
     if (!s) return 0.f;
     return std::clamp(static_cast<float>(s->fixedAccumulator / kFixedDeltaTime), 0.f, 1.f);
 }
+double fixedAccumulated() { return state() ? state()->fixedAccumulator : 0.0; }
+
+void setFixedAccumulated(double seconds) {
+    if (Engine::State* s = state()) s->fixedAccumulator = std::clamp(seconds, 0.0, static_cast<double>(kFixedDeltaTime));
+}
+
 float timeScale() { return state() ? state()->timeScale : 1.f; }
 
 void setTimeScale(float scale) {

@@ -15,6 +15,11 @@ float fixedDeltaTime();
 /// How far the frame lies between the last fixed step and the next one, 0 to 1: the blend of
 /// interpolated poses.
 float fixedStepFraction();
+/// Scaled time gathered towards the next fixed step (under one interval). Which frames a
+/// game's steps fall on follows from it at the game's start, so a game played again from its
+/// input script sets it back to what it was then.
+double fixedAccumulated();
+void setFixedAccumulated(double seconds);
 float timeScale();
 /// 0 stops fixed steps and game time. A negative or NaN scale is taken as 0, one above 100 as 100
 /// (both logged).
