@@ -15,9 +15,9 @@
 /// it again, and the jelly as it was drawn in every frame of play.
 ///
 /// A frame is the jelly's mesh in world units. It is kept as its first vertex and every other
-/// vertex's offset from it in 1/1024 of a unit (16 bits each), which is how far apart a pixel
-/// is many times over and keeps a minute of play near 0.5 MB; what a run holds in memory is
-/// already that, so a ghost read back draws exactly what was recorded.
+/// vertex's offset from it in 1/1024 of a unit (16 bits each): some 0.05 pixels on a 720-pixel
+/// screen, and about 0.7 MB a minute in its file. What a run holds in memory is already that,
+/// so a ghost read back draws exactly what was recorded.
 struct GhostRun {
     std::uint32_t seed = 0;
     std::string day;  // "YYYY-MM-DD" for the day's level; empty for another

@@ -6,9 +6,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 
-#include <cctype>
 #include <memory>
-#include <sstream>
 
 RunBook::RunBook(std::filesystem::path dataFolder, DayClock clock, std::string firstScene)
     : clock_(std::move(clock)), store_(std::move(dataFolder)), firstScene_(std::move(firstScene)) {}
@@ -107,7 +105,7 @@ void RunBook::finish(GhostRun run) {
     if (runSource_) {
         const PlayedGame played = runSource_();
         run.seed = played.seed;
-        run.script = scriptUpTo(played.script, qv::Time::frameCount() - played.firstFrame);
+        run.script = played.script;
         auto phase = loadPhases_.find(played.firstFrame);
         run.stepPhase = phase == loadPhases_.end() ? 0.0 : phase->second;
         loadPhases_.erase(loadPhases_.begin(), loadPhases_.lower_bound(played.firstFrame));
@@ -139,16 +137,4 @@ std::optional<float> RunBook::bestOn(const std::string& day) {
     std::optional<GhostRun> run = store_.load(RunStore::dayName(day));
     if (!run) return std::nullopt;
     return run->distance;
-}
-
-std::string RunBook::scriptUpTo(const std::string& script, int lastFrame) {
-    std::istringstream lines(script);
-    std::string line, kept;
-    while (std::getline(lines, line)) {
-        std::size_t i = 0;
-        while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > 0 && i < line.size() && line[i] == ' ' && std::stoll(line.substr(0, i)) > lastFrame) break;
-        kept += line + '\n';
-    }
-    return kept;
 }

@@ -61,8 +61,9 @@ public:
     /// The run this game races: the best on its level, when ghosts are on and one is kept.
     std::optional<GhostRun> ghost();
 
-    /// A game ended in this frame: it is what Watch plays, and it is kept as the best on its
-    /// level when it went further than the one kept. A watched game changes nothing.
+    /// A game ended in this frame: it is what Watch plays (its script as it stands now, so
+    /// the panel's presses after it are not in it), and it is kept as the best on its level
+    /// when it went further than the one kept. A watched game changes nothing.
     void finish(GhostRun run);
     /// The run that ended last (none before the first game's end).
     const GhostRun* lastRun() const { return last_ ? &*last_ : nullptr; }
@@ -78,9 +79,6 @@ public:
     static constexpr const char* kGameScene = "Game";
 
 private:
-    /// The script up to and with the frame the game ended in: what came after (the panel's
-    /// buttons, Watch itself) is not part of the game.
-    static std::string scriptUpTo(const std::string& script, int lastFrame);
     std::string ghostName() const;
 
     DayClock clock_;
