@@ -15,6 +15,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "replay/RunBook.h"
 #include "services/AdmobManager.h"
 #include "services/iOSGameCenter.h"
 #include "world/LevelMaker.h"
@@ -175,6 +176,14 @@ void GameManager::showAd() {
 
 void GameManager::SetDistance(float d) {
     float total = distanceStorage + d;
+    // A run watched again is no game of the player's (it may be another player's): it shows
+    // how far it went and keeps, reports and rewards nothing.
+    if (RunBook* runs = qv::Engine::current() ? qv::Engine::current()->service<RunBook>() : nullptr;
+        runs && runs->level() == RunBook::Level::Watch) {
+        if (distanceText) distanceText->text = formatMetres(total) + "m";
+        if (ExtraPointsButton) ExtraPointsButton->setActive(false);
+        return;
+    }
     writeSetting(SettingsKeys::distance, total);
     // A game that ends behind the start reached nothing: it counts as 0 for the record, and a
     // record stored below 0 by an older build is raised to 0.
