@@ -12,7 +12,7 @@
 #include "replay/RunBook.h"
 #include "world/PointManager.h"
 
-void RunKeeper::visitFields(qv::FieldVisitor& v) { qv::field(v, "dailyText", dailyText); }
+void RunKeeper::visitFields(qv::FieldVisitor& v) { qv::field(v, "captionText", captionText); }
 
 namespace {
 RunBook* runBook() { return qv::Engine::current() ? qv::Engine::current()->service<RunBook>() : nullptr; }
@@ -70,6 +70,7 @@ void RunKeeper::gameOver() {
     finished_ = true;
     RunBook* book = runBook();
     if (book->level() == RunBook::Level::Watch) {
+        if (captionText) captionText->text = "distance";
         if (PointManager* points = PointManager::Instance()) {
             points->points(pointsBefore_);
             points->updateDisplayText();
@@ -79,7 +80,7 @@ void RunKeeper::gameOver() {
     if (frames_ == 0) return;
     run_.distance = readSetting(SettingsKeys::distance);
     book->finish(run_);
-    if (book->level() != RunBook::Level::Daily || !dailyText) return;
+    if (book->level() != RunBook::Level::Daily || !captionText) return;
     if (std::optional<float> best = book->bestOn(book->day()))
-        dailyText->text = dailyText->text + "  \u00b7  today's best " + formatMetres(*best) + "m";
+        captionText->text = captionText->text + "  \u00b7  today's best " + formatMetres(*best) + "m";
 }

@@ -18,9 +18,9 @@
 class RunKeeper final : public qv::Component {
     QV_COMPONENT(RunKeeper)
 public:
-    /// The game-over line over the distance and the record; on the day's level it also says
-    /// the day's best.
-    qv::Handle<qv::Text> dailyText;
+    /// The game-over line that names the values under it: on the day's level it adds the
+    /// day's best; a watched run shows its distance only.
+    qv::Handle<qv::Text> captionText;
 
     void visitFields(qv::FieldVisitor& v) override;
     void start() override;
