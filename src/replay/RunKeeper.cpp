@@ -62,7 +62,11 @@ void RunKeeper::lateUpdate() {
             }
         }
     }
-    if (GhostJelly* ghost = ghost_.get()) ghost->show(frames_);
+    if (GhostJelly* ghost = ghost_.get()) {
+        // Turned off on the pause panel, it goes at once; it keeps its place in the run.
+        ghost->gameObject().setActive(readSetting(SettingsKeys::ghosts) == 1);
+        ghost->show(frames_);
+    }
     ++frames_;
 }
 

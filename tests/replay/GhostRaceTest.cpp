@@ -1,4 +1,5 @@
 #include "HeadlessGame.h"
+#include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ struct Frame {
     std::vector<qv::Vec3> player;  // the player's mesh in world units
     std::vector<qv::Vec2> ghost;   // the ghost's, when one is raced
     int ghostFrame = -1;
+    bool ghostShown = false;
     float timeScale = 1.f;
 };
 
@@ -44,7 +47,8 @@ std::vector<qv::Vec3> worldMesh(const qv::GameObject& player) {
 // One player's try at the day's level in a fresh run with its own seed, on the data folder
 // given: Daily from the menu, a rest, then a full pull (the game slows while it is held) and a
 // flight, frame by frame as the run keeper counts frames of play.
-Played playTheDay(const std::filesystem::path& data, std::uint32_t runSeed) {
+Played playTheDay(const std::filesystem::path& data, std::uint32_t runSeed,
+                  const std::function<void(Runtime&, int)>& beforeFrame = {}) {
     HeadlessGame headless(HeadlessGame::on(kDay, runSeed, data.string()));
     Runtime& runtime = headless.runtime;
     QueuedInput& pointer = headless.pointer;
@@ -61,6 +65,7 @@ Played playTheDay(const std::filesystem::path& data, std::uint32_t runSeed) {
     }
     const auto step = [&] {
         const int before = keeper->frames();
+        if (beforeFrame) beforeFrame(runtime, before);
         runtime.run(1);
         if (keeper->frames() == before) return;
         Frame f;
@@ -69,6 +74,7 @@ Played playTheDay(const std::filesystem::path& data, std::uint32_t runSeed) {
         f.timeScale = qv::Time::timeScale();
         if (GhostJelly* ghost = keeper->ghost()) {
             f.ghostFrame = ghost->shownFrame();
+            f.ghostShown = ghost->gameObject().activeInHierarchy();
             for (const qv::Vec3& v : ghost->gameObject().getComponent<qv::MeshFilter>()->mesh()->vertices())
                 f.ghost.push_back(v.xy());
         }
@@ -162,6 +168,18 @@ TEST_F(GhostRaceTest, AGhostChangesNothingTheGameLogsOrKeeps) {
     EXPECT_EQ(racedLog, soloLog);
     for (const char* file : {"settings.json", "settings.json.bak", "leaderboard.json", "leaderboard-waiting.json"})
         EXPECT_EQ(readFile(second / file), readFile(alone / file)) << file;
+}
+
+// The Ghosts toggle (on the pause panel) turned off in the middle of a race: the ghost goes at
+// once and the player plays on alone.
+TEST_F(GhostRaceTest, TurningGhostsOffHidesTheGhostAtOnce) {
+    const Played best = playTheDay(first.path(), 1);
+    ASSERT_TRUE(RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded));
+    const Played race = playTheDay(second.path(), 5, [](Runtime& runtime, int frame) {
+        if (frame == 60) runtime.settings().setInt(SettingsKeys::ghosts.name, 0);
+    });
+    ASSERT_GT(race.frames.size(), 100u);
+    for (const Frame& f : race.frames) EXPECT_EQ(f.ghostShown, f.index < 60) << "frame " << f.index;
 }
 
 // A day's best that does not read back is set aside and the day is played alone.
