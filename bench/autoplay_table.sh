@@ -3,8 +3,8 @@
 # time), one row per seed with the distance of each game it finished and the piece under the
 # point where that game ended, then the median and the best. The game still running when the
 # frames run out is left out of the figures (shown last, in brackets, with how far it had got);
-# a game the autoplayer gave up (it came to rest where no pull can start, and restarted from
-# the pause panel) counts, marked with a star.
+# a game the autoplayer gave up (it came to rest where no pull can start, or made no headway
+# for 30 pulls, and restarted from the pause panel) counts, marked with a star.
 #
 #   bash bench/autoplay_table.sh [build dir] [first seed] [last seed] [frames]
 #
