@@ -8,10 +8,6 @@
 #include <deque>
 #include <vector>
 
-namespace qv {
-class GameObject;
-}
-
 /// The deadly things on screen that move, followed frame by frame as a player's eye follows
 /// them: where each one is drawn and how it is turned. Once one has been seen to come back to
 /// where it was and go the same way again, its cycle is known, and where it will be a moment
