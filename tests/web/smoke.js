@@ -690,21 +690,29 @@ async function main() {
     // The board replays runs natively: the browser's game must come out the same to the bit, at
     // the browser's own uneven frame times. At the replay's screen size (1280 x 720, one pixel a
     // point), which a run must be played at to replay as it was played. Short hops take the
-    // jelly past the level's first pieces into those drawn from the seed; from 40 m on, full
-    // throws end the game soon.
+    // jelly past the level's first pieces into those drawn from the seed (25 m and on); from
+    // 40 m on, full throws end the game soon. A game that ends before 25 m is played again as
+    // the first game of the page on the next seed (a game after a Restart does not verify yet).
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
     await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
     let flings = 0;
-    let furthest = -1;
-    let stuck = 0;
-    for (;;) {
-      const jelly = await restingJelly(page);
-      if (jelly.over) break;
-      if (++flings > kMaxFlings) await fail(`the game did not end within ${kMaxFlings} flings`);
-      const now = metres(await labelOf(page, 'DistanceLabel'));
-      stuck = now > furthest + 1 ? 0 : stuck + 1;
-      furthest = Math.max(furthest, now);
-      await touchFling(page, jelly, null, stuck >= 2 || now >= 40 ? 1 : [0.45, 0.55, 0.5][flings % 3]);
+    for (let game = 1; ; game++) {
+      let furthest = -1;
+      let stuck = 0;
+      for (;;) {
+        const jelly = await restingJelly(page);
+        if (jelly.over) break;
+        if (++flings > 2 * kMaxFlings) await fail(`the games did not end within ${2 * kMaxFlings} flings`);
+        const now = metres(await labelOf(page, 'DistanceLabel'));
+        stuck = now > furthest + 1 ? 0 : stuck + 1;
+        furthest = Math.max(furthest, now);
+        await touchFling(page, jelly, null, stuck >= 2 || now >= 40 ? 1 : [0.45, 0.55, 0.5][flings % 3]);
+      }
+      if (furthest >= 25) break;
+      if (game === 4) await fail('four games in a row ended before 25 m');
+      consoleLines.length = 0;
+      await openGame(page, url.replace('seed=1', `seed=${game + 1}`));
+      await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
     }
     const run = JSON.parse(await page.evaluate(() => Module.ccall('quivvle_game_run', 'string', [], [])));
     if (run.distance === null) await fail('the game over stored no distance');
