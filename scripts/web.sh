@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game in a browser. Installs what the web build needs (emscripten, Chromium, fonttools for
-# the page's fonts, the Debian source packages of the libraries), builds those libraries once into a cache folder outside the
-# clone ($QUIVVLE_WEB_CACHE, else ~/.cache/quivvle-web; reused while their versions stay), builds
-# the game into build-web/ and serves it on 127.0.0.1 (port $PORT, else 8080).
+# the page's fonts, libjpeg-turbo's tools for its pictures, the Debian source packages of the
+# libraries), builds those libraries once into a cache folder outside the clone
+# ($QUIVVLE_WEB_CACHE, else ~/.cache/quivvle-web; reused while their versions stay), builds the
+# game into build-web/ and serves it on 127.0.0.1 (port $PORT, else 8080).
 #
 #   bash scripts/web.sh           build and serve; prints the address to open
 #   bash scripts/web.sh --build   build only
@@ -17,7 +18,7 @@ case "$mode" in
   *) echo "usage: bash scripts/web.sh [--build | --test]" >&2; exit 2 ;;
 esac
 
-packages=(emscripten chromium dpkg-dev nodejs npm fonts-dejavu-core fonttools)
+packages=(emscripten chromium dpkg-dev nodejs npm fonts-dejavu-core fonttools libjpeg-turbo-progs)
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 apt_get() { $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
@@ -48,16 +49,23 @@ fi
 export NODE_PATH=/usr/share/nodejs
 prefix=$(bash scripts/web/deps.sh)
 
+# A build folder configured against other libraries (an older recipe or version) would keep
+# linking those: its cache remembers where each package was found. It is configured afresh.
+if [ "$(cat build-web/.libraries 2>/dev/null)" != "$prefix" ]; then
+  rm -f build-web/CMakeCache.txt
+fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+echo "$prefix" > build-web/.libraries
 cmake --build build-web -j"$(nproc)"
 echo "web build: $(du -b build-web/quivvle.wasm | cut -f1) bytes of wasm, $(du -b build-web/quivvle.data | cut -f1) bytes of content, $(du -b build-web/quivvle.js | cut -f1) bytes of script"
 
 case "$mode" in
   --build) ;;
   --test)
-    # The local server, the picture repacker and the packing step on their own first.
-    node --test tests/web/serve.test.js tests/web/png.test.js tests/web/pack.test.js
+    # The local server, the picture and font steps and the packing step on their own first.
+    node --test tests/web/serve.test.js tests/web/png.test.js tests/web/palette.test.js tests/web/jpeg.test.js \
+      tests/web/stage.test.js tests/web/glyphs.test.js tests/web/pack.test.js
     # The test's driver, from npm at the locked version, kept in the cache beside the libraries.
     lock_key=$(sha256sum tests/web/package-lock.json | cut -c1-16)
     driver="${QUIVVLE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quivvle-web}/driver-$lock_key"

@@ -2,8 +2,8 @@
 //
 //   node web/pack.js SOURCE_WEB_DIR BUILD_DIR
 //
-// copies the page's own files (index.html, its scripts, the manifest, the icons) beside what
-// emscripten wrote (quivvle.js, .wasm, .data), writes the service worker with this build's
+// copies the page's own files (index.html, its scripts, the manifest, the icons made lighter)
+// beside what emscripten wrote (quivvle.js, .wasm, .data), writes the service worker with this build's
 // version (a hash of every file it caches, so a new build is a new worker and a new cache),
 // and leaves FILE.br and FILE.gz beside every file that compression shrinks, for the server
 // to send as they are.
@@ -12,6 +12,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const { lighterPicture } = require('./stage.js');
 
 // The page's own files, as they lie in web/ and in the build.
 const pageFiles = ['index.html', 'offline.js', 'install.js', 'manifest.webmanifest',
@@ -46,7 +47,11 @@ function writeIfChanged(file, bytes) {
 }
 
 function pack(sourceDir, buildDir) {
-  for (const name of pageFiles) writeIfChanged(path.join(buildDir, name), fs.readFileSync(path.join(sourceDir, name)));
+  for (const name of pageFiles) {
+    const bytes = fs.readFileSync(path.join(sourceDir, name));
+    // The manifest names its icons PNG pictures: lighter, but PNGs still.
+    writeIfChanged(path.join(buildDir, name), path.extname(name) === '.png' ? lighterPicture(bytes, { jpeg: false }) : bytes);
+  }
   const cached = [...pageFiles, ...gameFiles];
   const hash = crypto.createHash('sha256');
   for (const name of cached) hash.update(name).update('\0').update(fs.readFileSync(path.join(buildDir, name)));

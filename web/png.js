@@ -132,18 +132,52 @@ function pixelsOf(png) {
   return px && { width, height, bpp, px };
 }
 
-/// The same picture in as few bytes as this module finds; the input itself when it cannot do
-/// better or cannot read it. Every chunk but the image data is kept as it was.
-function repack(png) {
+/// Every pixel of a PNG pixelsOf() reads as red, green, blue and alpha bytes (a palette looked
+/// up, a missing alpha opaque), or null.
+function rgbaOf(png) {
   const picture = pixelsOf(png);
-  if (!picture) return png;
+  if (!picture) return null;
   const { width, height, bpp, px } = picture;
+  const chunks = chunksOf(png);
+  const colour = chunks[0].data[9];
+  const find = (type) => (chunks.find((c) => c.type === type) || {}).data;
+  const palette = find('PLTE'), alphas = find('tRNS') || Buffer.alloc(0);
+  if (colour === 3 && !palette) return null;
+  const out = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; i++) {
+    const at = i * bpp;
+    let rgba;
+    if (colour === 3) {
+      const k = px[at];
+      rgba = [palette[3 * k], palette[3 * k + 1], palette[3 * k + 2], k < alphas.length ? alphas[k] : 255];
+    } else if (colour === 0 || colour === 4) {
+      rgba = [px[at], px[at], px[at], colour === 4 ? px[at + 1] : 255];
+    } else {
+      rgba = [px[at], px[at + 1], px[at + 2], colour === 6 ? px[at + 3] : 255];
+    }
+    out.set(rgba, i * 4);
+  }
+  return { width, height, rgba: out };
+}
+
+// The image data in as few bytes as the filters and deflate's highest level give.
+function packedImageData(px, width, height, bpp) {
   let best = null;
   for (const only of [null, 0, 1, 2, 3, 4]) {
     const data = zlib.deflateSync(filtered(px, width, height, bpp, only),
                                   { level: zlib.constants.Z_BEST_COMPRESSION, memLevel: 9 });
     if (!best || data.length < best.length) best = data;
   }
+  return best;
+}
+
+/// The same picture in as few bytes as this module finds; the input itself when it cannot do
+/// better or cannot read it. Every chunk but the image data is kept as it was.
+function repack(png) {
+  const picture = pixelsOf(png);
+  if (!picture) return png;
+  const { width, height, bpp, px } = picture;
+  const best = packedImageData(px, width, height, bpp);
   const chunks = chunksOf(png);
   const parts = [kSignature];
   let placed = false;
@@ -162,4 +196,23 @@ function repack(png) {
   return out;
 }
 
-module.exports = { repack, pixelsOf };
+/// The same PNG with its image data stored, not deflated (rows and filters as they were): for a
+/// picture that travels inside a compressed package, where deflate's output only stands in the
+/// way of the package's own, stronger compression. Input it cannot read is returned as it was.
+function stored(png) {
+  const chunks = chunksOf(png);
+  if (!chunks || !pixelsOf(png)) return png;
+  const raw = zlib.inflateSync(Buffer.concat(chunks.filter((c) => c.type === 'IDAT').map((c) => c.data)));
+  const parts = [kSignature];
+  let placed = false;
+  for (const c of chunks) {
+    if (c.type !== 'IDAT') parts.push(chunk(c.type, c.data));
+    else if (!placed) {
+      parts.push(chunk('IDAT', zlib.deflateSync(raw, { level: 0 })));
+      placed = true;
+    }
+  }
+  return Buffer.concat(parts);
+}
+
+module.exports = { repack, stored, pixelsOf, rgbaOf, chunksOf, chunk, packedImageData, kSignature };

@@ -1,5 +1,5 @@
-// The page's picture repacker (web/png.js): smaller files with the very same pixels, and
-// pictures it cannot read left alone.
+// The page's picture repacker (web/png.js): smaller files with the very same pixels, pictures
+// it cannot read left alone, and pictures stored undeflated for a compressed package.
 //
 //   node --test tests/web/png.test.js
 'use strict';
@@ -8,78 +8,8 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { repack } = require('../../web/png.js');
-
-// A PNG written the plainest way (every row unfiltered, deflate without compression), so the
-// pixels it holds are the test's own bytes, read by no code under test.
-function plainPng({ width, height, colour, depth = 8, interlace = 0, px, extra = [], idatParts = 1 }) {
-  const crcTable = Array.from({ length: 256 }, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    return c >>> 0;
-  });
-  const crc = (b) => {
-    let c = 0xffffffff;
-    for (const x of b) c = crcTable[(c ^ x) & 0xff] ^ (c >>> 8);
-    return (c ^ 0xffffffff) >>> 0;
-  };
-  const chunk = (type, data) => {
-    const out = Buffer.alloc(12 + data.length);
-    out.writeUInt32BE(data.length, 0);
-    out.write(type, 4, 'latin1');
-    data.copy(out, 8);
-    out.writeUInt32BE(crc(out.subarray(4, 8 + data.length)), 8 + data.length);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = depth;
-  header[9] = colour;
-  header[12] = interlace;
-  const stride = px.length / height;
-  const raw = Buffer.alloc(height * (stride + 1));
-  for (let y = 0; y < height; y++) px.copy(raw, y * (stride + 1) + 1, y * stride, (y + 1) * stride);
-  const data = zlib.deflateSync(raw, { level: 0 });
-  const step = Math.ceil(data.length / idatParts);
-  const idats = [];
-  for (let at = 0; at < data.length; at += step) idats.push(chunk('IDAT', data.subarray(at, at + step)));
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
-                        ...extra.map(([t, d]) => chunk(t, Buffer.from(d))), ...idats, chunk('IEND', Buffer.alloc(0))]);
-}
-
-// The pixels of an 8-bit, not interlaced PNG, decoded the way the format's own description
-// reads, apart from the code under test.
-function decode(png) {
-  let at = 8, header = null;
-  const idat = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    if (type === 'IHDR') header = png.subarray(at + 8, at + 21);
-    if (type === 'IDAT') idat.push(png.subarray(at + 8, at + 8 + length));
-    at += 12 + length;
-  }
-  const width = header.readUInt32BE(0), height = header.readUInt32BE(4);
-  const bpp = { 0: 1, 2: 3, 4: 2, 6: 4 }[header[9]];
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * bpp;
-  const px = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; y++) {
-    const type = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; x++) {
-      const r = raw[y * (stride + 1) + 1 + x];
-      const a = x >= bpp ? px[y * stride + x - bpp] : 0;
-      const b = y ? px[(y - 1) * stride + x] : 0;
-      const c = x >= bpp && y ? px[(y - 1) * stride + x - bpp] : 0;
-      const p = a + b - c;
-      const nearest = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a
-                    : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
-      px[y * stride + x] = (r + [0, a, b, (a + b) >> 1, nearest][type]) & 0xff;
-    }
-  }
-  return { width, height, px };
-}
+const { repack, stored } = require('../../web/png.js');
+const { plainPng, decode } = require('./pictures.js');
 
 // Gradients with a glossy spot and a sharp edge: every filter wins somewhere.
 function pixels(width, height, channels) {
@@ -131,4 +61,15 @@ test('the game\'s own pictures come out smaller with the same pixels', () => {
     assert.ok(after.length < png.length, `${file}: no smaller`);
     assert.ok(decode(after).px.equals(decode(png).px), `${file}: the pixels changed`);
   }
+});
+
+test('a stored picture holds the same pixels and packs tighter inside a compressed package', () => {
+  const content = path.join(__dirname, '..', '..', 'content', 'resources', 'flag-png-square-xs');
+  const flags = ['brazil', 'china', 'india'].map((name) => repack(fs.readFileSync(path.join(content, `${name}_flag-png-square-xs.png`))));
+  const packed = (pictures) => zlib.brotliCompressSync(Buffer.concat(pictures)).length;
+  const kept = flags.map(stored);
+  kept.forEach((png, i) => assert.ok(decode(png).px.equals(decode(flags[i]).px), `flag ${i}: the pixels changed`));
+  assert.ok(packed(kept) < 0.9 * packed(flags), `${packed(kept)} bytes packed, against ${packed(flags)} deflated`);
+  const notPng = Buffer.from('not a picture');
+  assert.ok(stored(notPng).equals(notPng));
 });
