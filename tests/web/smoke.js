@@ -7,8 +7,8 @@
 // On the way it checks the page as an app: the manifest and its icons, the service worker that
 // controls the second visit (and the bytes of the first and second visits on the wire), a start
 // with the server gone, the Install button, the share sheet (stubbed in the page) and a mute
-// that survives a reload made straight after it; last, a first visit on a throttled phone
-// connection, timed to the first answered tap (a figure, not a test).
+// that survives a reload made straight after it; last, first visits on a throttled phone
+// connection, timed to the first answered tap.
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
 // Last, a game played in the browser at 1280 x 720 is replayed by the board's native build
@@ -239,8 +239,12 @@ function wireCounter(server) {
   return () => closed + [...open].reduce((n, socket) => n + socket.bytesWritten, 0);
 }
 
-const kFirstVisitMax = 3.4e6;
+const kFirstVisitMax = 2.5e6;
 const kRepeatVisitMax = 100e3;
+// A phone's first visit must answer a tap within this (seconds, the median of a few visits: one
+// alone swings with the machine's load).
+const kFirstTapMaxS = 3;
+const kThrottledRuns = 3;
 
 // A PNG's width and height from its header.
 function pngSize(bytes) {
@@ -326,6 +330,48 @@ const workerControls = (page) => page.evaluate(() => !!navigator.serviceWorker.c
 
 // The game's notice line (the pill at the top), "" when none shows.
 const noticeText = (page) => labelOf(page, 'Notice');
+
+// A first visit in a fresh profile (nothing cached, no worker) on a phone's connection, 9 Mbit/s
+// with 150 ms added to every request: when the code and the content had arrived, when the menu
+// showed, and when a tap on the gear was first answered (seconds from the start).
+async function throttledFirstTap(browser, url) {
+  const context = await browser.createBrowserContext();
+  const fresh = await context.newPage();
+  await fresh.setViewport(viewport);
+  const network = await fresh.createCDPSession();
+  await network.send('Network.enable');
+  await network.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+  const started = Date.now();
+  const seconds = () => Number(((Date.now() - started) / 1000).toFixed(2));
+  await fresh.goto(url, { waitUntil: 'load', timeout: 60000 });
+  // The game can be asked where its controls are once it runs.
+  await waitFor('the game to start on the throttled connection', 60000, () => fresh.evaluate(() => !!(window.Module && Module.calledRun)));
+  const button = await waitFor('the menu on the throttled connection', 30000, () => where(fresh, 'SettingsGear'));
+  const menu = seconds();
+  // The gear, tapped as an impatient player would (again every half second) until the settings
+  // card answers: a light screen, so the figure is the wait for the game, not for a screen's load.
+  let answered = false;
+  while (!answered) {
+    if (Date.now() - started > 60000) await fail('no tap was answered within a minute on the throttled connection');
+    await fresh.touchscreen.tap(button.x, button.y);
+    const until = Date.now() + 500;
+    while (!answered && Date.now() < until) {
+      answered = !!(await where(fresh, 'MusicToggle'));
+      if (!answered) await sleep(50);
+    }
+  }
+  const tap = seconds();
+  // The page's own clock starts with its request, a moment after ours.
+  const { origin, arrived } = await fresh.evaluate(() => ({
+    origin: performance.timeOrigin,
+    arrived: Object.fromEntries(performance.getEntriesByType('resource')
+      .filter((e) => /quivvle\.(wasm|data)$/.test(e.name)).map((e) => [e.name.split('.').pop(), e.responseEnd])),
+  }));
+  const at = (ms) => (ms === undefined ? NaN : Number(((origin + ms - started) / 1000).toFixed(2)));
+  await context.close();
+  return { wasm: at(arrived.wasm), data: at(arrived.data), menu, tap };
+}
 
 async function main() {
   if (!buildDir || !fs.existsSync(path.join(buildDir, 'quivvle.wasm'))) await fail(`no web build in ${buildDir} (run scripts/web.sh)`);
@@ -730,36 +776,20 @@ async function main() {
     }
   });
 
-  await check('a first visit on a throttled phone connection', async () => {
-    // A fresh profile (nothing cached, no worker) at 9 Mbit/s with 150 ms of latency each way.
-    const context = await browser.createBrowserContext();
-    const fresh = await context.newPage();
-    await fresh.setViewport(viewport);
-    const network = await fresh.createCDPSession();
-    await network.send('Network.enable');
-    await network.send('Network.emulateNetworkConditions',
-                       { offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
-    const started = Date.now();
-    const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
-    await fresh.goto(url, { waitUntil: 'load', timeout: 60000 });
-    // The game can be asked where its controls are once it runs.
-    await waitFor('the game to start on the throttled connection', 60000, () => fresh.evaluate(() => !!(window.Module && Module.calledRun)));
-    const button = await waitFor('the menu on the throttled connection', 30000, () => where(fresh, 'SettingsGear'));
-    const shown = seconds();
-    // The gear, tapped as an impatient player would (again every half second) until the settings
-    // card answers: a light screen, so the figure is the wait for the game, not for a screen's load.
-    let answered = false;
-    while (!answered) {
-      if (Date.now() - started > 60000) await fail('no tap was answered within a minute on the throttled connection');
-      await fresh.touchscreen.tap(button.x, button.y);
-      const until = Date.now() + 500;
-      while (!answered && Date.now() < until) {
-        answered = !!(await where(fresh, 'MusicToggle'));
-        if (!answered) await sleep(50);
-      }
-    }
-    console.log(`browser test: throttled first visit: the menu after ${shown} s, the first tap answered after ${seconds()} s`);
-    await context.close();
+  await check('a first visit on a throttled phone connection answers the first tap in time', async () => {
+    // The game on the first page would draw on in the background, taking the processor the
+    // fresh visits are timed on.
+    await page.goto('about:blank');
+    // Timed on the phone, whatever the checks before last measured on.
+    await setViewport(page, smallPhone);
+    const runs = [];
+    for (let run = 1; run <= kThrottledRuns; run++) runs.push(await throttledFirstTap(browser, url));
+    const taps = runs.map((r) => r.tap).sort((a, b) => a - b);
+    const median = taps[taps.length >> 1];
+    console.log(`browser test: throttled first visits (${kThrottledRuns}): ` +
+                runs.map((r) => `code ${r.wasm} s, content ${r.data} s, menu ${r.menu} s, tap ${r.tap} s`).join('; ') +
+                `; median first tap ${median} s`);
+    if (median > kFirstTapMaxS) await fail(`the first tap was answered after ${median} s (median), more than ${kFirstTapMaxS} s`);
   });
 
   await browser.close();
