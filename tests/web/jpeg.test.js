@@ -18,7 +18,7 @@ test('an opaque sky becomes a JPEG a fraction of its size, at the quality it rep
   const { jpeg, psnr: reported } = asJpeg(png, { quality: 88 });
   assert.deepStrictEqual([...jpeg.subarray(0, 3)], [0xff, 0xd8, 0xff], 'not a JPEG');
   assert.ok(jpeg.length * 2 < png.length, `${jpeg.length} bytes against ${png.length}`);
-  const back = execFileSync('djpeg', ['-pnm'], { input: jpeg });
+  const back = execFileSync('djpeg', ['-pnm'], { input: jpeg, maxBuffer: 1 << 28 });
   const original = decodeRgba(png);
   const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(back.toString('latin1', 0, 32));
   assert.deepStrictEqual([Number(head[1]), Number(head[2])], [original.width, original.height]);
