@@ -4,6 +4,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class cameraFollow;
+
 /// On the game's camera. A phone held sideways shows the desktop's view about 28 independent
 /// pixels per metre: a jelly smaller than the thumb that presses it, resting so low that a
 /// full pull downwards runs into the phone's own swipe zone at the bottom edge. There the
@@ -11,6 +13,8 @@
 /// the bottom edge, with room under it for the puller's full-strength reach on a phone
 /// (JellyObjectPuller). A taller phone sees more of the level at the same scale; elsewhere, and
 /// wherever the close view would show more than the scene's own, the scene's framing stands.
+/// So close, a full-strength throw leaves the view: there the camera keeps the flying jelly in
+/// sight and comes back down after it lands (cameraFollow::keepInFlight).
 class PhoneFraming final : public qv::Component {
     QV_COMPONENT(PhoneFraming)
 public:
@@ -21,6 +25,9 @@ public:
     float restY = 0.5f;
     /// Independent pixels from the bottom edge to the resting jelly's centre on a phone.
     float restPoints = 150.f;
+    /// World units the flying jelly's centre keeps from the close view's edges: its drawn ring
+    /// reaches some 0.6 from the centre, and squashes wider on a hard launch.
+    float flightMargin = 1.5f;
 
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;
@@ -31,6 +38,9 @@ private:
     void frame();
 
     qv::Handle<qv::Camera> camera_;
+    qv::Handle<cameraFollow> follow_;
     float sceneSize_ = 0.f;
     float sceneY_ = 0.f;
+    float framedY_ = 0.f;
+    float framedMargin_ = -1.f;  // below any margin: the first frame always frames
 };

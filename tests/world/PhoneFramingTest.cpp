@@ -3,6 +3,7 @@
 #include "flow/GameFixture.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObject.h"
+#include "jelly/JellyObjectCollision_Custom.h"
 #include "jelly/JellyObjectPuller.h"
 #include "jelly/PullHint.h"
 #include "platform/math/Mathf.h"
@@ -20,7 +21,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 // The game scene as a phone's browser shows it: the device's pixels, its pixel ratio, the
 // game's own content and backends, the jelly dropped on to the start and come to rest.
@@ -31,6 +34,8 @@ struct Device {
     int width, height;  // pixels
     float pixelRatio;   // 0: a desktop window
 };
+
+void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
 
 // Held sideways, in the device's independent pixels: 740 x 360, 915 x 412, 640 x 360, 873 x 393.
 const Device kPhones[] = {{"740x360 phone", 2220, 1080, 3.f},
@@ -77,6 +82,93 @@ float jellyWidth(const qv::GameObject& player) {
     return right - left + 2.f * 0.12f;
 }
 
+/// The screen rectangle, in pixels, that holds the jelly's whole drawn ring as it is drawn now.
+qv::Rect ringOnScreen(const qv::GameObject& player, const qv::Camera& camera) {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    const float radius = 0.12f * camera.pixelsPerUnit();
+    for (const auto& p : player.getComponent<JellyObject>()->points()) {
+        if (!p) continue;
+        const qv::Vec3 at = camera.worldToScreenPoint(p->transform().position());
+        left = std::min(left, at.x - radius);
+        right = std::max(right, at.x + radius);
+        bottom = std::min(bottom, at.y - radius);
+        top = std::max(top, at.y + radius);
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
+/// Presses on the jelly's centre and drags the finger along `way` (a unit vector on the
+/// screen) one independent pixel at a time until the pull is at full strength; gives where the
+/// finger came to.
+qv::Vec3 pullToFullStrength(Game& game, const Device& d, qv::Vec2 way) {
+    auto& puller = *game.player->getComponent<JellyObjectPuller>();
+    const float fullForce = puller.maxPullDistance * puller.forceMultiplier;
+    const qv::Vec2 centre = game.player->getComponent<qv::Rigidbody2D>()->position();
+    const qv::Vec3 press = game.camera().worldToScreenPoint({centre.x, centre.y, 0.f});
+    puller.processTouch(press, 0);
+    EXPECT_EQ(puller.State, JellyObjectPuller::States::PULLING);
+    qv::Vec3 finger = press;
+    for (float reach = 0.f; puller.launchForce().magnitude() < fullForce * 0.999f && reach < 2000.f;
+         reach += d.pixelRatio) {
+        finger = {press.x + way.x * reach, press.y + way.y * reach, 0.f};
+        puller.processTouch(finger, 1);
+    }
+    return finger;
+}
+
+/// Throws the resting jelly at full strength at the given angle (0 ahead, 90 straight up).
+void throwAtFullStrength(Game& game, const Device& d, float degrees) {
+    const float away = (degrees + 180.f) * qv::mathf::kDegToRad;
+    const qv::Vec3 finger = pullToFullStrength(game, d, {std::cos(away), std::sin(away)});
+    game.player->getComponent<JellyObjectPuller>()->processTouch(finger, 2);
+}
+
+// The close view holds every full-strength throw: from the launch until the jelly lands or
+// dies, every frame shows its whole ring, and while the camera follows it moves on every frame,
+// never standing on one frame and jumping on the next. One run per phone, so they share cores.
+class PhoneThrowTest : public testing::TestWithParam<Device> {};
+
+TEST_P(PhoneThrowTest, EveryFullStrengthThrowStaysInViewUntilItLands) {
+    const Device& d = GetParam();
+    for (float degrees = 0.f; degrees <= 90.f; degrees += 15.f) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees");
+        Game game(d);
+        ASSERT_NE(game.player, nullptr);
+        const auto& collision = *game.player->getComponent<JellyObjectCollision_Custom>();
+        throwAtFullStrength(game, d, degrees);
+        std::vector<qv::Vec3> cameraPlaces;
+        bool leftGround = false;
+        for (int f = 0; f < 600; ++f) {
+            game.runtime->run(1);
+            const qv::Rect ring = ringOnScreen(*game.player, game.camera());
+            if (ring.x < 0.f || ring.y < 0.f || ring.x + ring.width > d.width || ring.y + ring.height > d.height) {
+                ADD_FAILURE() << "frame " << f << ": the ring spans x " << ring.x << ".." << ring.x + ring.width
+                              << ", y " << ring.y << ".." << ring.y + ring.height << " of " << d.width << " x "
+                              << d.height;
+                break;
+            }
+            cameraPlaces.push_back(game.camera().transform().position());
+            if (collision.dead()) break;
+            if (!collision.isOnGround()) {
+                leftGround = true;
+            } else if (leftGround) {
+                break;
+            }
+        }
+        EXPECT_TRUE(leftGround) << "the jelly never flew";
+        // A stall: the camera moved into a frame, stood still on it, and moved on after it.
+        for (std::size_t f = 2; f + 1 < cameraPlaces.size(); ++f) {
+            const bool stalled = cameraPlaces[f - 2] != cameraPlaces[f - 1] && cameraPlaces[f] == cameraPlaces[f - 1] &&
+                                 cameraPlaces[f + 1] != cameraPlaces[f];
+            EXPECT_FALSE(stalled) << "the camera stood still on frame " << f;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PhoneThrowTest, testing::ValuesIn(kPhones), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
 TEST(PhoneFramingTest, OnAPhoneTheJellyIsBiggerThanAThumbTipAndTheLevelAheadStillShows) {
     for (const Device& d : kPhones) {
         SCOPED_TRACE(d.name);
@@ -103,19 +195,10 @@ TEST(PhoneFramingTest, AFullPullInAnyDownwardDirectionStaysAboveTheBottomEdgeZon
         ASSERT_NE(game.player, nullptr);
         auto& puller = *game.player->getComponent<JellyObjectPuller>();
         const float fullForce = puller.maxPullDistance * puller.forceMultiplier;
-        const qv::Vec2 centre = game.player->getComponent<qv::Rigidbody2D>()->position();
-        const qv::Vec3 press = game.camera().worldToScreenPoint({centre.x, centre.y, 0.f});
         for (float degrees = 180.f; degrees <= 360.f; degrees += 15.f) {
             SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees");
             const qv::Vec2 way{std::cos(degrees * qv::mathf::kDegToRad), std::sin(degrees * qv::mathf::kDegToRad)};
-            puller.processTouch(press, 0);
-            ASSERT_EQ(puller.State, JellyObjectPuller::States::PULLING);
-            qv::Vec3 finger = press;
-            for (float reach = 0.f; puller.launchForce().magnitude() < fullForce * 0.999f && reach < 2000.f;
-                 reach += d.pixelRatio) {
-                finger = {press.x + way.x * reach, press.y + way.y * reach, 0.f};
-                puller.processTouch(finger, 1);
-            }
+            const qv::Vec3 finger = pullToFullStrength(game, d, way);
             EXPECT_NEAR(puller.launchForce().magnitude(), fullForce, fullForce * 0.002f);
             EXPECT_GE(finger.y, kSwipeZonePoints * d.pixelRatio)
                 << "full strength only " << finger.y / d.pixelRatio << " independent pixels above the bottom edge";

@@ -1,5 +1,6 @@
 #include "world/cameraFollow.h"
 
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,6 +107,56 @@ TEST_F(cameraFollowTest, WithoutAPlayerItWaitsAndALandingWakesItOnTheNextStep) {
     follow->State = cameraFollow::States::MOVE;  // what a landing does
     physicsSteps(1);
     EXPECT_GT(follow->transform().position().x, before.x);
+}
+
+// A close view: 4 units above and below its centre, the jelly kept 1 unit inside the edges.
+TEST_F(cameraFollowTest, AClosedViewRisesWithAHighThrowAndComesBackDownAfterTheLanding) {
+    qv::Camera* camera = follow->gameObject().addComponent<qv::Camera>();
+    camera->orthographicSize = 4.f;
+    follow->lockY = true;
+    follow->lockZ = true;
+    follow->offset = {0.f, 0.f, -10.f};
+    follow->transform().setPosition({0.f, 1.f, -10.f});
+    follow->keepInFlight(1.f, 1.f);
+    qv::GameObject* player = spawnPlayer({0.f, 0.f, 0.f});
+    physicsSteps(40);
+    ASSERT_EQ(follow->State, cameraFollow::States::IDLE);
+    ASSERT_FLOAT_EQ(follow->steppedPosition().y, 1.f);
+
+    // Up to 20 and back down to the ground, half a unit a step, the follower resting throughout.
+    float highest = 1.f;
+    for (int s = 1; s <= 80; ++s) {
+        const float y = s <= 40 ? 0.5f * s : 0.5f * (80 - s);
+        player->transform().setPosition({0.f, y, 0.f});
+        physicsSteps(1);
+        const float cameraY = follow->steppedPosition().y;
+        ASSERT_LE(y, cameraY + 3.f + 1e-4f) << "above the view's inner edge on step " << s;
+        if (cameraY > 1.f) {
+            ASSERT_GE(y, cameraY - 3.f - 1e-4f) << "below the lifted view's inner edge on step " << s;
+        }
+        highest = std::max(highest, cameraY);
+    }
+    EXPECT_NEAR(highest, 17.f, 1e-4f);
+    EXPECT_GT(follow->steppedPosition().y, 1.f);
+
+    // The landing brings it back to its rest height, not to where the flight left it.
+    follow->State = cameraFollow::States::MOVE;
+    physicsSteps(80);
+    EXPECT_EQ(follow->State, cameraFollow::States::IDLE);
+    EXPECT_NEAR(follow->steppedPosition().y, 1.f, 0.1f);
+
+    // Landed high up, the jelly keeps the camera up as far as it needs, and a jelly
+    // falling into a pit is not chased below the rest height.
+    player->transform().setPosition({0.f, 20.f, 0.f});
+    physicsSteps(5);
+    player->transform().setPosition({0.f, 12.f, 0.f});
+    follow->State = cameraFollow::States::MOVE;
+    physicsSteps(80);
+    EXPECT_EQ(follow->State, cameraFollow::States::IDLE);
+    EXPECT_NEAR(follow->steppedPosition().y, 9.f, 0.1f);
+    player->transform().setPosition({0.f, -30.f, 0.f});
+    physicsSteps(5);
+    EXPECT_FLOAT_EQ(follow->steppedPosition().y, 1.f);
 }
 
 TEST_F(cameraFollowTest, AtSpeedZeroItNeverMovesNorRests) {
