@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -42,14 +44,14 @@ void fling(Runtime& runtime, QueuedInput& pointer, const qv::GameObject& player)
 // The playthrough's first game to its Restart, then a second game played as a player would,
 // full throws from wherever the jelly rests until it dies (the level is the new seed's own);
 // the second game and what the recorder kept of it.
-Game playSecondGame() {
+Game playSecondGame(const std::string& scriptPath) {
     RuntimeOptions options;
     options.headless = true;
     options.inMemorySettings = true;
     options.seed = 1;
     Runtime runtime(options);
     BackendOptions backendOptions;
-    backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
+    backendOptions.inputScript = scriptPath;
     Backends backends;
     std::string error;
     EXPECT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
@@ -74,19 +76,44 @@ Game playSecondGame() {
     return game;
 }
 
-// A game begun by Restart has its own seed and its own script from its load: the board's
-// replay of that script alone, from the game's scene, ends where the game ended.
-TEST(RestartedGameTest, AGameAfterARestartVerifiesAlone) {
-    const Game game = playSecondGame();
-    EXPECT_NE(game.seed, 1u);
-    EXPECT_EQ(game.script.rfind("scene Game\n", 0), 0u) << game.script.substr(0, 200);
-    EXPECT_EQ(game.script.find(" up 496 193"), std::string::npos) << "the first game's Restart is in the second";
+// The playthrough with every frame of its first 6000 lasting another time (120 to 30 Hz), as a
+// window's or a browser's frames do.
+std::string unevenPlaythrough() {
+    const double steps[] = {1.0 / 120, 1.0 / 60, 1.0 / 48, 1.0 / 90, 1.0 / 30};
+    std::istringstream lines(playthrough());
+    std::string out, line;
+    int frame = 0;
+    auto stepsUpTo = [&](int last) {
+        for (; frame <= last; ++frame) out += std::to_string(frame) + " dt " + std::to_string(steps[frame * 7 % 5]) + "\n";
+    };
+    while (std::getline(lines, line)) {
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) stepsUpTo(std::stoi(line));
+        out += line + "\n";
+    }
+    stepsUpTo(5999);
+    return out;
+}
 
-    const ReplayOutcome outcome = gameVerifier()->replay(game.seed, game.script);
-    EXPECT_EQ(outcome.kind, ReplayOutcome::Kind::GameOver) << outcome.why;
-    EXPECT_EQ(outcome.score, boardScore(game.distance));
-    // Far past the start piece, through pieces the new seed drew.
-    EXPECT_GT(outcome.score, 5000);
+// A game begun by Restart has its own seed and its own script from its load: the board's
+// replay of that script alone, from the game's scene, ends where the game ended, at 60 Hz and
+// at uneven frame times (where the frames before the Restart leave part of a physics step).
+TEST(RestartedGameTest, AGameAfterARestartVerifiesAlone) {
+    TempFolder files;
+    writeFile(files / "uneven.input", unevenPlaythrough());
+    for (const std::string& script :
+         {std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input", (files / "uneven.input").string()}) {
+        SCOPED_TRACE(script);
+        const Game game = playSecondGame(script);
+        EXPECT_NE(game.seed, 1u);
+        EXPECT_EQ(game.script.rfind("scene Game\n", 0), 0u) << game.script.substr(0, 200);
+        EXPECT_EQ(game.script.find(" up 496 193"), std::string::npos) << "the first game's Restart is in the second";
+
+        const ReplayOutcome outcome = gameVerifier()->replay(game.seed, game.script);
+        EXPECT_EQ(outcome.kind, ReplayOutcome::Kind::GameOver) << outcome.why;
+        EXPECT_EQ(outcome.score, boardScore(game.distance));
+        // Far past the start piece, through pieces the new seed drew.
+        EXPECT_GT(outcome.score, 5000);
+    }
 }
 
 }  // namespace

@@ -738,7 +738,7 @@ async function main() {
     // point), which a run must be played at to replay as it was played. Short hops take the
     // jelly past the level's first pieces into those drawn from the seed (25 m and on); from
     // 40 m on, full throws end the game soon. A game that ends before 25 m is played again as
-    // the first game of the page on the next seed (a game after a Restart does not verify yet).
+    // the first game of the page on the next seed.
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
     await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
     let flings = 0;

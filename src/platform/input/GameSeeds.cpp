@@ -17,7 +17,9 @@ void GameSeeds::sceneUnloading() {
     current_ = chosen_ ? *chosen_ : static_cast<std::uint32_t>(sequence_());
     Random::seed(current_);
     Log::info("[game] new game in " + pending_ + " with seed " + std::to_string(current_));
-    // The load ends the frame in progress: the game's first frame is the next one.
+    // The load ends the frame in progress: the game's first frame is the next one, and it
+    // steps the physics as a replay's first frame does.
+    Time::setFixedAccumulated(0.0);
     if (recorder_) recorder_->beginGame(Time::frameCount(), current_, pending_);
     pending_.clear();
     chosen_.reset();
