@@ -100,16 +100,21 @@ const labelOf = (page, name) => page.evaluate((n) => Module.ccall('quivvle_text'
 const metres = (text) => parseFloat(text) || 0;
 
 // The jelly at rest: its screen point (the camera included) still for half a second.
+// A jelly riding a moving platform never stands still on the screen: after a while it is
+// taken where it is, as a player presses on it there.
+const kRideMs = 8000;
+
 async function restingJelly(page) {
   let last = null;
   let still = 0;
+  const since = Date.now();
   return waitFor('the jelly to come to rest', 20000, async () => {
     if (await where(page, 'GameOverPanel')) return { over: true };
     const p = await where(page, 'Player');
     if (p && last && Math.hypot(p.x - last.x, p.y - last.y) < 0.5) still++;
     else still = 0;
     last = p;
-    return still >= 5 ? p : null;
+    return still >= 5 || (p && Date.now() - since > kRideMs) ? p : null;
   });
 }
 
@@ -740,6 +745,10 @@ async function main() {
     // 40 m on, full throws end the game soon. A game that ends before 25 m is played again as
     // the first game of the page on the next seed.
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
+    // A game played from the menu is replayed from the menu's load: the menu is loaded again at
+    // this size, so the game's script holds no taps made at a phone's size before it.
+    await pressUntil(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
+    await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
     await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
     let flings = 0;
     for (let game = 1; ; game++) {
