@@ -745,10 +745,10 @@ async function main() {
     // 40 m on, full throws end the game soon. A game that ends before 25 m is played again as
     // the first game of the page on the next seed.
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
-    // A game played from the menu is replayed from the menu's load: the menu is loaded again at
-    // this size, so the game's script holds no taps made at a phone's size before it.
-    await pressUntil(page, 'PlayersButton', () => labelOf(page, 'PlayerName'), 'the players screen');
-    await pressUntil(page, 'BackButton', () => where(page, 'PlayButton'), 'the menu');
+    // The board replays a game from the menu's load in a fresh game: the page is opened afresh
+    // at this size, so the game's script holds nothing done at a phone's size before it.
+    consoleLines.length = 0;
+    await openGame(page, url);
     await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
     let flings = 0;
     for (let game = 1; ; game++) {
