@@ -81,7 +81,12 @@ async function waitFor(what, timeoutMs, probe) {
   }
 }
 
+// QUIVVLE_WEB_ONLY=text runs only the checks whose names hold it (each check that opens the
+// game afresh stands alone), to try one check again and again.
+const only = process.env.QUIVVLE_WEB_ONLY;
+
 async function check(name, body) {
+  if (only && !name.includes(only)) return;
   const started = Date.now();
   await body();
   passed++;
@@ -745,10 +750,12 @@ async function main() {
   await check('a game played in the browser verifies on the board', async () => {
     // The board replays runs natively: the browser's game must come out the same to the bit, at
     // the browser's own uneven frame times. At the replay's screen size (1280 x 720, one pixel a
-    // point), which a run must be played at to replay as it was played. Short hops take the
-    // jelly past the level's first pieces into those drawn from the seed (25 m and on); from
-    // 40 m on, full throws end the game soon. A game that ends before 25 m is played again as
-    // the first game of the page on the next seed.
+    // point), which a run must be played at to replay as it was played. Full throws carry the
+    // jelly over the two spike pits every level starts with (at 9 and 18 m; they land at 13.6
+    // and 26.4 m whatever the frame times) into the pieces drawn from the seed (from 22.5 m).
+    // Shorter throws land in a pit sooner or later: 0.8 of full in the first, half throws often
+    // in the second. A game that ends before 25 m is played again as the first game of the page
+    // on the next seed.
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
     // The board replays a game from the menu's load in a fresh game: the page is opened afresh
     // at this size, so the game's script holds nothing done at a phone's size before it.
@@ -758,16 +765,14 @@ async function main() {
     let flings = 0;
     for (let game = 1; ; game++) {
       let furthest = -1;
-      let stuck = 0;
       for (;;) {
         const jelly = await restingJelly(page);
         if (jelly.over) break;
         if (++flings > 2 * kMaxFlings) await fail(`the games did not end within ${2 * kMaxFlings} flings`);
-        const now = metres(await labelOf(page, 'DistanceLabel'));
-        stuck = now > furthest + 1 ? 0 : stuck + 1;
-        furthest = Math.max(furthest, now);
-        await touchFling(page, jelly, null, stuck >= 2 || now >= 40 ? 1 : [0.45, 0.55, 0.5][flings % 3]);
+        furthest = Math.max(furthest, metres(await labelOf(page, 'DistanceLabel')));
+        await touchFling(page, jelly, null, 1);
       }
+      console.log(`browser test: game ${game} ended at ${furthest} m after ${flings} flings`);
       if (furthest >= 25) break;
       if (game === 4) await fail('four games in a row ended before 25 m');
       consoleLines.length = 0;
