@@ -1,9 +1,9 @@
-#include "Backends.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
+#include "support/HeadlessGame.h"
 #include "support/QuivvleRun.h"
 #include "support/TempFolder.h"
 
@@ -25,20 +25,14 @@ struct Played {
 // The playthrough's game in this process; `clock`, when given, stands for a window's clock
 // (the length each frame took on the screen) and the run is recorded to `record`.
 Played play(const std::string& script, const std::string& record, const std::function<float(int)>& clock) {
-    RuntimeOptions options;
-    options.headless = true;
-    options.inMemorySettings = true;
-    options.seed = 1;
-    Runtime runtime(options);
     BackendOptions backendOptions;
     backendOptions.inputScript = script;
     backendOptions.recordFile = record;
-    Backends backends;
-    std::string error;
-    EXPECT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
+    HeadlessGame game(HeadlessGame::options(1), backendOptions);
+    Runtime& runtime = game.runtime;
     if (clock)
         runtime.engine().setFrameTimer(
-            [&](int frame, float) { return backends.recorder->frameStep(frame, clock(frame)); });
+            [&](int frame, float) { return game.backends.recorder->frameStep(frame, clock(frame)); });
     Played played;
     const int sink = qv::Log::addSink([&](qv::Log::Level, std::string_view line) {
         played.log += std::to_string(qv::Time::frameCount()) + ": " + std::string(line) + "\n";

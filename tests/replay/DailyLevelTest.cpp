@@ -1,4 +1,4 @@
-#include "HeadlessGame.h"
+#include "OnTheDay.h"
 #include "flow/GameManager.h"
 #include "platform/scene/Scene.h"
 #include "replay/DailyButton.h"
@@ -18,7 +18,8 @@ struct Level {
 
 // What a player who presses Daily on the menu is given, on a run with its own seed.
 Level dailyLevel(std::uint32_t runSeed, const std::string& day) {
-    HeadlessGame game(HeadlessGame::on(day, runSeed));
+    HeadlessGame game(onTheDay(day, runSeed));
+    game.start("Main");
     Runtime& runtime = game.runtime;
     runtime.run(3);
     qv::findObjectOfType<DailyButton>()->ClickButton();

@@ -1,4 +1,4 @@
-#include "HeadlessGame.h"
+#include "OnTheDay.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "platform/render/Camera.h"
@@ -49,9 +49,10 @@ std::vector<qv::Vec3> worldMesh(const qv::GameObject& player) {
 // flight, frame by frame as the run keeper counts frames of play.
 Played playTheDay(const std::filesystem::path& data, std::uint32_t runSeed,
                   const std::function<void(Runtime&, int)>& beforeFrame = {}) {
-    HeadlessGame headless(HeadlessGame::on(kDay, runSeed, data.string()));
+    HeadlessGame headless(onTheDay(kDay, runSeed, data.string()));
+    headless.start("Main");
     Runtime& runtime = headless.runtime;
-    QueuedInput& pointer = headless.pointer;
+    QueuedInput& pointer = headless.input;
     runtime.run(5);
     qv::findObjectOfType<DailyButton>()->ClickButton();
     qv::Log::Capture log;

@@ -1,4 +1,4 @@
-#include "HeadlessGame.h"
+#include "OnTheDay.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "platform/scene/Log.h"
@@ -44,7 +44,8 @@ Ended ended(Runtime& runtime) {
 TEST(WatchTest, WatchPlaysTheGameThatEndedToTheSameEnd) {
     BackendOptions backendOptions;
     backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input";
-    HeadlessGame game(HeadlessGame::on("2027-01-03", 1), backendOptions);
+    HeadlessGame game(onTheDay("2027-01-03", 1), backendOptions);
+    game.start("Main");
     Runtime& runtime = game.runtime;
     const auto over = [] {
         GameManager* manager = qv::findObjectOfType<GameManager>();
@@ -62,7 +63,7 @@ TEST(WatchTest, WatchPlaysTheGameThatEndedToTheSameEnd) {
     ASSERT_TRUE(watch);
     qv::Log::Capture log;
     // Pressed as a player presses it, so the press is in the game's recording too.
-    QueuedInput& pointer = game.pointer;
+    QueuedInput& pointer = game.input;
     const qv::Vec2 at = toScreenPoint(worldPointOf(watch->gameObject())).xy();
     pointer.pointer(qv::RawInput::Kind::PointerDown, at);
     runtime.run(2);

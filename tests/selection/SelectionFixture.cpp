@@ -13,7 +13,7 @@ const char* kFlags = "flag-png-square-xs";
 }  // namespace
 
 // The runtime goes before the content folder it reads.
-SelectionFixture::~SelectionFixture() { runtime_.reset(); }
+SelectionFixture::~SelectionFixture() { game_.reset(); }
 
 void SelectionFixture::useFlags(const std::vector<std::string>& countries) {
     const fs::path root = content_.path();
@@ -28,19 +28,14 @@ void SelectionFixture::useFlags(const std::vector<std::string>& countries) {
 }
 
 void SelectionFixture::boot() {
-    RuntimeOptions options;
-    options.headless = true;
-    options.inMemorySettings = true;
-    options.seed = 1;
+    RuntimeOptions options = HeadlessGame::options(1);
     options.contentDir = content_.path().string();
-    runtime_ = std::make_unique<Runtime>(options);
-    ASSERT_TRUE(runtime_->ready());
-    std::string error;
-    ASSERT_TRUE(installBackends(*runtime_, BackendOptions{}, backends_, error)) << error;
+    game_ = std::make_unique<HeadlessGame>(options);
+    ASSERT_TRUE(game_->runtime.ready());
 }
 
 void SelectionFixture::open(const std::string& scene) {
-    ASSERT_TRUE(runtime_->startScene(scene));
+    ASSERT_TRUE(game_->runtime.startScene(scene));
     run(2);
 }
 

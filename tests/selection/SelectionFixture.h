@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Backends.h"
-#include "Runtime.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 #include "selection/PlayerDataManager.h"
 #include "selection/TouchArea.h"
@@ -32,10 +31,10 @@ protected:
         open();
     }
     /// Ends the running game, settings and all, so that boot() can start a fresh one.
-    void shutDown() { runtime_.reset(); }
-    void run(int frames) { runtime_->run(frames); }
+    void shutDown() { game_.reset(); }
+    void run(int frames) { game_->runtime.run(frames); }
 
-    qv::SettingsStore& settings() { return runtime_->settings(); }
+    qv::SettingsStore& settings() { return game_->runtime.settings(); }
     const qv::Log::Capture& log() const { return log_; }
     TouchArea& touch();
     /// The row's players in build order.
@@ -47,6 +46,5 @@ protected:
 private:
     qv::Log::Capture log_;
     TempFolder content_;
-    std::unique_ptr<Runtime> runtime_;
-    Backends backends_;
+    std::unique_ptr<HeadlessGame> game_;
 };

@@ -1,14 +1,13 @@
 #include "BoardHarness.h"
-#include "Backends.h"
 #include "Replay.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
 #include "platform/input/GameSeeds.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputRecorder.h"
-#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Time.h"
+#include "support/HeadlessGame.h"
 #include "support/QueuedInput.h"
 
 #include <gtest/gtest.h>
@@ -45,19 +44,11 @@ void fling(Runtime& runtime, QueuedInput& pointer, const qv::GameObject& player)
 // full throws from wherever the jelly rests until it dies (the level is the new seed's own);
 // the second game and what the recorder kept of it.
 Game playSecondGame(const std::string& scriptPath) {
-    RuntimeOptions options;
-    options.headless = true;
-    options.inMemorySettings = true;
-    options.seed = 1;
-    Runtime runtime(options);
     BackendOptions backendOptions;
     backendOptions.inputScript = scriptPath;
-    Backends backends;
-    std::string error;
-    EXPECT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
-    QueuedInput pointer;
-    backends.input->addSource(&pointer);
-    EXPECT_TRUE(runtime.startScene("Main"));
+    HeadlessGame headless(HeadlessGame::options(1), backendOptions);
+    Runtime& runtime = headless.runtime;
+    headless.start("Main");
     const std::string& key = SettingsKeys::distance.name;
     runtime.run(12000, [&] { return runtime.settings().hasKey(key); });
     EXPECT_TRUE(runtime.settings().hasKey(key)) << "the first game did not end";
@@ -67,11 +58,11 @@ Game playSecondGame(const std::string& scriptPath) {
     for (int throwNo = 0; throwNo < 40 && !runtime.settings().hasKey(key); ++throwNo) {
         GameManager* game = qv::findObjectOfType<GameManager>();
         if (!game || !game->player()) break;
-        fling(runtime, pointer, *game->player());
+        fling(runtime, headless.input, *game->player());
         runtime.run(300, [&] { return runtime.settings().hasKey(key); });
     }
     EXPECT_TRUE(runtime.settings().hasKey(key)) << "the second game did not end";
-    Game game{backends.recorder->gameSeed(), backends.recorder->gameScript(), runtime.settings().getFloat(key)};
+    Game game{headless.backends.recorder->gameSeed(), headless.backends.recorder->gameScript(), runtime.settings().getFloat(key)};
     EXPECT_EQ(game.seed, runtime.engine().service<qv::GameSeeds>()->currentSeed());
     return game;
 }
