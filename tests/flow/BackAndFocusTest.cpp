@@ -1,10 +1,8 @@
-#include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/GameManager.h"
 #include "flow/QuitPrompt.h"
 #include "jelly/JellyObjectPuller.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -18,7 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
-#include "support/QueuedInput.h"
+#include "support/HeadlessGame.h"
 #include "world/PointManager.h"
 
 #include <gtest/gtest.h>
@@ -30,40 +28,32 @@ namespace {
 using States = GameManager::States;
 
 /// The game's own content with the standard backends, and keys and focus changes to send.
-class BackAndFocusTest : public ::testing::Test {
+class BackAndFocusTest : public ::testing::Test, public HeadlessGame {
 protected:
-    BackAndFocusTest() {
-        std::string error;
-        EXPECT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-        backends.input->addSource(&keys);
-    }
+    BackAndFocusTest() : HeadlessGame(realContent()) {}
 
     void open(const std::string& scene, int frames = 2) {
-        ASSERT_TRUE(runtime.startScene(scene));
+        start(scene);
         runtime.run(frames);
     }
 
     void pressEscape() {
-        keys.send(qv::RawInput::Kind::KeyDown, qv::KeyCode::Escape);
+        input.send(qv::RawInput::Kind::KeyDown, qv::KeyCode::Escape);
         runtime.run(1);
-        keys.send(qv::RawInput::Kind::KeyUp, qv::KeyCode::Escape);
+        input.send(qv::RawInput::Kind::KeyUp, qv::KeyCode::Escape);
         runtime.run(1);
     }
 
     /// Presses and lifts the primary mouse button on the middle of the named control.
     void clickOn(qv::GameObject& control) {
         const qv::Vec2 at = control.getComponent<qv::RectTransform>()->worldRect().center();
-        keys.pointer(qv::RawInput::Kind::PointerDown, at);
+        input.pointer(qv::RawInput::Kind::PointerDown, at);
         runtime.run(1);
-        keys.pointer(qv::RawInput::Kind::PointerUp, at);
+        input.pointer(qv::RawInput::Kind::PointerUp, at);
         runtime.run(1);
     }
 
     static GameManager::States state() { return GameManager::Instance()->State; }
-
-    Runtime runtime{realContent()};
-    Backends backends;
-    QueuedInput keys;
 };
 
 TEST_F(BackAndFocusTest, InTheGameEscapePausesResumesAndLeavesAFinishedGameForTheMenu) {
@@ -135,14 +125,14 @@ TEST_F(BackAndFocusTest, LosingFocusMidPullPausesTheGameAndThePullLaunchesNothin
     ASSERT_LT(qv::Time::timeScale(), 1.f);
     const qv::Vec2 before = centre.position();
 
-    keys.send(qv::RawInput::Kind::FocusLost);
+    input.send(qv::RawInput::Kind::FocusLost);
     runtime.run(1);
     EXPECT_EQ(state(), States::PAUSE);
     EXPECT_EQ(puller.State, JellyObjectPuller::States::IDLE);
     EXPECT_EQ(qv::Time::timeScale(), 0.f);
 
     // Back and resumed, the finger lifted where the pull had reached: nothing flies.
-    keys.send(qv::RawInput::Kind::FocusGained);
+    input.send(qv::RawInput::Kind::FocusGained);
     GameManager::Instance()->PauseMethod();
     runtime.run(120);
     puller.processTouch(back, 2);
@@ -155,10 +145,10 @@ TEST_F(BackAndFocusTest, LosingFocusMidPullPausesTheGameAndThePullLaunchesNothin
 // Back in the window after another had the focus, the first click on Resume resumes.
 TEST_F(BackAndFocusTest, TheFirstClickAfterComingBackToTheWindowReachesTheButton) {
     open("Game", 60);
-    keys.send(qv::RawInput::Kind::FocusLost);
+    input.send(qv::RawInput::Kind::FocusLost);
     runtime.run(30);  // the pause panel slides in
     ASSERT_EQ(state(), States::PAUSE);
-    keys.send(qv::RawInput::Kind::FocusGained);
+    input.send(qv::RawInput::Kind::FocusGained);
     runtime.run(1);
     qv::GameObject* resume = qv::find("ResumeButton");
     ASSERT_NE(resume, nullptr);

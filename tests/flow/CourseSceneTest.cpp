@@ -1,4 +1,3 @@
-#include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/GameManager.h"
@@ -7,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "support/HeadlessGame.h"
 #include "world/LevelMaker.h"
 #include "world/platformerHazardManager.h"
 
@@ -22,11 +22,9 @@ qv::Button* buttonTo(const std::string& scene) {
 
 TEST(CourseSceneTest, TheMenusCourseButtonLeadsToACourseWithoutTheLevelWhereADeathRestarts) {
     qv::Log::Capture log;
-    Runtime runtime(realContent());
-    Backends backends;
-    std::string error;
-    ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-    ASSERT_TRUE(runtime.startScene("Main"));
+    HeadlessGame game(realContent());
+    game.start("Main");
+    Runtime& runtime = game.runtime;
     runtime.run(2);
     qv::Button* course = buttonTo("Course");
     ASSERT_NE(course, nullptr);

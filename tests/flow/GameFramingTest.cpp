@@ -1,4 +1,3 @@
-#include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/GameManager.h"
@@ -8,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +22,9 @@ TEST(GameFramingTest, AFullThrowFromTheGroundStaysOnScreenAtSixteenAndTwentyNint
     const qv::Screen::Size screens[] = {{1280, 720}, {2400, 1080}};
     for (float degrees : {20.f, 30.f, 45.f, 60.f, 80.f, 100.f}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(degrees)) + " degrees");
-        Runtime runtime(realContent());
-        Backends backends;
-        std::string error;
-        ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-        ASSERT_TRUE(runtime.startScene("Game"));
+        HeadlessGame game(realContent());
+        game.start("Game");
+        Runtime& runtime = game.runtime;
         runtime.run(150);  // dropped on to the start and come to rest
         qv::GameObject* player = GameManager::Instance()->player();
         ASSERT_NE(player, nullptr);

@@ -1,4 +1,3 @@
-#include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "audio/Vibration.h"
@@ -13,6 +12,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,10 @@
 namespace {
 
 /// The real Game scene; the jelly is killed by a spike where it rests at the start.
-class GameOverMomentTest : public ::testing::Test {
+class GameOverMomentTest : public ::testing::Test, public HeadlessGame {
 protected:
-    GameOverMomentTest() {
-        std::string error;
-        EXPECT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-        EXPECT_TRUE(runtime.startScene("Game"));
+    GameOverMomentTest() : HeadlessGame(realContent()) {
+        start("Game");
         runtime.run(120);  // dropped on to the start, at rest
     }
 
@@ -50,9 +48,6 @@ protected:
         return qv::find("GameOverPanel")->transform().find("Panel")->gameObject().getComponent<qv::RectTransform>()->anchoredPosition.y;
     }
     static int particles() { return GameManager::Instance()->player()->getComponent<qv::ParticleSystem>()->particleCount(); }
-
-    Runtime runtime{realContent()};
-    Backends backends;
 };
 
 TEST_F(GameOverMomentTest, ADeathHoldsTheWorldThenThePanelComesAboutHalfASecondLater) {

@@ -1,6 +1,5 @@
 #include "flow/RecordFlag.h"
 
-#include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
@@ -11,6 +10,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +72,9 @@ namespace {
 
 // The game's own scene: the jelly carried past the record flag.
 TEST(RecordFlagInTheGame, PassingTheFlagThrowsItsConfettiOnce) {
-    Runtime runtime(realContent());
-    Backends backends;
-    std::string error;
-    ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-    ASSERT_TRUE(runtime.startScene("Game"));
+    HeadlessGame game(realContent());
+    game.start("Game");
+    Runtime& runtime = game.runtime;
     runtime.run(120);
     writeSetting(SettingsKeys::maxDistance, 3.f);
     qv::GameObject& jelly = *GameManager::Instance()->player();

@@ -1,4 +1,3 @@
-#include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
@@ -6,12 +5,11 @@
 #include "jelly/JellyObject.h"
 #include "jelly/JellyObjectPuller.h"
 #include "platform/math/Mathf.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Settings.h"
-#include "support/QueuedInput.h"
+#include "support/HeadlessGame.h"
 #include "support/ShortLevel.h"
 #include "support/TempFolder.h"
 
@@ -29,14 +27,11 @@ const qv::Vec2 kStart{0.f, 6.f};
 // portal at 18 m, so full forward flings reach it in a few throws.
 class RestartPortalTest : public ::testing::Test {
 protected:
-    RestartPortalTest() {
+    RestartPortalTest() { headless.start("Game"); }
+    static RuntimeOptions flatLevel(const TempFolder& folder) {
         RuntimeOptions o = realContent();
         o.contentDir = shortLevelContent(folder.path(), 1).string();
-        runtime = std::make_unique<Runtime>(o);
-        std::string error;
-        if (!installBackends(*runtime, BackendOptions{}, backends, error)) throw std::runtime_error(error);
-        backends.input->addSource(&pointer);
-        if (!runtime->startScene("Game")) throw std::runtime_error("no Game scene");
+        return o;
     }
 
     GameManager& game() { return *GameManager::Instance(); }
@@ -52,7 +47,7 @@ protected:
         float carried;
     };
     Frame frame() {
-        runtime->run(1);
+        headless.runtime.run(1);
         Frame f{};
         f.drawn = player().transform().position().xy();
         f.body = centre().position();
@@ -79,13 +74,13 @@ protected:
         const float reach = player().getComponent<JellyObjectPuller>()->maxPullDistance + 1.f;
         const qv::Vec2 press = camera.worldToScreenPoint({at.x, at.y, 0.f}).xy();
         const qv::Vec2 drag = camera.worldToScreenPoint({at.x - launch.x * reach, at.y - launch.y * reach, 0.f}).xy();
-        pointer.pointer(qv::RawInput::Kind::PointerDown, press);
+        headless.input.pointer(qv::RawInput::Kind::PointerDown, press);
         seen.push_back(frame());
         for (int k = 1; k <= 6; ++k) {
-            pointer.pointer(qv::RawInput::Kind::PointerMove, press + (drag - press) * (static_cast<float>(k) / 6.f));
+            headless.input.pointer(qv::RawInput::Kind::PointerMove, press + (drag - press) * (static_cast<float>(k) / 6.f));
             seen.push_back(frame());
         }
-        pointer.pointer(qv::RawInput::Kind::PointerUp, drag);
+        headless.input.pointer(qv::RawInput::Kind::PointerUp, drag);
         seen.push_back(frame());
     }
 
@@ -102,9 +97,7 @@ protected:
     }
 
     TempFolder folder;
-    std::unique_ptr<Runtime> runtime;
-    Backends backends;
-    QueuedInput pointer;
+    HeadlessGame headless{flatLevel(folder)};
 };
 
 float farthestPoint(const std::vector<qv::Vec2>& points, qv::Vec2 from) {

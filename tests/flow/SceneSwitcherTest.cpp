@@ -1,4 +1,3 @@
-#include "Backends.h"
 #include "GameFixture.h"
 #include "Runtime.h"
 #include "flow/GoToSceneButton.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/render/Screen.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -164,11 +164,9 @@ TEST_F(SceneSwitcherTest, TheCoverCatchesPressesUntilTheNewSceneLoads) {
 // The game's own content: the scene-change cover hides everything on the screen, the house
 // banner along its top included, while one scene gives way to the next.
 TEST(SceneSwitcherInTheGame, TheCoverIsDrawnOverTheBanner) {
-    Runtime runtime(realContent());
-    Backends backends;
-    std::string error;
-    ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-    ASSERT_TRUE(runtime.startScene("Game"));
+    HeadlessGame game(realContent());
+    game.start("Game");
+    Runtime& runtime = game.runtime;
     runtime.run(120);
     SceneSwitcher::Instance()->ChangeScene("Main");
     runtime.run(10);  // the cover closing
