@@ -1,4 +1,3 @@
-#include "Backends.h"
 #include "Runtime.h"
 #include "jelly/Controls.h"
 #include "jelly/Demo0.h"
@@ -17,7 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "support/QueuedInput.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -58,18 +57,10 @@ private:
 class DemoScene {
 public:
     explicit DemoScene(const std::string& scene, std::vector<HeldKeys::Hold> keys = {}) : keys_(std::move(keys)) {
-        RuntimeOptions o;
-        o.headless = true;
-        o.inMemorySettings = true;
-        o.seed = 1;
-        runtime_ = std::make_unique<Runtime>(o);
-        std::string error;
-        ok = installBackends(*runtime_, {}, backends_, error);
-        backends_.input->addSource(&keys_);
-        backends_.input->addSource(&pointer);
-        ok = ok && runtime_->startScene(scene);
+        game_.backends.input->addSource(&keys_);
+        ok = game_.runtime.startScene(scene);
     }
-    void run(int frames) { runtime_->run(frames); }
+    void run(int frames) { game_.runtime.run(frames); }
     template <class T>
     T& only() {
         T* t = qv::findObjectOfType<T>(true);
@@ -79,23 +70,21 @@ public:
 
     /// Presses on `from`, drags to `to` over a few frames and lets go there (screen pixels).
     void drag(qv::Vec2 from, qv::Vec2 to) {
-        pointer.pointer(qv::RawInput::Kind::PointerDown, from);
+        game_.input.pointer(qv::RawInput::Kind::PointerDown, from);
         run(1);
         for (int i = 1; i <= 5; ++i) {
-            pointer.pointer(qv::RawInput::Kind::PointerMove, from + (to - from) * (i / 5.f));
+            game_.input.pointer(qv::RawInput::Kind::PointerMove, from + (to - from) * (i / 5.f));
             run(1);
         }
-        pointer.pointer(qv::RawInput::Kind::PointerUp, to);
+        game_.input.pointer(qv::RawInput::Kind::PointerUp, to);
         run(1);
     }
 
     bool ok = false;
-    QueuedInput pointer;
 
 private:
     HeldKeys keys_;
-    std::unique_ptr<Runtime> runtime_;
-    Backends backends_;
+    HeadlessGame game_{HeadlessGame::options(1)};
 };
 
 TEST(ControlsTest, TheArrowsPushSidewaysWhileHeldAndUpPushesOncePerPress) {

@@ -1,6 +1,4 @@
-#include "Backends.h"
 #include "flow/GameFixture.h"
-#include "Runtime.h"
 #include "core/SettingsKeys.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObjectPuller.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/render/Screen.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +23,13 @@ namespace {
 /// The game's own content with the standard backends and a data folder that outlives a run.
 class PullHintTest : public ::testing::Test {
 protected:
-    std::unique_ptr<Runtime> boot() {
+    std::unique_ptr<HeadlessGame> boot() {
         RuntimeOptions options = realContent();
         options.inMemorySettings = false;
         options.dataDir = data.string();
-        auto runtime = std::make_unique<Runtime>(options);
-        std::string error;
-        EXPECT_TRUE(installBackends(*runtime, BackendOptions{}, backends, error)) << error;
-        EXPECT_TRUE(runtime->startScene("Game"));
-        return runtime;
+        auto game = std::make_unique<HeadlessGame>(options);
+        game->start("Game");
+        return game;
     }
 
     static qv::Vec2 screenOf(const qv::GameObject& o) {
@@ -43,16 +40,15 @@ protected:
     std::filesystem::path data = std::filesystem::temp_directory_path() /
                                  ("quivvle-hint-" + std::to_string(::getpid()) + "-" +
                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    Backends backends;
     ~PullHintTest() override { std::filesystem::remove_all(data); }
 };
 
 TEST_F(PullHintTest, AFirstGameShowsTheFingerOnTheJellyUntilTheFirstPullAndNeverAgain) {
     {
-        auto runtime = boot();
-        runtime->run(20);  // still dropping on to the start
+        auto game = boot();
+        game->runtime.run(20);  // still dropping on to the start
         EXPECT_EQ(qv::OverlayParts::findOpen(PullHint::kObjectName), nullptr);
-        runtime->run(130);
+        game->runtime.run(130);
         qv::GameObject* hint = qv::OverlayParts::findOpen(PullHint::kObjectName);
         ASSERT_NE(hint, nullptr) << "no hint on the resting jelly";
         qv::GameObject* player = GameManager::Instance()->player();
@@ -61,7 +57,7 @@ TEST_F(PullHintTest, AFirstGameShowsTheFingerOnTheJellyUntilTheFirstPullAndNever
         // the words above the jelly.
         float nearest = 1e9f, farthest = 0.f;
         for (int f = 0; f < 140; ++f) {
-            runtime->run(1);
+            game->runtime.run(1);
             const float d = qv::Vec2::distance(screenOf(hint->transform().find("Finger")->gameObject()), jelly.xy());
             nearest = std::min(nearest, d);
             farthest = std::max(farthest, d);
@@ -74,12 +70,12 @@ TEST_F(PullHintTest, AFirstGameShowsTheFingerOnTheJellyUntilTheFirstPullAndNever
 
         auto& puller = *player->getComponent<JellyObjectPuller>();
         puller.processTouch(jelly, 0);
-        runtime->run(2);
+        game->runtime.run(2);
         EXPECT_EQ(qv::OverlayParts::findOpen(PullHint::kObjectName), nullptr);
         EXPECT_EQ(readSetting(SettingsKeys::pullHintDone), 1);
     }
     auto again = boot();
-    again->run(300);
+    again->runtime.run(300);
     EXPECT_EQ(qv::OverlayParts::findOpen(PullHint::kObjectName), nullptr);
 }
 
@@ -91,16 +87,16 @@ TEST_F(PullHintTest, TheHintIsInItsPlaceFromItsFirstFrameAndOnTheScreen) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
         qv::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
         std::filesystem::remove_all(data);
-        auto runtime = boot();
+        auto game = boot();
         qv::GameObject* hint = nullptr;
         for (int f = 0; f < 300 && !hint; ++f) {
-            runtime->run(1);
+            game->runtime.run(1);
             hint = qv::OverlayParts::findOpen(PullHint::kObjectName);
         }
         ASSERT_NE(hint, nullptr);
         auto wordsRect = [&] { return hint->transform().find("Text")->gameObject().getComponent<qv::RectTransform>()->worldRect(); };
         const qv::Rect first = wordsRect();
-        runtime->run(5);
+        game->runtime.run(5);
         const qv::Rect later = wordsRect();
         EXPECT_NEAR(first.x, later.x, 2.f) << "moved after its first frame";
         EXPECT_NEAR(first.y, later.y, 2.f) << "moved after its first frame";
