@@ -1,5 +1,3 @@
-#include "Backends.h"
-#include "Runtime.h"
 #include "flow/GameFixture.h"
 #include "flow/SceneSwitcher.h"
 #include "platform/render/Screen.h"
@@ -11,10 +9,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ScreenGame.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 // The desktop's house banner in the game's own scenes, with the game's own backends: where it
@@ -23,21 +21,6 @@ namespace {
 
 // Long enough for a first banner load (half a second) to answer.
 constexpr int kLoadFrames = 36;
-
-struct Game {
-    std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>(realContent());
-    Backends backends;
-
-    explicit Game(int width = 1280, int height = 720, float pixelRatio = 0.f) {
-        BackendOptions options;
-        options.width = width;
-        options.height = height;
-        std::string error;
-        EXPECT_TRUE(installBackends(*runtime, options, backends, error)) << error;
-        qv::Screen::setPixelRatio(pixelRatio);
-    }
-    ~Game() { qv::Screen::setPixelRatio(0.f); }
-};
 
 qv::GameObject* liveObject(const std::string& name) {
     for (qv::GameObject* o : qv::allObjects())
@@ -68,9 +51,9 @@ TEST(HouseBannerTest, TheRunningDistanceStaysClearOfTheBannerAtEveryAspect) {
     for (const char* scene : {"Game", "Course"})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(scene) + " at " + c.name);
-            Game game(c.width, c.height, c.pixelRatio);
-            ASSERT_TRUE(game.runtime->startScene(scene));
-            game.runtime->run(kLoadFrames);
+            ScreenGame game(realContent(), c.width, c.height, c.pixelRatio);
+            game.start(scene);
+            game.runtime.run(kLoadFrames);
             qv::GameObject* label = qv::find("DistanceLabel");
             ASSERT_NE(label, nullptr);
             auto* text = label->getComponent<qv::Text>();
@@ -112,19 +95,19 @@ TEST(HouseBannerTest, AfterASceneChangeTheBannerIsThereAsSoonAsTheCoverOpens) {
     } cases[] = {{"a restart", nullptr}, {"back from the menu", "Main"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Game game;
-        ASSERT_TRUE(game.runtime->startScene("Game"));
-        game.runtime->run(kLoadFrames);
+        ScreenGame game(realContent(), 1280, 720, 0.f);
+        game.start("Game");
+        game.runtime.run(kLoadFrames);
         ASSERT_NE(bannerBack(), nullptr) << "no banner in the first game";
         if (c.via) {
             SceneSwitcher::Instance()->ChangeScene(c.via);
-            game.runtime->run(120);
+            game.runtime.run(120);
             ASSERT_EQ(qv::SceneManager::activeSceneName(), c.via);
         }
         SceneSwitcher::Instance()->ChangeScene("Game");
         int bare = 0, checked = 0;
         for (int frame = 0; frame < 150; ++frame) {
-            game.runtime->run(1);
+            game.runtime.run(1);
             if (qv::SceneManager::activeSceneName() != "Game" || coverHidesTheTop()) continue;
             ++checked;
             if (!bannerBack()) ++bare;

@@ -1,5 +1,3 @@
-#include "Backends.h"
-#include "Runtime.h"
 #include "flow/GameFixture.h"
 #include "flow/GameManager.h"
 #include "jelly/JellyObject.h"
@@ -15,12 +13,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/ScreenGame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,24 +44,15 @@ const Device kPhones[] = {{"740x360 phone", 2220, 1080, 3.f},
 // The bottom band where a phone's own gestures (home, app switch) start.
 constexpr float kSwipeZonePoints = 48.f;
 
-struct Game {
-    std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>(realContent());
-    Backends backends;
+struct Game : ScreenGame {
     qv::GameObject* player = nullptr;
 
-    explicit Game(const Device& d) {
-        BackendOptions options;
-        options.width = d.width;
-        options.height = d.height;
-        std::string error;
-        EXPECT_TRUE(installBackends(*runtime, options, backends, error)) << error;
-        qv::Screen::setPixelRatio(d.pixelRatio);
-        EXPECT_TRUE(runtime->startScene("Game"));
-        runtime->run(150);  // dropped on to the start and come to rest
+    explicit Game(const Device& d) : ScreenGame(realContent(), d.width, d.height, d.pixelRatio) {
+        start("Game");
+        runtime.run(150);  // dropped on to the start and come to rest
         player = GameManager::Instance()->player();
         EXPECT_NE(player, nullptr);
     }
-    ~Game() { qv::Screen::setPixelRatio(0.f); }
 
     qv::Camera& camera() const { return *qv::Camera::main(); }
     /// Screen pixels per independent pixel (1 on a desktop, which has none of its own).
@@ -139,7 +128,7 @@ TEST_P(PhoneThrowTest, EveryFullStrengthThrowStaysInViewUntilItLands) {
         std::vector<qv::Vec3> cameraPlaces;
         bool leftGround = false;
         for (int f = 0; f < 600; ++f) {
-            game.runtime->run(1);
+            game.runtime.run(1);
             const qv::Rect ring = ringOnScreen(*game.player, game.camera());
             if (ring.x < 0.f || ring.y < 0.f || ring.x + ring.width > d.width || ring.y + ring.height > d.height) {
                 ADD_FAILURE() << "frame " << f << ": the ring spans x " << ring.x << ".." << ring.x + ring.width
@@ -240,7 +229,7 @@ TEST(PhoneFramingTest, OnAPhoneThePullHintPressesOnTheJellyAndItsWordsAreWhole) 
         const qv::Vec3 jelly = game.camera().worldToScreenPoint(game.player->transform().position());
         float nearest = 1e9f;
         for (int f = 0; f < 140; ++f) {
-            game.runtime->run(1);
+            game.runtime.run(1);
             const qv::Rect r = hint->transform().find("Finger")->gameObject().getComponent<qv::RectTransform>()->worldRect();
             nearest = std::min(nearest, qv::Vec2::distance({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, jelly.xy()));
         }
