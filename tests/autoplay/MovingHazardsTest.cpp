@@ -1,7 +1,6 @@
 // The autoplayer's eye on what moves: the game's own crusher and spinning bar, watched frame by
 // frame in the game scene, and where it says they will be held against where they then are.
 
-#include "Backends.h"
 #include "Runtime.h"
 #include "autoplay/MovingHazards.h"
 #include "flow/GameFixture.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,10 @@
 
 namespace {
 
-class MovingHazardsTest : public ::testing::Test {
+class MovingHazardsTest : public ::testing::Test, public HeadlessGame {
 protected:
-    MovingHazardsTest() : runtime(realContent()) {
-        std::string error;
-        EXPECT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-        runtime.startScene("Game");
+    MovingHazardsTest() : HeadlessGame(realContent()) {
+        start("Game");
         runtime.run(1);
         // Far from the jelly's start, so nothing but time moves them.
         for (const auto& [piece, x] : {std::pair{"level/Crusher", kCrusherX}, std::pair{"level/Spinner", kSpinnerX}})
@@ -57,8 +55,6 @@ protected:
     static constexpr float kSpinnerX = 60.f;
     static constexpr qv::Rect kView{30.f, -2.f, 40.f, 12.f};
     qv::Log::Capture log;
-    Runtime runtime;
-    Backends backends;
     MovingHazards hazards;
     int frame = 0;
 };

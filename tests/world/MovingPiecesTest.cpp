@@ -1,9 +1,9 @@
 #include "flow/GameFixture.h"
-#include "Backends.h"
 #include "Runtime.h"
 #include "flow/GameManager.h"
 #include "platform/content/Resources.h"
 #include "platform/scene/Scene.h"
+#include "support/HeadlessGame.h"
 #include "world/MoveableObject.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,10 @@ namespace {
 
 // The game's own moving pieces, met by the game's own jelly at its spawn: each piece is set
 // down where the jelly falls.
-class MovingPiecesTest : public ::testing::Test {
+class MovingPiecesTest : public ::testing::Test, public HeadlessGame {
 protected:
-    MovingPiecesTest() : runtime(realContent()) {
-        std::string error;
-        EXPECT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-        runtime.startScene("Game");
+    MovingPiecesTest() : HeadlessGame(realContent()) {
+        start("Game");
         runtime.run(1);
     }
     qv::GameObject* place(const char* piece, qv::Vec3 at) {
@@ -29,8 +27,6 @@ protected:
     qv::Vec3 jellyAt() { return GameManager::Instance()->player()->transform().position(); }
 
     qv::Log::Capture log;
-    Runtime runtime;
-    Backends backends;
 };
 
 TEST_F(MovingPiecesTest, TheFerrysPlatformCarriesTheJellyThatLandsOnIt) {
