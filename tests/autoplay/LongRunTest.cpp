@@ -3,7 +3,6 @@
 // spikes), so one pass can be held against the next. This program replaces operator new to
 // count allocations, so it is its own test binary.
 
-#include "Backends.h"
 #include "Runtime.h"
 #include "autoplay/Autoplayer.h"
 #include "autoplay/PullPredictor.h"
@@ -22,6 +21,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
+#include "support/HeadlessGame.h"
 #include "support/QueuedInput.h"
 #include "support/ReplacedNew.h"
 #include "support/ShortLevel.h"
@@ -102,16 +102,13 @@ float shownTotal(const GameManager& game) {
 class LongRun : public ::testing::Test {
 protected:
     LongRun() {
-        RuntimeOptions options;
-        options.headless = true;
-        options.inMemorySettings = true;
-        options.seed = 4;
-        options.contentDir = shortLevelContent(folder.path(), 2, {"Hop"}).string();
-        runtime = std::make_unique<Runtime>(options);
-        std::string error;
-        EXPECT_TRUE(installBackends(*runtime, {}, backends, error)) << error;
-        backends.input->addSource(&player);
-        EXPECT_TRUE(runtime->startScene("Main"));
+        headless.backends.input->addSource(&player);
+        headless.start("Main");
+    }
+    static RuntimeOptions hops(const TempFolder& folder) {
+        RuntimeOptions o = HeadlessGame::options(4);
+        o.contentDir = shortLevelContent(folder.path(), 2, {"Hop"}).string();
+        return o;
     }
 
     /// A pull the predictor says ends on the spikes of the pit ahead, made with the pointer.
@@ -131,9 +128,9 @@ protected:
             const qv::Vec3 press = camera->worldToScreenPoint({start.x, start.y, 0.f});
             const qv::Vec3 release = camera->worldToScreenPoint({start.x + pull.x, start.y + pull.y, 0.f});
             player.queued.pointer(qv::RawInput::Kind::PointerDown, press.xy());
-            runtime->run(2);
+            headless.runtime.run(2);
             player.queued.pointer(qv::RawInput::Kind::PointerMove, release.xy());
-            runtime->run(2);
+            headless.runtime.run(2);
             player.queued.pointer(qv::RawInput::Kind::PointerUp, release.xy());
             return true;
         }
@@ -152,8 +149,7 @@ protected:
 
     qv::Log::Capture log;
     TempFolder folder;
-    std::unique_ptr<Runtime> runtime;
-    Backends backends;
+    HeadlessGame headless{hops(folder)};
     HandOver player;
 };
 
@@ -169,7 +165,7 @@ TEST_F(LongRun, PortalPassesCarryTheDistanceOnceAndTheGameHoldsSteadyFromPassToP
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         const long long allocationsBefore = allocations;
         const int rebuildsBefore = rebuildsLogged();
-        runtime->run(1);
+        headless.runtime.run(1);
         game = qv::SceneManager::activeSceneName() == "Game" ? qv::findObjectOfType<GameManager>() : nullptr;
         qv::GameObject* jelly = game ? game->player() : nullptr;
         if (!jelly) continue;
@@ -223,12 +219,12 @@ TEST_F(LongRun, PortalPassesCarryTheDistanceOnceAndTheGameHoldsSteadyFromPassToP
     // Then the game ends on the pit's spikes: the record and the stored distance are the
     // total the panel shows, the carried distance and where the jelly died.
     qv::GameObject* jelly = game->player();
-    for (int frame = 0; frame < 600 && player.autoplayer.gestureUnderWay(); ++frame) runtime->run(1);
+    for (int frame = 0; frame < 600 && player.autoplayer.gestureUnderWay(); ++frame) headless.runtime.run(1);
     player.autoplaying = false;
-    runtime->run(180);
+    headless.runtime.run(180);
     ASSERT_TRUE(jelly && game->player() == jelly);
     ASSERT_TRUE(flingIntoThePit(*jelly)) << "no pull ends on the spikes";
-    for (int frame = 0; frame < 600 && game->State != GameManager::States::GAMEOVER; ++frame) runtime->run(1);
+    for (int frame = 0; frame < 600 && game->State != GameManager::States::GAMEOVER; ++frame) headless.runtime.run(1);
     ASSERT_EQ(game->State, GameManager::States::GAMEOVER);
     const float deathX = jelly->transform().position().x;
     EXPECT_FLOAT_EQ(game->distanceStorage, sum);
