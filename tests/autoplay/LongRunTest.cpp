@@ -21,11 +21,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
-#include "support/HeadlessGame.h"
 #include "support/QueuedInput.h"
 #include "support/ReplacedNew.h"
-#include "support/ShortLevel.h"
-#include "support/TempFolder.h"
+#include "support/ShortLevelGame.h"
 
 #include <gtest/gtest.h>
 
@@ -105,11 +103,6 @@ protected:
         headless.backends.input->addSource(&player);
         headless.start("Main");
     }
-    static RuntimeOptions hops(const TempFolder& folder) {
-        RuntimeOptions o = HeadlessGame::options(4);
-        o.contentDir = shortLevelContent(folder.path(), 2, {"Hop"}).string();
-        return o;
-    }
 
     /// A pull the predictor says ends on the spikes of the pit ahead, made with the pointer.
     bool flingIntoThePit(qv::GameObject& jelly) {
@@ -148,8 +141,7 @@ protected:
     }
 
     qv::Log::Capture log;
-    TempFolder folder;
-    HeadlessGame headless{hops(folder)};
+    ShortLevelGame headless{HeadlessGame::options(4), 2, {"Hop"}};
     HandOver player;
 };
 

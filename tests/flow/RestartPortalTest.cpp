@@ -9,9 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/Settings.h"
-#include "support/HeadlessGame.h"
-#include "support/ShortLevel.h"
-#include "support/TempFolder.h"
+#include "support/ShortLevelGame.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +26,6 @@ const qv::Vec2 kStart{0.f, 6.f};
 class RestartPortalTest : public ::testing::Test {
 protected:
     RestartPortalTest() { headless.start("Game"); }
-    static RuntimeOptions flatLevel(const TempFolder& folder) {
-        RuntimeOptions o = realContent();
-        o.contentDir = shortLevelContent(folder.path(), 1).string();
-        return o;
-    }
 
     GameManager& game() { return *GameManager::Instance(); }
     qv::GameObject& player() { return *game().player(); }
@@ -96,8 +89,7 @@ protected:
         return false;
     }
 
-    TempFolder folder;
-    HeadlessGame headless{flatLevel(folder)};
+    ShortLevelGame headless{realContent(), 1};
 };
 
 float farthestPoint(const std::vector<qv::Vec2>& points, qv::Vec2 from) {
