@@ -1,8 +1,9 @@
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,14 +32,6 @@ std::string readFile(const fs::path& p) {
 /// Runs the real binary in a fresh folder (its data folder and log live there).
 class BinaryTest : public ::testing::Test {
 protected:
-    BinaryTest() : dir_(fs::temp_directory_path() / ("quivvle-e2e-" + std::to_string(getpid()) + "-" + testName())) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~BinaryTest() override { fs::remove_all(dir_); }
-
-    static std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
     /// The exit code; stderr goes to err(). `env` goes before the binary (an `env ...` command).
     int run(const std::string& args, const std::string& env = {}) {
         std::string cmd = env + " " + shellQuoted(QUIVVLE_BINARY) + " --data-dir " + shellQuoted((dir_ / "data").string()) + " " + args +
@@ -51,7 +44,8 @@ protected:
     fs::path path(const std::string& name) const { return dir_ / name; }
 
 private:
-    fs::path dir_;
+    TempFolder folder_;
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(BinaryTest, HeadlessRunOfATestSceneExitsZeroAndWritesItsLog) {

@@ -1,9 +1,9 @@
 #include "platform/storage/SettingsStore.h"
 #include "support/QuivvleRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,12 +24,6 @@ constexpr int kFrames = 2840;
 
 class BonusVideoTest : public ::testing::Test {
 protected:
-    BonusVideoTest() : dir_(fs::temp_directory_path() / ("quivvle-bonus-" + std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~BonusVideoTest() override { fs::remove_all(dir_); }
-
     /// The playthrough's first game up to its game-over panel, then `extra` lines.
     fs::path script(const std::string& name, const std::string& extra) {
         std::ifstream in(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input");
@@ -57,7 +51,8 @@ protected:
         return qv::SettingsStore(data).getInt("points", -1);
     }
 
-    fs::path dir_;
+    TempFolder folder_;
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(BonusVideoTest, WatchingTheVideoAfterADeathPastTenMetresAddsTheBonusToTheStoredPoints) {

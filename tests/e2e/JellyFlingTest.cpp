@@ -1,10 +1,10 @@
 #include "platform/render/Texture.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/QuivvleRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -45,15 +45,6 @@ constexpr int kFrames = 420;
 /// folder (kept across the runs of one test, like a player's).
 class JellyFlingTest : public ::testing::Test {
 protected:
-    JellyFlingTest()
-        : dir_(fs::temp_directory_path() /
-               ("quivvle-fling-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~JellyFlingTest() override { fs::remove_all(dir_); }
-
     /// Runs the binary on the script; the exit code, or -1 when it did not exit normally.
     int play(const std::string& script, const std::string& runName, bool screenshot = false) {
         const fs::path input = dir_ / (runName + ".input");
@@ -82,7 +73,8 @@ protected:
     }
 
 private:
-    fs::path dir_;
+    TempFolder folder_;
+    fs::path dir_ = folder_.path();
     fs::path log_;
     fs::path screenshot_;
 };

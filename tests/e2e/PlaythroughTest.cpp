@@ -1,9 +1,9 @@
 #include "platform/storage/SettingsStore.h"
 #include "support/QuivvleRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -30,13 +30,8 @@ std::size_t countOf(const std::string& text, const std::string& line) {
 /// on the real binary, headless, with a fresh data folder.
 class PlaythroughTest : public ::testing::Test {
 protected:
-    PlaythroughTest() : dir_(fs::temp_directory_path() / ("quivvle-playthrough-" + std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~PlaythroughTest() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
+    TempFolder folder_;
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(PlaythroughTest, AFirstGameFromTheMenuFlingsSticksScoresDiesAndRestarts) {
