@@ -10,13 +10,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -42,14 +42,10 @@ protected:
         options = realContent();
         options.inMemorySettings = false;
         options.dataDir = dir.string();
-        std::filesystem::remove_all(dir);
     }
-    ~SettingsPanelTest() override { std::filesystem::remove_all(dir); }
 
-    // The process id keeps runs of the same test in other builds on this machine apart.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("quivvle-settings-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempFolder folder;
+    std::filesystem::path dir = folder.path();
     RuntimeOptions options;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/render/Screen.h"
 #include "support/HeadlessGame.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,8 @@ protected:
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
 
-    std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                 ("quivvle-hint-" + std::to_string(::getpid()) + "-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ~PullHintTest() override { std::filesystem::remove_all(data); }
+    TempFolder folder;
+    std::filesystem::path data = folder.path();
 };
 
 TEST_F(PullHintTest, AFirstGameShowsTheFingerOnTheJellyUntilTheFirstPullAndNeverAgain) {

@@ -317,8 +317,7 @@ TEST_F(ShareButtonTest, TheDesktopSheetLogsTheShareAndShowsThePictureUntilClosed
 }
 
 TEST(ShareButtonContent, TheMenusAndTheGameOverPanelsShareButtonsOpenTheSheetWithTheCard) {
-    const fs::path dir = fs::temp_directory_path() / ("quivvle-share-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir);
+    const TempFolder dir;
     for (const char* scene : {"Main", "Game"}) {
         SCOPED_TRACE(scene);
         qv::Log::Capture log;
@@ -349,7 +348,6 @@ TEST(ShareButtonContent, TheMenusAndTheGameOverPanelsShareButtonsOpenTheSheetWit
             EXPECT_TRUE(log.contains("[share] text \"Check out Quivvle\" image \"" + path + "\""));
         }
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
