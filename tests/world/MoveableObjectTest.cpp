@@ -8,6 +8,7 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/StepCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace {
 using MoveStates = MoveableObject::MoveStates;
 using LoopStyles = MoveableObject::LoopStyles;
 using MoveStyles = MoveableObject::MoveStyles;
-
-/// Counts physics steps: it runs once per step, before the components made after it.
-class StepCounter : public qv::Component {
-    QV_COMPONENT(StepCounter)
-public:
-    int steps = 0;
-    void fixedUpdate() override { ++steps; }
-};
 
 class MoveableObjectTest : public EngineFixture {
 protected:

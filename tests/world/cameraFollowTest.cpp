@@ -5,6 +5,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "support/EngineFixture.h"
+#include "support/StepCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,6 @@
 #include <cmath>
 
 namespace {
-
-/// Counts physics steps: it runs once per step, like the follower's table.
-class StepCounter : public qv::Component {
-    QV_COMPONENT(StepCounter)
-public:
-    int steps = 0;
-    void fixedUpdate() override { ++steps; }
-};
 
 class cameraFollowTest : public EngineFixture {
 protected:
