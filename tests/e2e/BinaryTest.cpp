@@ -22,13 +22,6 @@ std::string shellQuoted(const std::string& s) {
     return out + "'";
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 /// Runs the real binary in a fresh folder (its data folder and log live there).
 class BinaryTest : public ::testing::Test {
 protected:
