@@ -24,11 +24,11 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/QueuedInput.h"
 
 #include <functional>
 #include <string>
 #include <memory>
-#include <vector>
 
 /// Pointer events for the next input poll, as a finger and the mouse would send them. With
 /// `uiTakesPresses` every press is captured the way the user interface captures one that
@@ -38,13 +38,12 @@ public:
     using Kind = qv::RawInput::Kind;
 
     /// Mouse and finger 0 at once (pixels from the bottom-left).
-    void send(Kind kind, qv::Vec2 at) { queue(kind, at, true); }
+    void send(Kind kind, qv::Vec2 at) { queued_.pointer(kind, at); }
     /// Only the mouse (pointer kinds) or only a finger (touch kinds).
-    void sendOnly(Kind kind, qv::Vec2 at) { queue(kind, at, false); }
+    void sendOnly(Kind kind, qv::Vec2 at) { queued_.pointer(kind, at, false); }
 
-    void poll(int, qv::InputState& into) override {
-        for (const qv::RawInput& e : pending_) into.feed(e);
-        pending_.clear();
+    void poll(int frame, qv::InputState& into) override {
+        queued_.poll(frame, into);
         if (!uiTakesPresses) return;
         for (const qv::PointerEvent& e : into.pointerEvents())
             if (e.phase == qv::PointerPhase::Down) into.capture(e.pointerId);
@@ -53,14 +52,7 @@ public:
     bool uiTakesPresses = false;
 
 private:
-    void queue(Kind kind, qv::Vec2 at, bool asTouch) {
-        qv::RawInput e;
-        e.kind = kind;
-        e.position = at;
-        e.asTouch = asTouch;
-        pending_.push_back(e);
-    }
-    std::vector<qv::RawInput> pending_;
+    QueuedInput queued_;
 };
 
 /// A contact record as a point of the jelly would receive it from `other`.

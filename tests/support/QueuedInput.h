@@ -15,12 +15,13 @@ public:
         e.key = key;
         pending_.push_back(e);
     }
-    /// The pointer (mouse button 0 and finger 0 at once, as a script plays it) at screen pixels.
-    void pointer(qv::RawInput::Kind kind, qv::Vec2 position) {
+    /// The pointer (mouse button 0 and finger 0 at once, as a script plays it) at screen pixels;
+    /// without `asTouch`, only the mouse (pointer kinds) or only a finger (touch kinds).
+    void pointer(qv::RawInput::Kind kind, qv::Vec2 position, bool asTouch = true) {
         qv::RawInput e;
         e.kind = kind;
         e.position = position;
-        e.asTouch = true;
+        e.asTouch = asTouch;
         pending_.push_back(e);
     }
     void poll(int, qv::InputState& into) override {
