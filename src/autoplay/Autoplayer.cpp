@@ -85,6 +85,17 @@ constexpr int kPullsWithoutHeadwayBeforeRestart = 30;
 constexpr const char* kPauseLabel = "II";
 // A finger is kept this far inside the screen's edges (pixels).
 constexpr float kEdgePixels = 4.f;
+// A hop is tried where the best pull from the ground gains less than kHopBelow, and made
+// where the pull in the air that follows it is foreseen to score kHopGain more. The pull in
+// the air is pressed this many frames after the hop's release: well inside the moment after
+// leaving the ground in which the game still takes a pull, near the top of a short hop.
+constexpr float kHopBelow = 1.f;
+constexpr float kHopGain = 3.f;
+constexpr int kAirPressFrames = 24;
+constexpr float kFramesPerSecond = 60.f;
+// The strongest hop straight up is looked for from the longest pull down, this much shorter
+// each time, until the finger's release lies on the screen.
+constexpr float kHopStrengthStep = 0.1f;
 
 qv::RawInput pointer(qv::RawInput::Kind kind, qv::Vec2 at) {
     qv::RawInput raw;
@@ -184,6 +195,11 @@ void Autoplayer::poll(int frame, qv::InputState& into) {
                 pressButton(frame, "Restart");
                 if (!gesture_.empty()) refusedPulls_ = 0;
             }
+        } else if (jelly && look && look->enabled() && airPullAt_ >= 0) {
+            // A hop is under way: the jelly's drawn place is followed up to the pull in the air.
+            qv::Camera* camera = qv::Camera::main();
+            if (frame < airPullAt_ || !camera) airLast_ = jelly->transform().position().xy();
+            else airPull(frame, *jelly, *camera);
         } else if (jelly && look && look->enabled()) {
             lastJellyX_ = jelly->transform().position().x;
             inGame_ = true;
@@ -230,7 +246,8 @@ void Autoplayer::feedDue(int frame, qv::InputState& into) {
     const qv::Camera* camera = qv::Camera::main();
     while (!gesture_.empty() && gesture_.front().frame <= frame) {
         const Touch& t = gesture_.front();
-        const qv::Vec2 at = t.onJelly && jelly && camera ? screenOf(*camera, jelly->transform().position().xy()) : t.at;
+        const qv::Vec2 at =
+            t.onJelly && jelly && camera ? screenOf(*camera, jelly->transform().position().xy() + t.fromJelly) : t.at;
         into.feed(pointer(t.kind, at));
         gesture_.pop_front();
     }
@@ -253,6 +270,7 @@ void Autoplayer::pressButton(int frame, const char* label) {
 }
 
 void Autoplayer::forgetJelly() {
+    airPullAt_ = -1;
     stillFrames_ = 0;
     waitedFrames_ = 0;
     nextLook_ = 0;
@@ -316,12 +334,6 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
         idleUntil_ = frame + kRefusedPullFrames;
         return;
     }
-    const float width = static_cast<float>(camera.pixelWidth());
-    const float height = static_cast<float>(camera.pixelHeight());
-    const auto fingerReaches = [&](qv::Vec2 pull) {
-        const qv::Vec2 s = screenOf(camera, start + pull);
-        return s.x >= kEdgePixels && s.x <= width - kEdgePixels && s.y >= kEdgePixels && s.y <= height - kEdgePixels;
-    };
     const PullPredictor predictor(PullPredictor::bodyOf(jelly));
     // Headway: the farthest start of this level so far; a start far behind it is a new level.
     if (start.x < farthest_ - kNewLevelBehind || start.x > farthest_ + kHeadway) {
@@ -345,7 +357,7 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
     int delay = 0;
     for (int wait = 0; wait <= longestDelay; wait += kDelayStep) {
         chooser.framesToRelease = static_cast<float>(wait + kReleaseAfter);
-        PullChooser::Choice c = chooser.choose(start, predictor, seen_, fingerReaches);
+        PullChooser::Choice c = chooser.choose(start, predictor, seen_, fingerReaches(camera, start));
         c.score -= kDelayCost * static_cast<float>(wait);
         if (wait == 0 || c.score > choice.score) {
             choice = c;
@@ -353,36 +365,111 @@ void Autoplayer::pull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
         }
     }
     frame += delay;
-    const qv::Vec2 release = screenOf(camera, start + choice.pull);
+    if (delay == 0 && choice.score < kHopBelow && hop(frame, jelly, camera, predictor, chooser, choice.score)) return;
     tried_.push_back({start, choice.pull});
-    foreseen_ = choice.flight.at;
-    foresaw_ = choice.flight.end == PullPredictor::End::Ground || choice.flight.end == PullPredictor::End::Sticky;
+    queuePull(frame, press, screenOf(camera, start + choice.pull), false, choice.pull);
+    expectLanding(frame, choice);
+    logPull("", start, choice, chooser.caution, frame);
+    if (delay > 0) qv::Log::detail("[autoplay] waited " + std::to_string(delay) + " frames for its moment");
+    forgetJelly();
+    idleUntil_ = frame + kReleaseAfter + 1;
+}
 
-    gesture_.push_back({frame, qv::RawInput::Kind::PointerDown, press});
-    for (int i = 1; i <= kDragMoves; ++i)
-        gesture_.push_back({frame + i, qv::RawInput::Kind::PointerMove,
-                            press + (release - press) * (static_cast<float>(i) / kDragMoves)});
-    gesture_.push_back({frame + kReleaseAfter, qv::RawInput::Kind::PointerUp, release});
+bool Autoplayer::hop(int frame, qv::GameObject& jelly, qv::Camera& camera, const PullPredictor& predictor,
+                     PullChooser& chooser, float bestFromHere) {
+    const qv::Vec2 start = jelly.transform().position().xy();
+    const qv::Vec2 under{start.x, start.y - predictor.body().radius - 0.5f * SeenWorld::kCellSize};
+    // Only the ground gives the moment after leaving it in which a pull is still taken.
+    if (!(seen_.at(under) & SeenWorld::kGround)) return false;
+    // Straight up, as hard as the finger can pull straight down on the screen.
+    qv::Vec2 up{0.f, -predictor.body().maxPull};
+    const auto reaches = fingerReaches(camera, start);
+    while (up.y < 0.f && !reaches(up)) up.y += kHopStrengthStep;
+    const auto* puller = jelly.getComponent<JellyObjectPuller>();
+    const float slowed = puller ? puller->pullingTimeScale : 1.f;
+    const float seconds = (kAirPressFrames + kReleaseAfter * slowed) / kFramesPerSecond;
+    const PullPredictor::Free top = predictor.after(start, up, seconds, seen_);
+    if (!(up.y < 0.f) || !top.clear) return false;
+    chooser.framesToRelease = static_cast<float>(kReleaseAfter + kAirPressFrames + kReleaseAfter);
+    const PullChooser::Choice air = chooser.choose(top.at, predictor, seen_, fingerReaches(camera, top.at));
+    if (!(air.score > bestFromHere + kHopGain)) return false;
+
+    queuePull(frame, screenOf(camera, start), screenOf(camera, start + up), false, up);
+    awaitLanding_ = false;
+    char line[160];
+    std::snprintf(line, sizeof line, "[autoplay] hop %d at %s from %.2f %.2f by %.2f %.2f, frame %d", pulls_,
+                  shownHud().c_str(), start.x, start.y, up.x, up.y, frame);
+    qv::Log::detail(line);
+    airSeen_ = seen_;
+    forgetJelly();
+    airPullAt_ = frame + kReleaseAfter + kAirPressFrames;
+    airCaution_ = chooser.caution;
+    airLast_ = start;
+    idleUntil_ = frame + kReleaseAfter + 1;
+    return true;
+}
+
+void Autoplayer::airPull(int frame, qv::GameObject& jelly, qv::Camera& camera) {
+    airPullAt_ = -1;
+    // Where the jelly will be at the release: it flies on, slowed, while the finger drags.
+    const qv::Vec2 at = jelly.transform().position().xy();
+    const auto* puller = jelly.getComponent<JellyObjectPuller>();
+    const float slowed = puller ? puller->pullingTimeScale : 1.f;
+    const qv::Vec2 start = at + (at - airLast_) * (kReleaseAfter * slowed);
+    const PullPredictor predictor(PullPredictor::bodyOf(jelly));
+    PullChooser chooser;
+    chooser.tried = tried_;
+    chooser.caution = airCaution_;
+    chooser.movers = &movers_;
+    chooser.framesToRelease = static_cast<float>(kReleaseAfter);
+    const PullChooser::Choice choice = chooser.choose(start, predictor, airSeen_, fingerReaches(camera, start));
+    tried_.push_back({start, choice.pull});
+    queuePull(frame, screenOf(camera, at), {}, true, choice.pull);
+    expectLanding(frame, choice);
+    logPull(" in the air", start, choice, chooser.caution, frame);
+    idleUntil_ = frame + kReleaseAfter + 1;
+}
+
+std::function<bool(qv::Vec2)> Autoplayer::fingerReaches(const qv::Camera& camera, qv::Vec2 from) const {
+    const float width = static_cast<float>(camera.pixelWidth());
+    const float height = static_cast<float>(camera.pixelHeight());
+    return [&camera, from, width, height](qv::Vec2 pull) {
+        const qv::Vec2 s = screenOf(camera, from + pull);
+        return s.x >= kEdgePixels && s.x <= width - kEdgePixels && s.y >= kEdgePixels && s.y <= height - kEdgePixels;
+    };
+}
+
+void Autoplayer::queuePull(int frame, qv::Vec2 press, qv::Vec2 release, bool onJelly, qv::Vec2 pull) {
+    gesture_.push_back({frame, qv::RawInput::Kind::PointerDown, press, onJelly});
+    for (int i = 1; i <= kDragMoves; ++i) {
+        const float share = static_cast<float>(i) / kDragMoves;
+        gesture_.push_back({frame + i, qv::RawInput::Kind::PointerMove, press + (release - press) * share, onJelly, pull * share});
+    }
+    gesture_.push_back({frame + kReleaseAfter, qv::RawInput::Kind::PointerUp, release, onJelly, pull});
     checkPullAt_ = frame + 1;
     refusedWait_ = kRefusedPullFrames;
     pressAt_ = press;
     ++pulls_;
+}
+
+void Autoplayer::expectLanding(int frame, const PullChooser::Choice& choice) {
+    foreseen_ = choice.flight.at;
+    foresaw_ = choice.flight.end == PullPredictor::End::Ground || choice.flight.end == PullPredictor::End::Sticky;
     // A landing on ground is braked where it comes down; a sticky wall holds by itself.
     awaitLanding_ = choice.flight.end == PullPredictor::End::Ground;
     releasedAt_ = frame + kReleaseAfter;
     landingFrames_ = static_cast<int>(choice.flight.steps * kFramesPerStep);
     landing_ = choice.flight.at;
     fastestFall_ = 0.f;
+}
 
+void Autoplayer::logPull(const char* where, qv::Vec2 start, const PullChooser::Choice& choice, float caution, int frame) {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "[autoplay] pull %d at %s from %.2f %.2f by %.2f %.2f: %s at %.2f %.2f, score %.1f, caution %.2f, frame %d",
-                  pulls_, shownHud().c_str(), start.x, start.y, choice.pull.x, choice.pull.y,
-                  endName(choice.flight.end), choice.flight.at.x, choice.flight.at.y, choice.score, chooser.caution, frame);
+                  "[autoplay] pull %d at %s from %.2f %.2f%s by %.2f %.2f: %s at %.2f %.2f, score %.1f, caution %.2f, frame %d",
+                  pulls_, shownHud().c_str(), start.x, start.y, where, choice.pull.x, choice.pull.y,
+                  endName(choice.flight.end), choice.flight.at.x, choice.flight.at.y, choice.score, caution, frame);
     qv::Log::detail(line);
-    if (delay > 0) qv::Log::detail("[autoplay] waited " + std::to_string(delay) + " frames for its moment");
-    forgetJelly();
-    idleUntil_ = frame + kReleaseAfter + 1;
 }
 
 bool Autoplayer::brake(int frame, qv::GameObject& jelly, qv::Camera& camera) {

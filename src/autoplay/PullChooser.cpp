@@ -37,6 +37,10 @@ constexpr float kOverHazardPenalty = 200.f;
 // up and over what stands in the way.
 constexpr float kStickyPenalty = -2.f;
 constexpr float kSoonestStick = 0.35f;
+// Only a landing on ground moves the camera on: held by a wall this close to the screen's far
+// edge, the jelly would see nothing of where to go next.
+constexpr float kSightAhead = 5.f;
+constexpr float kBlindFoothold = 30.f;
 constexpr float kNewFoothold = 1.5f;
 // A hop that gains less than this is no move at all (in front of a wall it would be made
 // again and again): anything that goes somewhere beats it.
@@ -174,7 +178,8 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
                 qv::Vec2::distance(flight.at, start) < kNewFoothold)
                 return kNoFootingScore + flight.at.x - start.x;
             return flight.at.x - start.x - kStickyPenalty - threatsAround(flight.at, flight.at, body.radius, seen) +
-                   kStarBonus * flight.stars - (flight.crossesMoving ? kMovingPenalty * caution : 0.f);
+                   kStarBonus * flight.stars - (flight.crossesMoving ? kMovingPenalty * caution : 0.f) -
+                   (flight.at.x > seen.area().x + seen.area().width - kSightAhead ? kBlindFoothold : 0.f);
         case End::Ground: break;
     }
     const float roll = qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);

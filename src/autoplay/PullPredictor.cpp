@@ -66,6 +66,25 @@ qv::Vec2 PullPredictor::launchVelocity(qv::Vec2 pull) const {
     return clamped * (-body_.forceMultiplier * body_.step / body_.mass);
 }
 
+PullPredictor::Free PullPredictor::after(qv::Vec2 start, qv::Vec2 pull, float seconds, const SeenWorld& seen) const {
+    Free f{start, launchVelocity(pull)};
+    const float h = body_.step;
+    const int steps = static_cast<int>(std::lround(seconds / h));
+    for (int s = 1; s <= steps; ++s) {
+        const qv::Vec2 v = (f.velocity + body_.gravity * h) * (1.f / (1.f + h * body_.drag));
+        const qv::Vec2 next = f.at + v * h;
+        // The rim leaves what it stood on in the first steps; only what it meets ahead counts.
+        const qv::Vec2 ahead = v.normalized();
+        if (!seen.covers(next) || (seen.at(next + ahead * body_.radius) & SeenWorld::kTouchable)) {
+            f.clear = false;
+            return f;
+        }
+        f.at = next;
+        f.velocity = v;
+    }
+    return f;
+}
+
 PullPredictor::Flight PullPredictor::fly(qv::Vec2 start, qv::Vec2 pull, const SeenWorld& seen, const MovingHazards* movers,
                                          float framesToRelease, float maxSeconds) const {
     Flight f;

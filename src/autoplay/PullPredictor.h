@@ -57,6 +57,14 @@ public:
 
     /// The velocity a release gives for this pull (centre towards the finger, world units).
     qv::Vec2 launchVelocity(qv::Vec2 pull) const;
+    /// Where a jelly released from start with that pull is after this long, if it touches
+    /// nothing on the way (and whether it touched something, in which case it stops there).
+    struct Free {
+        qv::Vec2 at;
+        qv::Vec2 velocity;
+        bool clear = true;
+    };
+    Free after(qv::Vec2 start, qv::Vec2 pull, float seconds, const SeenWorld& seen) const;
     /// The flight of a jelly released from start with that pull, for at most maxSeconds. With
     /// movers, a release due this many frames from now meets the moving hazards where they
     /// will be by then.

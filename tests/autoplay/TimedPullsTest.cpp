@@ -1,5 +1,8 @@
-// The autoplayer through levels made of nothing but one moving hazard, again and again: it must
-// time its pulls against what it watches move, or sooner or later the hazard takes the jelly.
+// The autoplayer through levels made of nothing but one piece, again and again. Of a moving
+// hazard: it must time its pulls against what it watches move, or sooner or later the hazard
+// takes the jelly. Of the sticky wall with spikes behind it, taller than any pull from the
+// ground that fits on a desktop's screen can clear: it must hop and pull again in the air (or
+// climb), or it never gets past the first one.
 
 #include "Backends.h"
 #include "Runtime.h"
@@ -29,9 +32,9 @@ struct Course {
     int pieces;
 };
 
-class TimedPulls : public ::testing::TestWithParam<Course> {
+class OnePieceLevels : public ::testing::TestWithParam<Course> {
 protected:
-    TimedPulls() {
+    OnePieceLevels() {
         RuntimeOptions options;
         options.headless = true;
         options.inMemorySettings = true;
@@ -44,6 +47,27 @@ protected:
         EXPECT_TRUE(runtime->startScene("Main"));
     }
 
+    /// Plays until the portal has been passed kPasses times, failing at a game over.
+    void passTwoLevelsAlive() {
+        float carried = 0.f;
+        int passes = 0;
+        for (int frame = 0; frame < kMaxFrames && passes < kPasses; ++frame) {
+            runtime->run(1);
+            GameManager* game = qv::SceneManager::activeSceneName() == "Game" ? qv::findObjectOfType<GameManager>() : nullptr;
+            qv::GameObject* jelly = game ? game->player() : nullptr;
+            if (!jelly) continue;
+            ASSERT_NE(game->State, GameManager::States::GAMEOVER)
+                << "the " << GetParam().piece << " took the jelly at x " << jelly->transform().position().x << " after "
+                << passes << " passes, frame " << frame;
+            if (game->distanceStorage != carried) {
+                carried = game->distanceStorage;
+                ++passes;
+            }
+        }
+        EXPECT_EQ(passes, kPasses) << "too few portal passes in " << kMaxFrames << " frames";
+        EXPECT_FALSE(log.contains("[autoplay] stuck")) << "the autoplayer gave a game up";
+    }
+
     qv::Log::Capture log;
     TempFolder folder;
     std::unique_ptr<Runtime> runtime;
@@ -51,27 +75,20 @@ protected:
     Autoplayer player;
 };
 
-TEST_P(TimedPulls, PassesEveryMovingHazardOfTwoLevelsAlive) {
-    float carried = 0.f;
-    int passes = 0;
-    for (int frame = 0; frame < kMaxFrames && passes < kPasses; ++frame) {
-        runtime->run(1);
-        GameManager* game = qv::SceneManager::activeSceneName() == "Game" ? qv::findObjectOfType<GameManager>() : nullptr;
-        qv::GameObject* jelly = game ? game->player() : nullptr;
-        if (!jelly) continue;
-        ASSERT_NE(game->State, GameManager::States::GAMEOVER)
-            << "the " << GetParam().piece << " took the jelly at x " << jelly->transform().position().x << " after "
-            << passes << " passes, frame " << frame;
-        if (game->distanceStorage != carried) {
-            carried = game->distanceStorage;
-            ++passes;
-        }
-    }
-    EXPECT_EQ(passes, kPasses) << "too few portal passes in " << kMaxFrames << " frames";
+std::string courseName(const ::testing::TestParamInfo<Course>& info) {
+    return std::string(info.param.piece) + std::to_string(info.param.pieces);
 }
+
+class TimedPulls : public OnePieceLevels {};
+TEST_P(TimedPulls, PassesEveryMovingHazardOfTwoLevelsAlive) { passTwoLevelsAlive(); }
+
+class TallWalls : public OnePieceLevels {};
+TEST_P(TallWalls, GetsOverEveryStickyWallOfTwoLevels) { passTwoLevelsAlive(); }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, TimedPulls,
                          ::testing::Values(Course{"Crusher", 4}, Course{"Crusher", 7}, Course{"Spinner", 4}, Course{"Spinner", 7}),
-                         [](const auto& info) { return std::string(info.param.piece) + std::to_string(info.param.pieces); });
+                         courseName);
+INSTANTIATE_TEST_SUITE_P(Pieces, TallWalls, ::testing::Values(Course{"WallClimb", 2}, Course{"WallClimb", 5}),
+                         courseName);
 
 }  // namespace
