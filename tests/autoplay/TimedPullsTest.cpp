@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -31,6 +32,8 @@ struct Course {
     const char* piece;
     int pieces;
 };
+
+void PrintTo(const Course& course, std::ostream* out) { *out << course.pieces << " slots of " << course.piece; }
 
 class OnePieceLevels : public ::testing::TestWithParam<Course> {
 protected:
