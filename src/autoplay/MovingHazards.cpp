@@ -1,5 +1,6 @@
 #include "autoplay/MovingHazards.h"
 
+#include "autoplay/NearestInBox.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -43,9 +44,8 @@ qv::Vec2 turned(qv::Vec2 v, float degrees) {
 }
 
 bool boxTouchesDisc(const qv::Rect& box, qv::Vec2 centre, float radius) {
-    const float x = qv::mathf::clamp(centre.x, box.x, box.x + box.width);
-    const float y = qv::mathf::clamp(centre.y, box.y, box.y + box.height);
-    return qv::Vec2::distance({x, y}, centre) <= radius;
+    const qv::Vec2 nearest = nearestInBox(centre, {box.x, box.y}, {box.x + box.width, box.y + box.height});
+    return qv::Vec2::distance(nearest, centre) <= radius;
 }
 }  // namespace
 

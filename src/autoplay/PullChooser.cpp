@@ -1,6 +1,7 @@
 #include "autoplay/PullChooser.h"
 
 #include "autoplay/MovingHazards.h"
+#include "autoplay/NearestInBox.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -134,10 +135,13 @@ PullChooser::Choice PullChooser::choose(qv::Vec2 start, const PullPredictor& pre
     return best;
 }
 
+float PullChooser::rollOf(const PullPredictor::Flight& flight) {
+    return qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);
+}
+
 qv::Vec2 PullChooser::restOf(const PullPredictor::Flight& flight) const {
     if (flight.end != PullPredictor::End::Ground) return flight.at;
-    const float roll = qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);
-    return {flight.at.x + roll, flight.at.y};
+    return {flight.at.x + rollOf(flight), flight.at.y};
 }
 
 float PullChooser::nextPullValue(qv::Vec2 from, const PullPredictor& predictor, const SeenWorld& seen) const {
@@ -182,7 +186,7 @@ float PullChooser::score(qv::Vec2 start, const PullPredictor::Flight& flight, co
                    (flight.at.x > seen.area().x + seen.area().width - kSightAhead ? kBlindFoothold : 0.f);
         case End::Ground: break;
     }
-    const float roll = qv::mathf::clamp(flight.velocity.x * kRollSecondsPerSpeed, -kMaxRoll, kMaxRoll);
+    const float roll = rollOf(flight);
     const qv::Vec2 rest{flight.at.x + roll, flight.at.y};
     const qv::Vec2 farthest{flight.at.x + roll * kRollSpread, flight.at.y};
     if (movers && (movers->inSweep(flight.at, body.radius + kRestBerth) || movers->inSweep(rest, body.radius + kRestBerth)))
@@ -205,14 +209,14 @@ float PullChooser::threatsAround(qv::Vec2 from, qv::Vec2 to, float radius, const
     const float reach = radius + kThreatReach;
     const float x0 = std::min(from.x, to.x) - reach, x1 = std::max(from.x, to.x) + reach;
     const float y0 = std::min(from.y, to.y) - reach, y1 = std::max(from.y, to.y) + reach;
+    const qv::Vec2 lo{std::min(from.x, to.x), std::min(from.y, to.y)};
+    const qv::Vec2 hi{std::max(from.x, to.x), std::max(from.y, to.y)};
     float nearest = reach, nearestMoving = reach;
     for (float y = y0; y <= y1; y += SeenWorld::kCellSize)
         for (float x = x0; x <= x1; x += SeenWorld::kCellSize) {
             const std::uint8_t cell = seen.at({x, y});
             if (!(cell & SeenWorld::kHazard)) continue;
-            const float cx = qv::mathf::clamp(x, std::min(from.x, to.x), std::max(from.x, to.x));
-            const float cy = qv::mathf::clamp(y, std::min(from.y, to.y), std::max(from.y, to.y));
-            const float d = qv::Vec2::distance({x, y}, {cx, cy});
+            const float d = qv::Vec2::distance({x, y}, nearestInBox({x, y}, lo, hi));
             nearest = std::min(nearest, d);
             if (cell & SeenWorld::kMoving) nearestMoving = std::min(nearestMoving, d);
         }

@@ -52,6 +52,8 @@ public:
                 const SeenWorld& seen) const;
 
 private:
+    /// How far a landing on ground rolls on before its brake holds it (world units).
+    static float rollOf(const PullPredictor::Flight& flight);
     /// Where a flight leaves the jelly once it has rolled out.
     qv::Vec2 restOf(const PullPredictor::Flight& flight) const;
     /// The best score of a pull from there, capped: a foothold is worth what it leads to.
