@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     if (!line->runtime.dataDir.empty() && qv::DataFolder::prepare(line->runtime.dataDir, error).empty())
         return usageError("cannot use the data folder " + line->runtime.dataDir + ": " + error);
 
+    // From the moment the data folder is held, a stop asked for ends the game by its own path,
+    // which lets the lock go; while the content loads, the run then plays no frame at all.
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     // One game per data folder, held until the end of main: the last of two games to quit
     // would otherwise write its progress over the other's. Taken before anything is written.
     std::optional<qv::DataFolderLock> lock;
@@ -88,8 +92,6 @@ int main(int argc, char** argv) {
     if (!installBackends(runtime, backendOptions, backends, error)) return usageError(error);
     qv::RenderSystem& render = *backends.render;
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     qv::Log::notice("quivvle: start scene=" + scene + (line->runtime.headless ? " headless" : " window") +
                   " seed=" + std::to_string(runtime.seed()));
     if (!runtime.startScene(scene)) return usageError("scene \"" + scene + "\" could not be loaded");
