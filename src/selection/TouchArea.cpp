@@ -57,8 +57,7 @@ void TouchArea::visitFields(qv::FieldVisitor& v) {
 
 void TouchArea::awake() {
     MainCamera = qv::Camera::main();
-    JellyObjects.clear();
-    for (JellyObject* jelly : qv::findObjectsOfType<JellyObject>()) JellyObjects.emplace_back(jelly);
+    findRow();
     // The screen reopens on the player picked last.
     placeStored = qv::Settings::store().hasKey(SettingsKeys::cameraX.name);
     newCameraPos = {readSetting(SettingsKeys::cameraX), 0.f, kCameraZ};
@@ -173,6 +172,9 @@ void TouchArea::onPointerUp(const qv::UiPointerEvent&) {
         // The pick waits for the glide to settle; the next drag starts afresh. Until then
         // there is no player to buy or select: the buttons would act on one left behind.
         glideSpeed = flung;
+        // The glide stops at the row's ends, and the row is built over the screen's first
+        // frames: the list taken at the first pick may hold only its first jellies.
+        findRow();
         dataPos = {kNoDragPosition, kNoDragPosition, kNoDragPosition};
         hideButtons();
         return;
@@ -180,9 +182,13 @@ void TouchArea::onPointerUp(const qv::UiPointerEvent&) {
     AfterPointUp();
 }
 
-void TouchArea::AfterPointUp() {
+void TouchArea::findRow() {
     JellyObjects.clear();
     for (JellyObject* jelly : qv::findObjectsOfType<JellyObject>()) JellyObjects.emplace_back(jelly);
+}
+
+void TouchArea::AfterPointUp() {
+    findRow();
 
     qv::Vec3 cam = MainCamera ? MainCamera->transform().position() : newCameraPos;
     float best = kNoDistance;

@@ -77,6 +77,8 @@ private:
     /// The camera's speed along the row over the last moments of the drag, world units per second.
     float releaseSpeed() const;
     void glide();
+    /// Takes the row's jellies as they stand now.
+    void findRow();
 
     qv::Handle<qv::Camera> MainCamera;
     /// The camera eases and glides on physics steps and is drawn between them.

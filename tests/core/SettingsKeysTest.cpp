@@ -47,7 +47,7 @@ TEST(SettingsKeysFreshInstall, TheFirstGameWearsTheBoughtDefaultFlagWithNoPoints
     }
     Runtime runtime(realContent());
     ASSERT_TRUE(runtime.startScene("Customize"));
-    runtime.run(3);
+    runtime.run(30);  // the row is built over the screen's first frames
     int bought = 0, forSale = 0;
     for (PlayerDataManager* p : qv::allComponentsOfType<PlayerDataManager>()) {
         EXPECT_EQ(p->Locked, p->key != SettingsKeys::defaultPlayer) << p->key;

@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "selection/ArrangePlayers.h"
 
 #include <algorithm>
 
@@ -37,6 +38,10 @@ void SelectionFixture::boot() {
 void SelectionFixture::open(const std::string& scene) {
     ASSERT_TRUE(game_->runtime.startScene(scene));
     run(2);
+    // The row is built over the screen's first frames; its last jellies start a frame later.
+    const ArrangePlayers* row = qv::findObjectOfType<ArrangePlayers>();
+    for (int n = 0; row && !row->rowComplete() && n < 60; ++n) run(1);
+    if (row) run(1);
 }
 
 TouchArea& SelectionFixture::touch() {

@@ -24,7 +24,8 @@ protected:
     void useFlags(const std::vector<std::string>& countries);
     /// Starts the runtime, with the settings in memory and the game's backends.
     void boot();
-    /// Opens the scene and runs its first frames, so that the first pick has happened.
+    /// Opens the scene and runs its first frames, so that the first pick has happened and the
+    /// whole row stands.
     void open(const std::string& scene = "Customize");
     void start() {
         boot();

@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "selection/ArrangePlayers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,9 @@
 
 namespace {
 
-// The row of players rests on the screen's ground: the phone must spend nothing on it.
-TEST(SelectionRestTest, EveryJellyOfTheRowIsAsleepWithinTwoSecondsOfTheScreenOpening) {
+// The row of players rests on the screen's ground: the phone must spend nothing on it. The row
+// is built over the screen's first frames, so the two seconds count from its last jelly.
+TEST(SelectionRestTest, EveryJellyOfTheRowIsAsleepWithinTwoSecondsOfTheWholeRowStanding) {
     RuntimeOptions options;
     options.headless = true;
     options.inMemorySettings = true;
@@ -22,9 +24,12 @@ TEST(SelectionRestTest, EveryJellyOfTheRowIsAsleepWithinTwoSecondsOfTheScreenOpe
     std::string error;
     ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
     ASSERT_TRUE(runtime.startScene("Customize"));
-    int frames = 0, awake = -1;
+    const ArrangePlayers* row = qv::findObjectOfType<ArrangePlayers>();
+    ASSERT_NE(row, nullptr);
+    int frames = 0, awake = -1, standing = -1;
     for (; frames < 600 && awake != 0; ++frames) {
         runtime.run(1);
+        if (standing < 0 && row->rowComplete()) standing = frames;
         awake = 0;
         for (JellyObject* jelly : qv::findObjectsOfType<JellyObject>())
             for (qv::Rigidbody2D* body : jelly->gameObject().getComponentsInChildren<qv::Rigidbody2D>())
@@ -32,7 +37,8 @@ TEST(SelectionRestTest, EveryJellyOfTheRowIsAsleepWithinTwoSecondsOfTheScreenOpe
     }
     ASSERT_FALSE(qv::findObjectsOfType<JellyObject>().empty());
     EXPECT_EQ(awake, 0);
-    EXPECT_LE(frames, 120) << "asleep only after " << frames << " frames";
+    ASSERT_GE(standing, 0);
+    EXPECT_LE(frames - standing, 120) << "asleep only " << frames - standing << " frames after the row stood";
 }
 
 }  // namespace
