@@ -2,6 +2,7 @@
 
 #include "GameRegistry.h"
 #include "core/SettingsKeys.h"
+#include "flow/SceneSwitcher.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -118,6 +119,15 @@ Runtime::Runtime(RuntimeOptions options)
                                       scenes_.names().empty() ? std::string{} : scenes_.names().front());
     engine_->provide<RunBook>(runs_.get());
     engine_->addSubsystem(runs_.get());
+#ifdef QUIVVLE_BOARD_CLIENT
+    // A run watched from the board plays as Watch at a game's end plays the player's own: from
+    // the scene its script began in, a fresh run's steps with no time gathered before them.
+    if (board_)
+        board_->setWatcher([runs = runs_.get()](const qv::BoardLeaderboardService::StoredRun& run) {
+            runs->watch({run.seed, run.script});
+            SceneSwitcher::Instance()->ChangeScene(runs->watchScene());
+        });
+#endif
     scenes_.install();
 }
 

@@ -2,6 +2,15 @@
 #include "Backends.h"
 #include "Runtime.h"
 #include "core/SettingsKeys.h"
+#include "flow/DistanceFormat.h"
+#include "flow/GameManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Notice.h"
+#include "replay/RunKeeper.h"
+#include "services/LeaderBoardButton.h"
+#include "support/QueuedInput.h"
+#include "world/ScreenPoints.h"
 #include "platform/services/BoardLeaderboardService.h"
 #include "platform/services/LeaderboardScreen.h"
 #include "platform/scene/GameObject.h"
@@ -19,7 +28,8 @@
 namespace {
 
 // The game with the board at `address`, its data in `data`, playing the playthrough's first
-// game to its game over (the record is reported there) and handing over every answer.
+// game to its game over (the record is reported there) and handing over every answer; or, with
+// no script, a player's pointer the test moves.
 struct Client {
     Client(const std::string& address, const std::filesystem::path& data,
            const std::string& script = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input",
@@ -34,6 +44,7 @@ struct Client {
         backendOptions.inputScript = script;
         std::string error;
         EXPECT_TRUE(installBackends(*runtime, backendOptions, backends, error)) << error;
+        backends.input->addSource(&pointer);
         EXPECT_TRUE(runtime->startScene("Main"));
     }
     void playToGameOver() {
@@ -42,10 +53,34 @@ struct Client {
         ASSERT_TRUE(runtime->settings().hasKey(key)) << "the game did not end";
         runtime->board()->finishRequests();
     }
+    /// Presses and lets go on a control, as a finger does, and hands over what the board answered.
+    void press(const qv::GameObject& control) {
+        const qv::Vec2 at = toScreenPoint(worldPointOf(control)).xy();
+        pointer.pointer(qv::RawInput::Kind::PointerDown, at);
+        runtime->run(2);
+        pointer.pointer(qv::RawInput::Kind::PointerUp, at);
+        runtime->run(2);
+        runtime->board()->finishRequests();
+        runtime->run(1);
+    }
+    /// The menu's Leaderboard button, pressed; the board screen is open once it returns.
+    void openBoard() {
+        runtime->run(30);
+        LeaderBoardButton* button = qv::findObjectOfType<LeaderBoardButton>();
+        ASSERT_TRUE(button) << "no Leaderboard button on the menu";
+        press(button->gameObject());
+        ASSERT_TRUE(qv::LeaderboardScreen::current()) << "the board screen did not open";
+    }
     RuntimeOptions options;
     std::unique_ptr<Runtime> runtime;
     Backends backends;
+    QueuedInput pointer;
 };
+
+bool gameOver() {
+    GameManager* manager = qv::findObjectOfType<GameManager>();
+    return manager && manager->State == GameManager::States::GAMEOVER;
+}
 
 std::string address(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
@@ -90,14 +125,22 @@ TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
     EXPECT_EQ(mine.body["allTime"]["rank"], 1) << mine.body;
 
     // The board screen: the world's and the day's best, and the player's own rank.
+    const std::string metresText = std::to_string(playthroughClaim() / 100) + "." +
+                                   std::to_string(playthroughClaim() % 100 / 10) + std::to_string(playthroughClaim() % 10) + " m";
+    const std::string name = client.runtime->board()->playerName();
     const std::vector<std::string> screen = boardScreenTexts(*client.runtime);
-    const std::string row = "1. " + client.runtime->board()->playerName() + "  " +
-                            std::to_string(playthroughClaim() / 100) + "." + std::to_string(playthroughClaim() % 100 / 10) +
-                            std::to_string(playthroughClaim() % 10) + " m";
-    EXPECT_TRUE(shows(screen, "World") && shows(screen, "Today")) << ::testing::PrintToString(screen);
-    EXPECT_EQ(std::count(screen.begin(), screen.end(), row), 2) << row << ::testing::PrintToString(screen);
-    EXPECT_TRUE(shows(screen, "#1  " + row.substr(row.rfind("  ") + 2))) << ::testing::PrintToString(screen);
+    EXPECT_TRUE(shows(screen, "World")) << ::testing::PrintToString(screen);
+    EXPECT_TRUE(shows(screen, "1.") && shows(screen, name) && shows(screen, metresText)) << ::testing::PrintToString(screen);
+    EXPECT_TRUE(shows(screen, "#1  " + metresText)) << ::testing::PrintToString(screen);
     EXPECT_FALSE(shows(screen, qv::BoardLeaderboardService::kOffline));
+    // The day's board is one press away, with the same run on it.
+    qv::GameObject* today = qv::find("ShowBoard");
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->getComponentInChildren<qv::Text>()->text, "Today");
+    client.press(*today);
+    std::vector<std::string> day;
+    for (qv::Text* t : qv::LeaderboardScreen::current()->getComponentsInChildren<qv::Text>()) day.push_back(t->text);
+    EXPECT_TRUE(shows(day, "Today") && shows(day, name) && shows(day, metresText)) << ::testing::PrintToString(day);
 
     // Watching the screen's top run: what the client fetches plays the same game again.
     qv::BoardLeaderboardService& board = *client.runtime->board();
@@ -122,6 +165,97 @@ TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
     board.finishRequests();
     EXPECT_FALSE(watched);
     EXPECT_EQ(why, "no such run");
+}
+
+// Another player opens the board from the menu and presses Watch on the world's best run: the
+// run is fetched from the board and plays in the game from the scene it began in, the jelly
+// where it was in every frame, to its game over at the distance it was ranked with; none of it
+// counts as the watching player's game.
+TEST(BoardClientTest, WatchOnTheBoardPlaysTheTopRunToItsEnd) {
+    ASSERT_GT(playthroughClaim(), 0);
+    Board b;
+    GhostRun played;
+    {
+        TempFolder data;
+        Client player(address(b.board.port()), data.path());
+        player.playToGameOver();
+        player.runtime->run(60);
+        ASSERT_TRUE(player.runtime->runs().lastRun());
+        played = *player.runtime->runs().lastRun();
+    }
+    ASSERT_EQ(getJson(b.board.port(), "/api/top?n=10").body["entries"][0]["distance"], playthroughClaim());
+
+    TempFolder data;
+    Client watcher(address(b.board.port()), data.path(), "");
+    qv::Log::Capture log;
+    watcher.openBoard();
+    ASSERT_FALSE(qv::find("Watch-2")) << "a Watch beside a run that is not there";
+    qv::GameObject* watch = qv::find("Watch-1");
+    ASSERT_TRUE(watch) << "no Watch beside the board's run";
+    watcher.press(*watch);
+    EXPECT_TRUE(log.contains("[board] watching the run ")) << log.text();
+    watcher.runtime->run(3000, gameOver);
+    ASSERT_TRUE(gameOver()) << "the watched run did not end\n" << log.text().substr(0, 3000);
+    EXPECT_TRUE(log.contains("[game] new game in Main with seed 1")) << "it starts where the run began";
+    watcher.runtime->run(60);
+    const GhostRun& again = qv::findObjectOfType<RunKeeper>()->run();
+    ASSERT_EQ(again.frameCount(), played.frameCount());
+    for (int f = 0; f < played.frameCount(); f += 7)
+        for (int i = 0; i < played.vertexCount; ++i) {
+            ASSERT_EQ(again.frame(f)[i].x, played.frame(f)[i].x) << "frame " << f;
+            ASSERT_EQ(again.frame(f)[i].y, played.frame(f)[i].y) << "frame " << f;
+        }
+    EXPECT_EQ(qv::findObjectOfType<GameManager>()->distanceText->text, formatMetres(played.distance) + "m");
+    EXPECT_FALSE(watcher.runtime->settings().hasKey(SettingsKeys::distance.name)) << "the watched run scored";
+    EXPECT_EQ(getJson(b.board.port(), "/api/top?n=10").body["entries"].size(), 1u);
+}
+
+// A run Watch cannot fetch (the board gone since the screen showed it, or a run of an earlier
+// build, which this build would not play as it was played) is said so on the screen, and
+// nothing plays: the menu and the board stay.
+TEST(BoardClientTest, ARunThatCannotBeFetchedIsSaidSoAndNothingPlays) {
+    struct Case {
+        const char* name;
+        const char* build;  // the board's, and its run's
+        bool boardGone;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the board gone", nullptr, true, "This run cannot be watched: "},
+        {"another build's run", "an-earlier-build", false, "This run cannot be watched: the run was played on build an-earlier-build"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        SqliteDatabase db{(dir / "board.sqlite").string()};
+        ClaimedScoreVerifier verifier;
+        BoardConfig config = testConfig();
+        if (c.build) config.rules.buildId = c.build;
+        auto board = std::make_unique<RunningBoard>(config, db, verifier);
+        const int port = board->port();
+        nlohmann::json run = runBody(stubRun(0, 0, 4200), 7, 4200, Install::numbered(1));
+        run["build"] = config.rules.buildId;
+        ASSERT_EQ(postJson(port, "/api/runs", run.dump()).status, 201);
+
+        TempFolder data;
+        Client watcher(address(port), data.path(), "");
+        qv::Log::Capture log;
+        watcher.openBoard();
+        qv::GameObject* watch = qv::find("Watch-1");
+        ASSERT_TRUE(watch);
+        if (c.boardGone) board.reset();
+        watcher.press(*watch);
+        watcher.runtime->run(90);
+        qv::GameObject* notice = qv::Notice::current();
+        ASSERT_TRUE(notice) << log.text();
+        EXPECT_EQ(notice->getComponentInChildren<qv::Text>()->text.rfind(c.said, 0), 0u)
+            << notice->getComponentInChildren<qv::Text>()->text;
+        EXPECT_TRUE(log.contains("cannot be watched")) << log.text();
+        EXPECT_FALSE(log.contains("[board] watching the run")) << log.text();
+        EXPECT_EQ(watcher.runtime->runs().level(), RunBook::Level::Drawn);
+        EXPECT_EQ(qv::SceneManager::activeSceneName(), "Main");
+        EXPECT_TRUE(qv::LeaderboardScreen::current());
+    }
 }
 
 // A game played with "drag back to cancel" on, whose player drags back on to the jelly and
@@ -165,6 +299,7 @@ TEST(BoardClientTest, ARecordMadeOfflineArrivesOnceWhenTheBoardIsBack) {
         offline.playToGameOver();
         ASSERT_EQ(offline.runtime->reports().waiting().size(), 1u);
         EXPECT_TRUE(shows(boardScreenTexts(*offline.runtime), qv::BoardLeaderboardService::kOffline));
+        EXPECT_FALSE(qv::find("Watch-1")) << "a Watch on a board that cannot be reached";
         EXPECT_FALSE(offline.runtime->reports().waiting()[0].script.empty());
         install = offline.runtime->board()->identity().install;
     }

@@ -95,6 +95,17 @@ TEST_F(OverlaysOnPhonesTest, TheBoardTakesAFinger) {
     expectFingerSizedOnPhones(runtime, [&rows] { return qv::LeaderboardScreen::show("Distance", rows, "8888.88 m"); }, "the board");
 }
 
+// The online boards with a Watch beside each of the ten runs, and names as long as the board
+// lets them be.
+TEST_F(OverlaysOnPhonesTest, TheOnlineBoardsWatchButtonsTakeAFinger) {
+    std::vector<qv::LeaderboardScreen::Board> boards{{"World", {}}, {"Today", {}}};
+    for (int i = 1; i <= 10; ++i)
+        for (auto& board : boards) board.entries.push_back({i, "Twenty letters long!", "8888.88 m", [] {}});
+    expectFingerSizedOnPhones(
+        runtime, [&boards] { return qv::LeaderboardScreen::showBoards("Best distances", boards, "#8888  8888.88 m"); },
+        "the online boards");
+}
+
 TEST_F(OverlaysOnPhonesTest, TheShareSheetTakesAFinger) {
     expectFingerSizedOnPhones(
         runtime, [] {

@@ -3,6 +3,7 @@
 #include "platform/scene/Log.h"
 #include "platform/services/LeaderboardScreen.h"
 #include "platform/storage/StoredFile.h"
+#include "platform/ui/Notice.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -229,24 +230,20 @@ void BoardLeaderboardService::showLeaderboard() {
         };
         std::optional<json> world = get("/api/top?n=10"), today = get("/api/top?n=10&day=today"),
                             mine = get("/api/players/" + install);
-        std::vector<std::string> rows;
-        std::vector<TopRun> top;
+        struct Found {
+            std::string title;
+            std::vector<TopRun> runs;
+        };
+        std::vector<Found> boards;
         std::string yours;
-        if (!world || !today) {
-            rows.push_back(kOffline);
-        } else {
+        if (world && today) {
             for (auto [title, board] : {std::pair{"World", &*world}, std::pair{"Today", &*today}}) {
-                rows.push_back(title);
+                Found& found = boards.emplace_back(Found{title, {}});
                 const json& entries = (*board)["entries"];
-                if (!entries.is_array() || entries.empty()) rows.push_back(LeaderboardScreen::kEmptyRow);
                 for (const json& e : entries.is_array() ? entries : json::array())
                     if (e.is_object() && e["rank"].is_number_integer() && e["name"].is_string() &&
-                        e["distance"].is_number_integer() && e["run"].is_number_integer()) {
-                        rows.push_back(std::to_string(e["rank"].get<int>()) + ". " + e["name"].get<std::string>() + "  " +
-                                       metres(e["distance"].get<std::int64_t>()));
-                        if (board == &*world)
-                            top.push_back({e["rank"].get<int>(), e["name"], e["distance"], e["run"]});
-                    }
+                        e["distance"].is_number_integer() && e["run"].is_number_integer())
+                        found.runs.push_back({e["rank"].get<int>(), e["name"], e["distance"], e["run"]});
             }
             if (mine && (*mine)["allTime"].is_object() && (*mine)["allTime"]["rank"].is_number_integer() &&
                 (*mine)["allTime"]["best"].is_number_integer())
@@ -254,10 +251,41 @@ void BoardLeaderboardService::showLeaderboard() {
                         metres((*mine)["allTime"]["best"].get<std::int64_t>());
         }
         // Handed over on the main thread, as the answer is: the service outlives its requests.
-        return [this, rows, yours, top] {
-            shownTop_ = top;
-            LeaderboardScreen::show("Best distances", rows, yours);
+        return [this, boards, yours] {
+            shownTop_ = boards.empty() ? std::vector<TopRun>{} : boards.front().runs;
+            if (boards.empty()) {
+                LeaderboardScreen::show("Best distances", {kOffline});
+                return;
+            }
+            std::vector<LeaderboardScreen::Board> shown;
+            for (const Found& found : boards) {
+                LeaderboardScreen::Board& board = shown.emplace_back();
+                board.title = found.title;
+                for (const TopRun& run : found.runs) {
+                    board.entries.push_back({run.rank, run.name, metres(run.distance), {}});
+                    if (watcher_) board.entries.back().watch = [this, id = run.runId] { watchRun(id); };
+                }
+            }
+            LeaderboardScreen::showBoards("Best distances", std::move(shown), yours);
         };
+    });
+}
+
+void BoardLeaderboardService::watchRun(std::int64_t runId) {
+    if (!watcher_ || fetchingToWatch_) return;
+    fetchingToWatch_ = true;
+    fetchRun(runId, [this, runId](std::optional<StoredRun> run, const std::string& why) {
+        fetchingToWatch_ = false;
+        // Closed meanwhile: the player has moved on, and a game starting by itself would be a surprise.
+        if (!LeaderboardScreen::current()) return;
+        if (!run) {
+            Log::info("[board] the run " + std::to_string(runId) + " cannot be watched: " + why);
+            Notice::show("This run cannot be watched: " + why);
+            return;
+        }
+        Log::info("[board] watching the run " + std::to_string(runId) + " of " + run->name + " (" +
+                  metres(run->distance) + ")");
+        watcher_(*run);
     });
 }
 

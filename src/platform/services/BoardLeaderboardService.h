@@ -73,6 +73,13 @@ public:
     };
     /// The world's best as the board screen last showed them (empty before, or offline).
     const std::vector<TopRun>& shownTopRuns() const { return shownTop_; }
+    /// What plays a fetched run in the game. The board screen offers Watch on its runs only
+    /// once there is one, so no Watch is shown that could not play.
+    void setWatcher(std::function<void(const StoredRun& run)> watcher) { watcher_ = std::move(watcher); }
+    /// Watch on the board screen: fetches the run and plays it, or says on screen why it cannot
+    /// (nothing plays then). A press while a run is on its way, or one answered after the
+    /// screen was closed, plays nothing either.
+    void watchRun(std::int64_t runId);
 
     void pollInput() override;
 
@@ -93,6 +100,8 @@ private:
     Identity identity_;
     std::string name_;
     std::vector<TopRun> shownTop_;
+    std::function<void(const StoredRun&)> watcher_;
+    bool fetchingToWatch_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;
