@@ -3,7 +3,8 @@
 # the page's fonts, libjpeg-turbo's tools for its pictures, the Debian source packages of the
 # libraries), builds those libraries once into a cache folder outside the clone
 # ($QUIVVLE_WEB_CACHE, else ~/.cache/quivvle-web; reused while their versions stay), builds the
-# game into build-web/ and serves it on 127.0.0.1 (port $PORT, else 8080).
+# game into build-web/ and serves it on 127.0.0.1 (port $PORT, else 8080; with $QUIVVLE_BOARD,
+# http://HOST:PORT of a quivvle-board, the board's API too, at the page's own origin).
 #
 #   bash scripts/web.sh           build and serve; prints the address to open
 #   bash scripts/web.sh --build   build only
@@ -64,7 +65,7 @@ case "$mode" in
   --build) ;;
   --test)
     # The local server, the picture and font steps and the packing step on their own first.
-    node --test tests/web/serve.test.js tests/web/png.test.js tests/web/palette.test.js tests/web/jpeg.test.js \
+    node --test tests/web/serve.test.js tests/web/board-proxy.test.js tests/web/png.test.js tests/web/palette.test.js tests/web/jpeg.test.js \
       tests/web/stage.test.js tests/web/glyphs.test.js tests/web/pack.test.js
     # The test's driver, from npm at the locked version, kept in the cache beside the libraries.
     lock_key=$(sha256sum tests/web/package-lock.json | cut -c1-16)
@@ -78,5 +79,5 @@ case "$mode" in
     fi
     NODE_PATH="$driver/node_modules" exec node tests/web/smoke.js build-web ${QUIVVLE_WEB_SHOTS:+"$QUIVVLE_WEB_SHOTS"}
     ;;
-  serve) exec node web/serve.js build-web "${PORT:-8080}" ;;
+  serve) exec node web/serve.js build-web "${PORT:-8080}" ${QUIVVLE_BOARD:+--board "$QUIVVLE_BOARD"} ;;
 esac

@@ -1,5 +1,10 @@
 // Serves a built page folder on 127.0.0.1 only (the browser build and its test). Usable as a
-// module (start(folder, port) resolves to the server) or as a command: node web/serve.js DIR [PORT].
+// module (start(folder, port, {board}) resolves to the server) or as a command:
+//
+//   node web/serve.js DIR [PORT] [--board http://HOST:PORT]
+//
+// With a board, the board's API (/api/...) is handed on to it (web/board-proxy.js), so the page's
+// own origin is the board's address for the game in the browser.
 //
 // Files the build compressed beforehand (FILE.br, FILE.gz beside FILE) go out compressed to a
 // browser that accepts it. Every answer carries a strong validator (a hash of its bytes) and
@@ -9,6 +14,7 @@ const http = require('http');
 const fs = require('fs');
 const path = require('path');
 const crypto = require('crypto');
+const { boardProxy } = require('./board-proxy.js');
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -61,8 +67,9 @@ function accepted(header) {
   return (name) => (q.has(name) ? q.get(name) > 0 : (q.get('*') || 0) > 0);
 }
 
-function start(folder, port) {
+function start(folder, port, options = {}) {
   const root = fs.realpathSync(folder);
+  const board = options.board ? boardProxy(options.board) : null;
   // Validators by file, kept while the file's size and time stay.
   const tags = new Map();
 
@@ -138,7 +145,8 @@ function start(folder, port) {
 
   const server = http.createServer((req, res) => {
     // One request that goes wrong is that request's failure, never the server's end.
-    answer(req, res).catch((error) => {
+    const handler = board && req.url.startsWith('/api/') ? board : answer;
+    handler(req, res).catch((error) => {
       console.error(`serve: ${req.method} ${JSON.stringify(req.url)}: ${error.message}`);
       if (res.headersSent) res.destroy();
       else res.writeHead(500, { 'Content-Type': 'text/plain' }).end('server error\n');
@@ -157,14 +165,25 @@ function start(folder, port) {
 module.exports = { start };
 
 if (require.main === module) {
-  const folder = process.argv[2];
-  const port = Number(process.argv[3] || 8080);
-  if (!folder || !Number.isInteger(port)) {
-    console.error('usage: node web/serve.js FOLDER [PORT]');
+  const args = process.argv.slice(2);
+  const at = args.indexOf('--board');
+  const boardUrl = at >= 0 ? args.splice(at, 2)[1] : undefined;
+  const [folder, portText] = args;
+  const port = Number(portText || 8080);
+  let checked = true;
+  try {
+    if (at >= 0) boardProxy(boardUrl || '');
+  } catch (error) {
+    console.error(`serve: ${error.message}`);
+    checked = false;
+  }
+  if (!folder || !Number.isInteger(port) || args.length > 2 || !checked) {
+    console.error('usage: node web/serve.js FOLDER [PORT] [--board http://HOST:PORT]');
     process.exit(2);
   }
-  start(folder, port).then(
-    (server) => console.log(`Open http://127.0.0.1:${server.address().port}/ in a browser (Ctrl-C stops).`),
+  start(folder, port, { board: boardUrl }).then(
+    (server) => console.log(`Open http://127.0.0.1:${server.address().port}/ in a browser (Ctrl-C stops)` +
+                            (boardUrl ? `; the board's API goes to ${boardUrl}.` : '.')),
     (error) => {
       console.error(`cannot serve on 127.0.0.1:${port}: ${error.message}`);
       process.exit(1);
