@@ -11,6 +11,13 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Notice.h"
 #include "world/Themer.h"
+#ifdef QUIVVLE_BOARD_CLIENT
+#ifdef __EMSCRIPTEN__
+#include "platform/services/FetchBoardConnection.h"
+#else
+#include "platform/services/HttpBoardConnection.h"
+#endif
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +33,17 @@ constexpr const char* kBuildId = QUIVVLE_BUILD_ID_TEXT;
 #else
 constexpr const char* kBuildId = "unknown";
 #endif
+#endif
+
+#ifdef QUIVVLE_BOARD_CLIENT
+// The browser reaches the board through the page; a native build speaks HTTP itself.
+std::unique_ptr<qv::BoardConnection> boardConnectionTo(const std::string& address) {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<qv::FetchBoardConnection>(address);
+#else
+    return std::make_unique<qv::HttpBoardConnection>(address);
+#endif
+}
 #endif
 
 // What the player is told when progress did not reach the disk (the reason is in the log).
@@ -96,7 +114,7 @@ Runtime::Runtime(RuntimeOptions options)
 #ifdef QUIVVLE_BOARD_CLIENT
     if (!options_.boardAddress.empty()) {
         board_ = std::make_unique<qv::BoardLeaderboardService>(
-            options_.boardAddress, kBuildId,
+            boardConnectionTo(options_.boardAddress), kBuildId,
             qv::BoardLeaderboardService::loadOrMakeIdentity(dataFolder().empty() ? dataFolder()
                                                                                  : dataFolder() / "board-install.json"));
         engine_->addSubsystem(board_.get());

@@ -41,12 +41,18 @@ endforeach()
 add_custom_target(quivvle_page_content DEPENDS ${CMAKE_BINARY_DIR}/page-content.stamp ${QUIVVLE_PAGE_FONTS})
 add_dependencies(quivvle quivvle_page_content)
 
+# The game in the browser is a board's client too (the page's origin, when it serves a board):
+# it sends its runs as this build, and reaches the board through the browser's fetch.
+target_compile_definitions(quivvle_game PRIVATE QUIVVLE_BUILD_ID_TEXT="${QUIVVLE_BOARD_BUILD_ID}")
+target_compile_definitions(quivvle_platform PUBLIC QUIVVLE_BOARD_CLIENT=1)
+target_link_options(quivvle PRIVATE -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0)
+
 file(GLOB QUIVVLE_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/browser/*.cpp)
 target_sources(quivvle PRIVATE ${QUIVVLE_BROWSER_SOURCES})
 # The page's events go through SDL: its headers, not the older ones emscripten keeps on its path.
 target_link_libraries(quivvle PRIVATE SDL2::SDL2)
 set(QUIVVLE_WEB_SCRIPTS ${CMAKE_SOURCE_DIR}/web/storage.js ${CMAKE_SOURCE_DIR}/web/lifecycle.js
-  ${CMAKE_SOURCE_DIR}/web/share.js)
+  ${CMAKE_SOURCE_DIR}/web/share.js ${CMAKE_SOURCE_DIR}/web/board.js)
 # Every byte of code is a byte on a phone's first visit: the game's own code is built for size
 # (6% less wasm on the wire than -O3), and linked the same way.
 foreach(target quivvle_platform quivvle_game quivvle)

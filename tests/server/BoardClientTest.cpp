@@ -322,6 +322,27 @@ TEST(BoardClientTest, ARecordMadeOfflineArrivesOnceWhenTheBoardIsBack) {
     EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
 }
 
+// A replay that outlasts the board's wait is answered 202 with its job: the game asks after the
+// verdict until it comes, so the record is ranked and nothing waits to be sent again.
+TEST(BoardClientTest, ARecordStillReplayingIsFollowedToItsVerdict) {
+    ASSERT_GT(playthroughClaim(), 0);
+    TempFolder dir;
+    SqliteDatabase db{(dir / "board.sqlite").string()};
+    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(50);
+    BoardConfig config = testConfig();
+    config.answerWaitMs = 0;
+    RunningBoard board{config, db, *verifier};
+    TempFolder data;
+    Client client(address(board.port()), data.path());
+    qv::Log::Capture log;
+    client.playToGameOver();
+    EXPECT_TRUE(log.contains("Reported score successfully")) << log.text();
+    EXPECT_TRUE(client.runtime->reports().waiting().empty());
+    const Reply top = getJson(board.port(), "/api/top?n=10");
+    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
+    EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
+}
+
 // A board that refuses the run (here: it checks another build's runs) has the final word: the
 // record is dropped, with the board's reason in the log, and not kept to be sent again.
 TEST(BoardClientTest, ARecordTheBoardRefusesIsDroppedWithItsReason) {

@@ -5,11 +5,10 @@
 #include "platform/storage/StoredFile.h"
 #include "platform/ui/Notice.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -50,12 +49,31 @@ LeaderboardService::Verdict verdictOf(int status) {
     return LeaderboardService::Verdict::Refused;
 }
 
-std::string reasonOf(const httplib::Result& result) {
-    if (!result) return httplib::to_string(result.error());
-    json body = json::parse(result->body, nullptr, false);
+std::string reasonOf(const BoardConnection::Reply& reply) {
+    if (reply.status == 0) return reply.failure;
+    json body = json::parse(reply.body, nullptr, false);
     if (body.is_object() && body.contains("error") && body["error"].is_string()) return body["error"];
-    return "the board answered " + std::to_string(result->status);
+    return "the board answered " + std::to_string(reply.status);
 }
+
+// The JSON object a 200 carries, or nothing.
+std::optional<json> objectOf(const BoardConnection::Reply& reply) {
+    if (reply.status != 200) return std::nullopt;
+    json doc = json::parse(reply.body, nullptr, false);
+    return doc.is_object() ? std::optional<json>(std::move(doc)) : std::nullopt;
+}
+
+BoardConnection::Request get(std::string path, int timeoutSeconds = 10) {
+    BoardConnection::Request request;
+    request.path = std::move(path);
+    request.timeoutSeconds = timeoutSeconds;
+    return request;
+}
+
+// A replay that takes its time is followed until its verdict (the board keeps it): every quarter
+// of a second for at most 90 s.
+constexpr int kVerdictPolls = 360;
+constexpr int kVerdictPollMilliseconds = 250;
 
 }  // namespace
 
@@ -75,85 +93,19 @@ BoardLeaderboardService::Identity BoardLeaderboardService::loadOrMakeIdentity(co
     return identity;
 }
 
-BoardLeaderboardService::BoardLeaderboardService(std::string address, std::string buildId, Identity identity)
-    : address_(std::move(address)),
+BoardLeaderboardService::BoardLeaderboardService(std::unique_ptr<BoardConnection> connection, std::string buildId,
+                                                 Identity identity)
+    : connection_(std::move(connection)),
       buildId_(std::move(buildId)),
       identity_(std::move(identity)),
       // The board shows names; an install has none of its own yet, so it is told apart by its id.
-      name_("Jelly " + identity_.install.substr(0, 4)),
-      worker_([this] { workLoop(); }) {}
-
-BoardLeaderboardService::~BoardLeaderboardService() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
-}
-
-void BoardLeaderboardService::queue(Work work) {
-    {
-        std::lock_guard lock(mutex_);
-        work_.push_back(std::move(work));
-        ++busy_;
-    }
-    changed_.notify_all();
-}
-
-void BoardLeaderboardService::workLoop() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        changed_.wait(lock, [this] { return stopping_ || !work_.empty(); });
-        if (stopping_) return;
-        Work work = std::move(work_.front());
-        work_.pop_front();
-        lock.unlock();
-        std::function<void()> answer = work();
-        lock.lock();
-        answers_.push_back(std::move(answer));
-        changed_.notify_all();
-    }
-}
-
-void BoardLeaderboardService::pollInput() {
-    std::deque<std::function<void()>> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(answers_);
-    }
-    for (auto& answer : ready) {
-        answer();
-        std::lock_guard lock(mutex_);
-        --busy_;
-    }
-    changed_.notify_all();
-}
-
-void BoardLeaderboardService::finishRequests() {
-    while (true) {
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return busy_ == 0 || !answers_.empty(); });
-            if (busy_ == 0) return;
-        }
-        pollInput();
-    }
-}
+      name_("Jelly " + identity_.install.substr(0, 4)) {}
 
 void BoardLeaderboardService::authenticate(Completion done) {
-    queue([address = address_, done = std::move(done)]() -> std::function<void()> {
-        httplib::Client client(address);
-        client.set_connection_timeout(3);
-        client.set_read_timeout(5);
-        const bool reached = [&] {
-            httplib::Result result = client.Get("/api/health");
-            return result && result->status == 200;
-        }();
-        if (!reached) Log::info("[board] " + address + " cannot be reached");
-        return [done, reached] {
-            if (done) done(reached);
-        };
+    connection_->send(get("/api/health", 5), [this, done = std::move(done)](const BoardConnection::Reply& reply) {
+        const bool reached = reply.status == 200;
+        if (!reached) Log::info("[board] " + connection_->address() + " cannot be reached");
+        if (done) done(reached);
     });
 }
 
@@ -166,109 +118,103 @@ void BoardLeaderboardService::reportRun(std::int64_t score, const std::string&, 
         if (done) done(Verdict::Refused, "the record has no run");
         return;
     }
-    const std::string body = json{{"build", buildId_},      {"seed", run.seed},
-                                  {"script", run.script},   {"distance", score},
-                                  {"name", name_},          {"install", identity_.install},
-                                  {"key", identity_.key}}
-                                 .dump();
-    queue([address = address_, body, done = std::move(done)]() -> std::function<void()> {
-        httplib::Client client(address);
-        client.set_connection_timeout(3);
-        client.set_read_timeout(90);
-        httplib::Result result = client.Post("/api/runs", body, "application/json");
-        // A replay that takes its time is followed until its verdict (the board keeps it).
-        for (int polls = 0; result && result->status == 202 && polls < 360; ++polls) {
-            json job = json::parse(result->body, nullptr, false);
-            if (!job.is_object() || !job.contains("job") || !job["job"].is_number_integer()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            result = client.Get("/api/jobs/" + std::to_string(job["job"].get<std::int64_t>()));
-        }
-        const int status = result ? result->status : 0;
-        const Verdict verdict = status == 202 ? Verdict::TryLater : verdictOf(status);
-        const std::string why = verdict == Verdict::Accepted ? std::string() : reasonOf(result);
-        Log::info("[board] record sent: " + (why.empty() ? std::string("ranked") : why));
-        return [done, verdict, why] {
-            if (done) done(verdict, why);
-        };
+    BoardConnection::Request post;
+    post.post = true;
+    post.path = "/api/runs";
+    post.body = json{{"build", buildId_},      {"seed", run.seed},
+                     {"script", run.script},   {"distance", score},
+                     {"name", name_},          {"install", identity_.install},
+                     {"key", identity_.key}}
+                    .dump();
+    post.timeoutSeconds = 90;
+    connection_->send(std::move(post), [this, done = std::move(done)](const BoardConnection::Reply& reply) {
+        followVerdict(reply, 0, done);
     });
 }
 
+void BoardLeaderboardService::followVerdict(const BoardConnection::Reply& reply, int polls, RunCompletion done) {
+    if (reply.status == 202 && polls < kVerdictPolls) {
+        json job = json::parse(reply.body, nullptr, false);
+        if (job.is_object() && job.contains("job") && job["job"].is_number_integer()) {
+            BoardConnection::Request ask = get("/api/jobs/" + std::to_string(job["job"].get<std::int64_t>()));
+            ask.delayMilliseconds = kVerdictPollMilliseconds;
+            connection_->send(std::move(ask), [this, polls, done = std::move(done)](const BoardConnection::Reply& next) {
+                followVerdict(next, polls + 1, done);
+            });
+            return;
+        }
+    }
+    const Verdict verdict = reply.status == 202 ? Verdict::TryLater : verdictOf(reply.status);
+    const std::string why = verdict == Verdict::Accepted ? std::string() : reasonOf(reply);
+    Log::info("[board] record sent: " + (why.empty() ? std::string("ranked") : why));
+    if (done) done(verdict, why);
+}
+
 void BoardLeaderboardService::fetchRun(std::int64_t runId, RunFetched done) {
-    queue([address = address_, build = buildId_, runId, done = std::move(done)]() -> std::function<void()> {
-        httplib::Client client(address);
-        client.set_connection_timeout(3);
-        client.set_read_timeout(10);
-        httplib::Result result = client.Get("/api/runs/" + std::to_string(runId));
+    connection_->send(get("/api/runs/" + std::to_string(runId)),
+                      [build = buildId_, runId, done = std::move(done)](const BoardConnection::Reply& reply) {
         std::optional<StoredRun> run;
         std::string why;
-        json doc = result && result->status == 200 ? json::parse(result->body, nullptr, false) : json();
+        const json doc = objectOf(reply).value_or(json());
         const bool whole = doc.is_object() && doc["seed"].is_number_unsigned() &&
                            doc["seed"].get<std::uint64_t>() <= 0xffffffffu && doc["script"].is_string() &&
                            doc["build"].is_string() && doc["name"].is_string() && doc["distance"].is_number_integer();
-        if (!result || result->status != 200) why = reasonOf(result);
+        if (reply.status != 200) why = reasonOf(reply);
         else if (!whole) why = "the board's answer is not a run";
         else if (doc["build"] != build) why = "the run was played on build " + doc["build"].get<std::string>();
         else
             run = StoredRun{runId, static_cast<std::uint32_t>(doc["seed"].get<std::uint64_t>()), doc["script"],
                             doc["name"], doc["distance"]};
-        return [done, run, why] {
-            if (done) done(run, why);
-        };
+        if (done) done(run, why);
     });
 }
 
 void BoardLeaderboardService::showLeaderboard() {
-    queue([this, address = address_, install = identity_.install]() -> std::function<void()> {
-        httplib::Client client(address);
-        client.set_connection_timeout(3);
-        client.set_read_timeout(10);
-        auto get = [&](const std::string& path) -> std::optional<json> {
-            httplib::Result result = client.Get(path);
-            if (!result || result->status != 200) return std::nullopt;
-            json doc = json::parse(result->body, nullptr, false);
-            return doc.is_object() ? std::optional<json>(doc) : std::nullopt;
+    // The three answers are gathered here, on the main thread, and the screen is built with the last.
+    struct Gathered {
+        std::optional<json> world, today, mine;
+        int waiting = 3;
+    };
+    auto gathered = std::make_shared<Gathered>();
+    auto answered = [this, gathered](std::optional<json> Gathered::*slot) {
+        return [this, gathered, slot](const BoardConnection::Reply& reply) {
+            (*gathered).*slot = objectOf(reply);
+            if (--gathered->waiting == 0) showGathered(gathered->world, gathered->today, gathered->mine);
         };
-        std::optional<json> world = get("/api/top?n=10"), today = get("/api/top?n=10&day=today"),
-                            mine = get("/api/players/" + install);
-        struct Found {
-            std::string title;
-            std::vector<TopRun> runs;
-        };
-        std::vector<Found> boards;
-        std::string yours;
-        if (world && today) {
-            for (auto [title, board] : {std::pair{"World", &*world}, std::pair{"Today", &*today}}) {
-                Found& found = boards.emplace_back(Found{title, {}});
-                const json& entries = (*board)["entries"];
-                for (const json& e : entries.is_array() ? entries : json::array())
-                    if (e.is_object() && e["rank"].is_number_integer() && e["name"].is_string() &&
-                        e["distance"].is_number_integer() && e["run"].is_number_integer())
-                        found.runs.push_back({e["rank"].get<int>(), e["name"], e["distance"], e["run"]});
-            }
-            if (mine && (*mine)["allTime"].is_object() && (*mine)["allTime"]["rank"].is_number_integer() &&
-                (*mine)["allTime"]["best"].is_number_integer())
-                yours = "#" + std::to_string((*mine)["allTime"]["rank"].get<int>()) + "  " +
-                        metres((*mine)["allTime"]["best"].get<std::int64_t>());
+    };
+    connection_->send(get("/api/top?n=10"), answered(&Gathered::world));
+    connection_->send(get("/api/top?n=10&day=today"), answered(&Gathered::today));
+    connection_->send(get("/api/players/" + identity_.install), answered(&Gathered::mine));
+}
+
+void BoardLeaderboardService::showGathered(const std::optional<json>& world, const std::optional<json>& today,
+                                           const std::optional<json>& mine) {
+    shownTop_.clear();
+    if (!world || !today) {
+        LeaderboardScreen::show("Best distances", {kOffline});
+        return;
+    }
+    std::vector<LeaderboardScreen::Board> boards;
+    for (auto [title, board] : {std::pair{"World", &*world}, std::pair{"Today", &*today}}) {
+        LeaderboardScreen::Board& shown = boards.emplace_back();
+        shown.title = title;
+        const json& entries = (*board)["entries"];
+        for (const json& e : entries.is_array() ? entries : json::array()) {
+            if (!e.is_object() || !e["rank"].is_number_integer() || !e["name"].is_string() ||
+                !e["distance"].is_number_integer() || !e["run"].is_number_integer())
+                continue;
+            const TopRun run{e["rank"].get<int>(), e["name"], e["distance"], e["run"]};
+            if (board == &*world) shownTop_.push_back(run);
+            shown.entries.push_back({run.rank, run.name, metres(run.distance), {}});
+            if (watcher_) shown.entries.back().watch = [this, id = run.runId] { watchRun(id); };
         }
-        // Handed over on the main thread, as the answer is: the service outlives its requests.
-        return [this, boards, yours] {
-            shownTop_ = boards.empty() ? std::vector<TopRun>{} : boards.front().runs;
-            if (boards.empty()) {
-                LeaderboardScreen::show("Best distances", {kOffline});
-                return;
-            }
-            std::vector<LeaderboardScreen::Board> shown;
-            for (const Found& found : boards) {
-                LeaderboardScreen::Board& board = shown.emplace_back();
-                board.title = found.title;
-                for (const TopRun& run : found.runs) {
-                    board.entries.push_back({run.rank, run.name, metres(run.distance), {}});
-                    if (watcher_) board.entries.back().watch = [this, id = run.runId] { watchRun(id); };
-                }
-            }
-            LeaderboardScreen::showBoards("Best distances", std::move(shown), yours);
-        };
-    });
+    }
+    std::string yours;
+    if (mine && (*mine)["allTime"].is_object() && (*mine)["allTime"]["rank"].is_number_integer() &&
+        (*mine)["allTime"]["best"].is_number_integer())
+        yours = "#" + std::to_string((*mine)["allTime"]["rank"].get<int>()) + "  " +
+                metres((*mine)["allTime"]["best"].get<std::int64_t>());
+    LeaderboardScreen::showBoards("Best distances", std::move(boards), yours);
 }
 
 void BoardLeaderboardService::watchRun(std::int64_t runId) {

@@ -1,25 +1,25 @@
 #pragma once
 
 #include "platform/scene/Engine.h"
+#include "platform/services/BoardConnection.h"
 #include "platform/services/LeaderboardService.h"
 
-#include <condition_variable>
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace qv {
 
-/// The online leaderboard (quivvle-board) at a configured address. Requests go over HTTP on a
-/// worker thread, one at a time, so a frame never waits for the network; their answers are
-/// handed to the game in the input pass, on the main thread, as the other services do.
+/// The online leaderboard (quivvle-board) at a configured address. Requests go through a
+/// connection that never holds up a frame; their answers are handed to the game in the input
+/// pass, on the main thread, as the other services do.
 ///
 /// Sign-in asks whether the board answers. A record goes with its run and the install's id and
 /// key (made on first start, kept in the data folder); a board that cannot be reached, is busy
@@ -33,17 +33,19 @@ public:
     };
     /// The install's id and key from the file, made (and stored) when there are none.
     static Identity loadOrMakeIdentity(const std::filesystem::path& file);
-    /// Only http://HOST[:PORT] addresses are used (a trailing slash is dropped); else empty.
+    /// Only http://HOST[:PORT] addresses are used (a trailing slash is dropped); else empty. In
+    /// the browser, which speaks TLS itself, https:// too.
     static std::string cleanAddress(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+        static const std::regex form(R"(https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?/?)");
+#else
         static const std::regex form(R"(http://[A-Za-z0-9.-]+(:[0-9]{1,5})?/?)");
+#endif
         if (!std::regex_match(url, form)) return {};
         return url.back() == '/' ? url.substr(0, url.size() - 1) : url;
     }
 
-    BoardLeaderboardService(std::string address, std::string buildId, Identity identity);
-    ~BoardLeaderboardService() override;
-    BoardLeaderboardService(const BoardLeaderboardService&) = delete;
-    BoardLeaderboardService& operator=(const BoardLeaderboardService&) = delete;
+    BoardLeaderboardService(std::unique_ptr<BoardConnection> connection, std::string buildId, Identity identity);
 
     void authenticate(Completion done) override;
     /// A score without its run cannot be checked: it waits (TryLater) for one that has it.
@@ -81,35 +83,29 @@ public:
     /// screen was closed, plays nothing either.
     void watchRun(std::int64_t runId);
 
-    void pollInput() override;
+    void pollInput() override { connection_->handOver(); }
 
     const Identity& identity() const { return identity_; }
     const std::string& playerName() const { return name_; }
     /// Waits until every request made so far has been answered and handed over (tests).
-    void finishRequests();
+    void finishRequests() { connection_->finishRequests(); }
 
     static constexpr const char* kOffline = "offline";
 
 private:
-    using Work = std::function<std::function<void()>()>;  // runs on the worker, returns the answer
-    void queue(Work work);
-    void workLoop();
+    // A submission's verdict, asked again while the board still replays it (202).
+    void followVerdict(const BoardConnection::Reply& reply, int polls, RunCompletion done);
+    // The board screen from the world's, the day's and the player's own answers (none: not reached).
+    void showGathered(const std::optional<nlohmann::json>& world, const std::optional<nlohmann::json>& today,
+                      const std::optional<nlohmann::json>& mine);
 
-    std::string address_;
+    std::unique_ptr<BoardConnection> connection_;
     std::string buildId_;
     Identity identity_;
     std::string name_;
     std::vector<TopRun> shownTop_;
     std::function<void(const StoredRun&)> watcher_;
     bool fetchingToWatch_ = false;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Work> work_;
-    std::deque<std::function<void()>> answers_;
-    int busy_ = 0;  // requests queued or running
-    bool stopping_ = false;
-    std::thread worker_;
 };
 
 }  // namespace qv
