@@ -98,11 +98,13 @@ bool shows(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// A board replaying with the game's own verifier, on the test's limits or the given ones.
 struct Board {
+    explicit Board(const BoardConfig& config = testConfig()) : board(config, db, *verifier) {}
     TempFolder dir;
     SqliteDatabase db{(dir / "board.sqlite").string()};
     std::unique_ptr<ProcessVerifier> verifier = gameVerifier(50);
-    RunningBoard board{testConfig(), db, *verifier};
+    RunningBoard board;
 };
 
 // A new player's first game, sent by the game itself with the run it recorded: the board's
@@ -326,19 +328,16 @@ TEST(BoardClientTest, ARecordMadeOfflineArrivesOnceWhenTheBoardIsBack) {
 // verdict until it comes, so the record is ranked and nothing waits to be sent again.
 TEST(BoardClientTest, ARecordStillReplayingIsFollowedToItsVerdict) {
     ASSERT_GT(playthroughClaim(), 0);
-    TempFolder dir;
-    SqliteDatabase db{(dir / "board.sqlite").string()};
-    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(50);
     BoardConfig config = testConfig();
     config.answerWaitMs = 0;
-    RunningBoard board{config, db, *verifier};
+    Board b(config);
     TempFolder data;
-    Client client(address(board.port()), data.path());
+    Client client(address(b.board.port()), data.path());
     qv::Log::Capture log;
     client.playToGameOver();
     EXPECT_TRUE(log.contains("Reported score successfully")) << log.text();
     EXPECT_TRUE(client.runtime->reports().waiting().empty());
-    const Reply top = getJson(board.port(), "/api/top?n=10");
+    const Reply top = getJson(b.board.port(), "/api/top?n=10");
     ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
     EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
 }
@@ -347,14 +346,11 @@ TEST(BoardClientTest, ARecordStillReplayingIsFollowedToItsVerdict) {
 // record is dropped, with the board's reason in the log, and not kept to be sent again.
 TEST(BoardClientTest, ARecordTheBoardRefusesIsDroppedWithItsReason) {
     ASSERT_GT(playthroughClaim(), 0);
-    TempFolder dir;
-    SqliteDatabase db{(dir / "board.sqlite").string()};
-    std::unique_ptr<ProcessVerifier> verifier = gameVerifier(50);
     BoardConfig config = testConfig();
     config.rules.buildId = "another-build";
-    RunningBoard board{config, db, *verifier};
+    Board b(config);
     TempFolder data;
-    Client client(address(board.port()), data.path());
+    Client client(address(b.board.port()), data.path());
     qv::Log::Capture log;
     client.playToGameOver();
     EXPECT_TRUE(log.contains("was refused: ")) << log.text();
