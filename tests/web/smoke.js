@@ -22,7 +22,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const { start } = require('../../web/serve.js');
 
 const buildDir = process.argv[2];
@@ -386,6 +386,83 @@ async function throttledFirstTap(browser, url) {
   const at = (ms) => (ms === undefined ? NaN : Number(((origin + ms - started) / 1000).toFixed(2)));
   await context.close();
   return { wasm: at(arrived.wasm), data: at(arrived.data), menu, tap };
+}
+
+// A board of the native build on a free port of 127.0.0.1, its data in a temporary folder;
+// resolves once it listens: { url, stop }.
+function startBoard() {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'quivvle-board-'));
+  const board = spawn(boardBinary, ['--port', '0', '--data-dir', data, '--content', path.join(__dirname, '../../content')],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const stop = () => {
+    board.kill();
+    fs.rmSync(data, { recursive: true, force: true });
+  };
+  // A failure ends the test at once (process.exit): the board goes with it, not left listening.
+  process.on('exit', () => board.kill());
+  return new Promise((resolve, reject) => {
+    let said = '';
+    board.stdout.on('data', (chunk) => {
+      said += chunk;
+      const m = / listening on (http:\/\/127\.0\.0\.1:[0-9]+)/.exec(said);
+      if (m) resolve({ url: m[1], stop });
+    });
+    board.on('exit', (code) => reject(new Error(`the board (${boardBinary}) ended with ${code}: ${said.trim()}`)));
+  });
+}
+
+async function boardTop(boardUrl) {
+  const res = await fetch(`${boardUrl}/api/top?n=10`);
+  return res.ok ? (await res.json()).entries : [];
+}
+
+// The game played at the board's replay size to a game over past the level's first pieces, on
+// the page at gameUrl (served with the board at boardUrl): the board's own replay of it ends at
+// the browser's distance, and the board ranks its record.
+async function playTheBoardsGame(page, gameUrl, boardUrl) {
+  await openGame(page, gameUrl);
+  await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
+  let flings = 0;
+  for (let game = 1; ; game++) {
+    let furthest = -1;
+    for (;;) {
+      const jelly = await restingJelly(page);
+      if (jelly.over) break;
+      if (++flings > 2 * kMaxFlings) await fail(`the games did not end within ${2 * kMaxFlings} flings`);
+      furthest = Math.max(furthest, metres(await labelOf(page, 'DistanceLabel')));
+      await touchFling(page, jelly, null, 1);
+    }
+    console.log(`browser test: game ${game} ended at ${furthest} m after ${flings} flings`);
+    if (furthest >= 25) break;
+    if (game === 4) await fail('four games in a row ended before 25 m');
+    consoleLines.length = 0;
+    await openGame(page, gameUrl.replace('seed=1', `seed=${game + 1}`));
+    await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
+  }
+  const run = JSON.parse(await page.evaluate(() => Module.ccall('quivvle_game_run', 'string', [], [])));
+  if (run.distance === null) await fail('the game over stored no distance');
+  const replayed = JSON.parse(execFileSync(boardBinary,
+    ['--replay', '--seed', String(run.seed), '--seconds', '600', '--content', path.join(__dirname, '../../content')],
+    { input: run.script }).toString());
+  const steps = (run.script.match(/ dt /g) || []).length;
+  console.log(`browser test: a ${flings}-fling game of ${(run.script.match(/\n/g) || []).length} script lines ` +
+              `(${steps} frame-time changes) to ${run.distance} m in the browser, ${replayed.distance} m replayed`);
+  if (replayed.kind !== 'gameOver' || Math.fround(replayed.distance) !== Math.fround(run.distance)) {
+    fs.writeFileSync(path.join(shotDir, 'browser-run.json'), JSON.stringify(run));
+    await fail(`the board's replay of the browser's game (seed ${run.seed}, kept in browser-run.json) ended ` +
+               `${replayed.kind === 'gameOver' ? 'at ' + replayed.distance + ' m' : 'without a game over ' + replayed.why}, ` +
+               `not at ${run.distance} m`);
+  }
+  // The furthest game, the last, is the record the board ranks first (at the game's score:
+  // hundredths of a metre, as the game rounds them).
+  const score = Math.trunc(Math.fround(Math.fround(Math.max(run.distance, 0)) * 100));
+  const ranked = await waitFor('the board to rank the browser game\'s record', 60000, async () => {
+    const refused = consoleLines.find((l) => /\[leaderboard\].*refused|\[board\] record sent: (?!ranked)/.test(l));
+    if (refused) await fail(`the board did not rank the browser's record: ${refused}`);
+    const top = await boardTop(boardUrl);
+    return top.length && top[0].distance === score ? top : null;
+  });
+  console.log(`browser test: the board ranked the browser's record first at ${ranked[0].distance / 100} m`);
 }
 
 async function main() {
@@ -758,40 +835,18 @@ async function main() {
     // on the next seed.
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
     // The board replays a game from the menu's load in a fresh game: the page is opened afresh
-    // at this size, so the game's script holds nothing done at a phone's size before it.
+    // at this size, so the game's script holds nothing done at a phone's size before it. It is
+    // served with a board behind it (web/serve.js --board), a real one: the game's record goes
+    // there as a player's would.
+    const board = await startBoard();
+    const boardPage = await start(buildDir, 0, { board: board.url });
+    const gameUrl = `http://127.0.0.1:${boardPage.address().port}/?seed=1`;
     consoleLines.length = 0;
-    await openGame(page, url);
-    await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
-    let flings = 0;
-    for (let game = 1; ; game++) {
-      let furthest = -1;
-      for (;;) {
-        const jelly = await restingJelly(page);
-        if (jelly.over) break;
-        if (++flings > 2 * kMaxFlings) await fail(`the games did not end within ${2 * kMaxFlings} flings`);
-        furthest = Math.max(furthest, metres(await labelOf(page, 'DistanceLabel')));
-        await touchFling(page, jelly, null, 1);
-      }
-      console.log(`browser test: game ${game} ended at ${furthest} m after ${flings} flings`);
-      if (furthest >= 25) break;
-      if (game === 4) await fail('four games in a row ended before 25 m');
-      consoleLines.length = 0;
-      await openGame(page, url.replace('seed=1', `seed=${game + 1}`));
-      await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
-    }
-    const run = JSON.parse(await page.evaluate(() => Module.ccall('quivvle_game_run', 'string', [], [])));
-    if (run.distance === null) await fail('the game over stored no distance');
-    const replayed = JSON.parse(execFileSync(boardBinary,
-      ['--replay', '--seed', String(run.seed), '--seconds', '600', '--content', path.join(__dirname, '../../content')],
-      { input: run.script }).toString());
-    const steps = (run.script.match(/ dt /g) || []).length;
-    console.log(`browser test: a ${flings}-fling game of ${(run.script.match(/\n/g) || []).length} script lines ` +
-                `(${steps} frame-time changes) to ${run.distance} m in the browser, ${replayed.distance} m replayed`);
-    if (replayed.kind !== 'gameOver' || Math.fround(replayed.distance) !== Math.fround(run.distance)) {
-      fs.writeFileSync(path.join(shotDir, 'browser-run.json'), JSON.stringify(run));
-      await fail(`the board's replay of the browser's game (seed ${run.seed}, kept in browser-run.json) ended ` +
-                 `${replayed.kind === 'gameOver' ? 'at ' + replayed.distance + ' m' : 'without a game over ' + replayed.why}, ` +
-                 `not at ${run.distance} m`);
+    try {
+      await playTheBoardsGame(page, gameUrl, board.url);
+    } finally {
+      boardPage.close();
+      board.stop();
     }
   });
 
