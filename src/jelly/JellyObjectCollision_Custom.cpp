@@ -178,7 +178,7 @@ void JellyObjectCollision_Custom::throwOffSurface(int count, const qv::ContactPo
 
 std::optional<qv::Color> JellyObjectCollision_Custom::surfaceColour(const qv::GameObject& surface) {
     auto* renderer = surface.getComponent<qv::SpriteRenderer>();
-    const qv::Sprite* sprite = renderer ? renderer->sprite.get() : nullptr;
+    const qv::Sprite* sprite = renderer ? renderer->sprite().get() : nullptr;
     if (sprite == colouredSprite) return spriteColour;
     colouredSprite = sprite;
     spriteColour.reset();

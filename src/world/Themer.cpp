@@ -81,8 +81,8 @@ void Themer::ApplyTheme(const std::string& thisTag, const qv::SpriteAtlas* atlas
     for (qv::GameObject* o : qv::findGameObjectsWithTag(thisTag)) {
         auto* renderer = o->getComponent<qv::SpriteRenderer>();
         // A renderer without a sprite has no name to rewrite: it is skipped like no renderer.
-        if (!renderer || !renderer->sprite) continue;
-        std::string name = themedSpriteName(renderer->sprite->name, theme);
+        if (!renderer || !renderer->sprite()) continue;
+        std::string name = themedSpriteName(renderer->sprite()->name, theme);
         qv::Log::info("spritename: " + name);
         renderer->setSprite(atlas ? atlas->getSprite(name) : nullptr);
     }

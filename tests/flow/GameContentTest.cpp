@@ -201,7 +201,7 @@ TEST(GameContentTest, EveryGameIsDressedInOneThemeFixedPiecesIncludedAndKeepsItA
     ASSERT_NE(start, nullptr);
     int dressed = 0;
     for (auto* r : start->getComponentsInChildren<qv::SpriteRenderer>())
-        if (r->gameObject().compareTag("Ground") && r->sprite) dressed += r->sprite->name.rfind(theme + "_", 0) == 0;
+        if (r->gameObject().compareTag("Ground") && r->sprite()) dressed += r->sprite()->name.rfind(theme + "_", 0) == 0;
     EXPECT_GT(dressed, 0);
 
     GameManager::Instance()->ResetLevel(12.f);

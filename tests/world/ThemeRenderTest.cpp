@@ -158,7 +158,7 @@ TEST_P(ThemeRenderTest, GroundBackgroundAndPropsShowInTheThemesOwnColours) {
             // A texel inside a patch of one opaque colour, so the sample does not hang on
             // which neighbour the renderer picks; dx, dy from the sprite's bottom-left.
             auto* r = prop->getComponent<qv::SpriteRenderer>();
-            const qv::Sprite& s = *r->sprite.get();
+            const qv::Sprite& s = *r->sprite().get();
             const float scale = prop->transform().lossyScale().x;
             auto at_ = [&](int dx, int dy) {
                 int tx = static_cast<int>(s.rect.x) + dx, ty = static_cast<int>(s.rect.y + s.rect.height) - 1 - dy;
@@ -183,7 +183,7 @@ TEST_P(ThemeRenderTest, GroundBackgroundAndPropsShowInTheThemesOwnColours) {
                         break;
                     }
             if (bestX < 0) continue;
-            float wx = ((bestX + 0.5f) / s.rect.width - 0.5f) * s.worldSize().x * scale * (r->flipX ? -1.f : 1.f);
+            float wx = ((bestX + 0.5f) / s.rect.width - 0.5f) * s.worldSize().x * scale * (r->flipX() ? -1.f : 1.f);
             float wy = (bestY + 0.5f) / s.rect.height * s.worldSize().y * scale;
             Rgb drawn = pixelAtWorld(at + qv::Vec3{wx, wy, 0.f});
             auto c = at_(bestX, bestY);

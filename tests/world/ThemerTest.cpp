@@ -114,12 +114,12 @@ TEST_F(ThemerTest, GroundTakesTheAtlasSpriteAndAMissingNameLeavesItEmpty) {
 
     themer->theme = Themes::planet;
     themer->ApplyTheme(false);
-    ASSERT_TRUE(top->sprite);
-    EXPECT_EQ(top->sprite.get(), atlas->getSprite("planet_top").get());
-    EXPECT_FALSE(odd->sprite);
+    ASSERT_TRUE(top->sprite());
+    EXPECT_EQ(top->sprite().get(), atlas->getSprite("planet_top").get());
+    EXPECT_FALSE(odd->sprite());
     EXPECT_TRUE(log().contains("spritename: planet_edge"));
-    EXPECT_FALSE(bare->sprite);
-    EXPECT_EQ(untagged->sprite->name, "grass_top");
+    EXPECT_FALSE(bare->sprite());
+    EXPECT_EQ(untagged->sprite()->name, "grass_top");
 }
 
 TEST_F(ThemerTest, EveryThirdDecorationOfTheThemeGoesAndOtherThemesGoWhole) {
@@ -183,7 +183,7 @@ TEST_F(ThemerTest, WithoutABackgroundTheRestIsStillDressedAndOneLineSaysSo) {
     themer->theme = Themes::stone;
     themer->ApplyTheme(false);
     themer->ApplyTheme(false);
-    EXPECT_EQ(top->sprite->name, "stone_top");
+    EXPECT_EQ(top->sprite()->name, "stone_top");
     EXPECT_FALSE(prop->activeSelf());
     EXPECT_EQ(log().count("[theme] no object tagged Background with a mesh renderer"), 1);
 }

@@ -3,6 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialEffects.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererGrid.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareDevice.h"
 #include "platform/render/Texture.h"
@@ -46,10 +47,26 @@ void RenderSystem::requestScreenshot(std::string path) {
 
 const std::vector<Renderer*>& RenderSystem::visibleRenderers() const {
     const Camera* cam = Camera::main();
-    const float camZ = cam ? cam->transform().position().z : 0.f;
+    const Vec3 camAt = cam ? cam->transform().position() : Vec3{};
+    // The world the frame shows; without a camera nothing is drawn but what goes everywhere.
+    Vec2 min{1.f, 1.f}, max{0.f, 0.f};
+    if (cam && device_->width() > 0 && device_->height() > 0) {
+        const float ppu = cam->pixelsPerUnit();
+        const Vec2 half{0.5f * static_cast<float>(device_->width()) / ppu, 0.5f * static_cast<float>(device_->height()) / ppu};
+        min = camAt.xy() - half;
+        max = camAt.xy() + half;
+    }
+    RendererGrid& grid = RendererGrid::shared();
+    grid.gather(min, max, candidates_);
+    // The lists hold as many as the view finds, which grows as the view goes on into the level:
+    // room for every renderer is made when they come, so no frame of play grows them.
+    if (sorted_.capacity() < grid.size())
+        for (std::vector<Sorted>* list : {&sorted_, &lastFound_, &lastOrder_, &placed_, &unplaced_}) list->reserve(grid.size());
+    if (visible_.capacity() < grid.size()) visible_.reserve(grid.size());
+    const float camZ = camAt.z;
     std::vector<Sorted>& found = sorted_;
     found.clear();
-    for (Renderer* r : allComponentsOfType<Renderer>())
+    for (Renderer* r : candidates_)
         if (r->isActiveAndEnabled())
             found.push_back(Sorted{r, r->serial(), r->sortingLayer, r->sortingOrder, r->transform().position().z - camZ});
     if (found == lastFound_) return visible_;

@@ -37,8 +37,9 @@ public:
 
     void render() override;
     void sceneLoaded() override;
-    /// The renderers the world pass would draw now, in draw order (tests, debugging). The
-    /// list is reused: it holds until the next call or render.
+    /// The renderers the world pass would draw now, in draw order (tests, debugging): the
+    /// active ones the renderers' grid finds near the view. The list is reused: it holds until
+    /// the next call or render.
     const std::vector<Renderer*>& visibleRenderers() const;
 
 private:
@@ -66,6 +67,7 @@ private:
     std::string screenshotPath_;
     bool screenshotWritten_ = false;
     // Reused every frame, so drawing allocates nothing once they have grown.
+    mutable std::vector<Renderer*> candidates_;
     mutable std::vector<Sorted> sorted_;
     // The last frame's renderers as they were found, before sorting: while the next frame finds
     // the same ones with the same keys, its order is the last one's and is not made again.

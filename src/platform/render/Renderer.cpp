@@ -45,16 +45,30 @@ Renderer::Placement Renderer::placement() const {
     return Placement{o.xy(), (x - o).xy(), (y - o).xy()};
 }
 
+void Renderer::worldBox(const Placement& place, Vec2 lo, Vec2 hi, Vec2& min, Vec2& max) {
+    min = Vec2{1e30f, 1e30f};
+    max = Vec2{-1e30f, -1e30f};
+    for (Vec2 c : {lo, Vec2{lo.x, hi.y}, hi, Vec2{hi.x, lo.y}}) {
+        Vec2 w = place.apply(Vec3{c.x, c.y, 0.f});
+        min = Vec2{std::min(min.x, w.x), std::min(min.y, w.y)};
+        max = Vec2{std::max(max.x, w.x), std::max(max.y, w.y)};
+    }
+}
+
+Renderer::Extent Renderer::worldExtent(Vec2& min, Vec2& max) const {
+    Vec2 lo, hi;
+    const Extent kind = keptExtent(lo, hi);
+    if (kind == Extent::Box) worldBox(placement(), lo, hi, min, max);
+    return kind;
+}
+
+void Renderer::extentChanged() { transform().reportToWatch(); }
+
 bool Renderer::offFrameKept(const ViewTransform& view, Vec2 min, Vec2 max) const {
     const std::uint64_t stamp = transform().poseStamp();
     if (stamp != kept_.stamp || !(min == kept_.min) || !(max == kept_.max)) {
-        const Placement place = placement();
-        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (Vec2 c : {min, Vec2{min.x, max.y}, max, Vec2{max.x, min.y}}) {
-            Vec2 w = place.apply(Vec3{c.x, c.y, 0.f});
-            lo = Vec2{std::min(lo.x, w.x), std::min(lo.y, w.y)};
-            hi = Vec2{std::max(hi.x, w.x), std::max(hi.y, w.y)};
-        }
+        Vec2 lo, hi;
+        worldBox(placement(), min, max, lo, hi);
         kept_ = KeptBox{stamp, min, max, lo, hi};
     }
     // The view's mapping is monotonic on each axis (rounding included), so the device extent

@@ -56,6 +56,15 @@ public:
     /// Draws into the device; the world pass calls it with the renderer visible and enabled.
     virtual void draw(RenderDevice& device, const ViewTransform& view) = 0;
 
+    /// What the renderers' grid may keep of where a renderer draws.
+    enum class Extent {
+        Changing,  // it may change any frame by itself (a skinned mesh, particles, a line)
+        Nothing,   // it draws nothing until it reports a change
+        Box,       // within a local box that changes only with the transform or by a report
+    };
+    /// The extent in world units: for a Box, the world box [min, max] its local box covers.
+    Extent worldExtent(Vec2& min, Vec2& max) const;
+
 protected:
     /// The object's local frame in world units: world = origin + x·ex + y·ey (z is depth only).
     struct Placement {
@@ -65,11 +74,23 @@ protected:
         Vec2 apply(Vec3 local) const { return origin + ex * local.x + ey * local.y; }
     };
     Placement placement() const;
+    /// The world extent of the local box [lo, hi] so placed.
+    static void worldBox(const Placement& place, Vec2 lo, Vec2 hi, Vec2& min, Vec2& max);
     /// True when the local box [min, max] (x, y), placed and seen through the view, lies
     /// wholly outside the frame: drawing it would only be cut away. The box's world extent is
     /// kept until the transform moves or the box changes: most of a level's pieces are off the
     /// screen, and each then costs a comparison instead of placing its corners every frame.
     bool offFrameKept(const ViewTransform& view, Vec2 min, Vec2 max) const;
+    /// The local box [min, max] (x, y) that draw stays within, for a renderer whose extent
+    /// changes only with its transform and through its own setters, which then call
+    /// extentChanged(). Renderers whose extent changes by itself keep the default.
+    virtual Extent keptExtent(Vec2& min, Vec2& max) const {
+        static_cast<void>(min);
+        static_cast<void>(max);
+        return Extent::Changing;
+    }
+    /// Tells the renderers' grid that keptExtent may give another box.
+    void extentChanged();
 
     /// How the material says to draw: texture, tint (vertex colours are multiplied by it),
     /// light added in a second pass, and the highlight.

@@ -15,34 +15,76 @@ namespace {
 constexpr int kMaxTiles = 4096;
 }  // namespace
 
+void SpriteRenderer::setSprite(std::shared_ptr<Sprite> s) {
+    sprite_ = AssetRef<Sprite>(std::move(s));
+    extentChanged();
+}
+
+void SpriteRenderer::setFlipX(bool on) {
+    flipX_ = on;
+    extentChanged();
+}
+
+void SpriteRenderer::setFlipY(bool on) {
+    flipY_ = on;
+    extentChanged();
+}
+
+void SpriteRenderer::setDrawMode(DrawMode mode) {
+    drawMode_ = mode;
+    extentChanged();
+}
+
+void SpriteRenderer::setSize(Vec2 worldSize) {
+    size_ = worldSize;
+    extentChanged();
+}
+
 void SpriteRenderer::awake() {
-    if (sprite || !atlas || spriteName.empty()) return;
+    if (sprite_ || !atlas || spriteName.empty()) return;
     if (auto s = atlas->getSprite(spriteName)) setSprite(std::move(s));
     else Log::error("[render] " + gameObject().name() + ": atlas has no sprite " + spriteName);
 }
 
 Rect SpriteRenderer::localRect() const {
-    if (!sprite) return {};
-    Vec2 s = drawMode == DrawMode::Tiled ? size : sprite->worldSize();
-    return Rect{-sprite->pivot.x * s.x, -sprite->pivot.y * s.y, s.x, s.y};
+    if (!sprite_) return {};
+    Vec2 s = drawMode_ == DrawMode::Tiled ? size_ : sprite_->worldSize();
+    return Rect{-sprite_->pivot.x * s.x, -sprite_->pivot.y * s.y, s.x, s.y};
+}
+
+void SpriteRenderer::localBox(Vec2& min, Vec2& max) const {
+    const Rect area = localRect();
+    if (flipX_ || flipY_) {
+        Vec2 reach{std::max(std::fabs(area.x), std::fabs(area.x + area.width)),
+                   std::max(std::fabs(area.y), std::fabs(area.y + area.height))};
+        min = -reach;
+        max = reach;
+        return;
+    }
+    min = Vec2{area.x, area.y};
+    max = Vec2{area.x + area.width, area.y + area.height};
+}
+
+Renderer::Extent SpriteRenderer::keptExtent(Vec2& min, Vec2& max) const {
+    if (!sprite_ || !sprite_->texture) return Extent::Nothing;
+    localBox(min, max);
+    return Extent::Box;
 }
 
 void SpriteRenderer::draw(RenderDevice& device, const ViewTransform& view) {
-    if (!sprite || !sprite->texture) return;
-    const Sprite& sp = *sprite.get();
+    if (!sprite_ || !sprite_->texture) return;
+    const Sprite& sp = *sprite_.get();
     Texture& tex = *sp.texture;
     if (tex.width() == 0 || tex.height() == 0) return;
 
     Rect area = localRect();
-    // Flipping mirrors the area about the pivot; the box of both covers it either way.
-    Vec2 reach{std::max(std::fabs(area.x), std::fabs(area.x + area.width)), std::max(std::fabs(area.y), std::fabs(area.y + area.height))};
-    if (offFrameKept(view, flipX || flipY ? -reach : Vec2{area.x, area.y},
-                     flipX || flipY ? reach : Vec2{area.x + area.width, area.y + area.height}))
-        return;
+    Vec2 boxMin, boxMax;
+    localBox(boxMin, boxMax);
+    if (offFrameKept(view, boxMin, boxMax)) return;
     Placement place = placement();
     Look l = look();
     Color c = sharedMaterial() ? Color{color.r * l.tint.r, color.g * l.tint.g, color.b * l.tint.b, color.a * l.tint.a} : color;
-    Vec2 tile = drawMode == DrawMode::Tiled ? sp.worldSize() : Vec2{area.width, area.height};
+    Vec2 tile = drawMode_ == DrawMode::Tiled ? sp.worldSize() : Vec2{area.width, area.height};
     if (tile.x <= 0.f || tile.y <= 0.f || area.width <= 0.f || area.height <= 0.f) return;
 
     // Texture coordinates of the sprite's rect (rows counted from the top of the texture).
@@ -75,8 +117,8 @@ void SpriteRenderer::draw(RenderDevice& device, const ViewTransform& view) {
             int first = -1;
             for (auto& k : corners) {
                 float lx = area.x + k[0], ly = area.y + k[1];
-                if (flipX) lx = -lx;
-                if (flipY) ly = -ly;
+                if (flipX_) lx = -lx;
+                if (flipY_) ly = -ly;
                 Vec2 d = view.toDevice(place.apply(Vec3{lx, ly, 0.f}));
                 float u = u0 + (u1 - u0) * k[2];
                 float v = vBottom + (vTop - vBottom) * k[3];
@@ -91,14 +133,14 @@ void SpriteRenderer::draw(RenderDevice& device, const ViewTransform& view) {
 
 void SpriteRenderer::visitFields(FieldVisitor& v) {
     visitRendererFields(v);
-    field(v, "sprite", sprite);
+    field(v, "sprite", sprite_);
     field(v, "atlas", atlas);
     field(v, "spriteName", spriteName);
     field(v, "color", color);
-    field(v, "flipX", flipX);
-    field(v, "flipY", flipY);
-    field(v, "drawMode", drawMode, {"Simple", "Tiled"});
-    field(v, "size", size);
+    field(v, "flipX", flipX_);
+    field(v, "flipY", flipY_);
+    field(v, "drawMode", drawMode_, {"Simple", "Tiled"});
+    field(v, "size", size_);
 }
 
 }  // namespace qv

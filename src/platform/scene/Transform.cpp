@@ -39,6 +39,16 @@ std::uint64_t poseChanges = 0;
 
 std::uint64_t transformHierarchyVersion() { return hierarchyVersion; }
 
+std::vector<std::uint32_t>& movedWatchedTransforms() {
+    static std::vector<std::uint32_t> moved;
+    return moved;
+}
+
+void Transform::setWatch(std::uint32_t number) {
+    watch_ = number;
+    watchReported_ = false;
+}
+
 // A new transform counts as moved, so nothing made before it can match its stamp.
 Transform::Transform(GameObject& owner) : owner_(&owner), movedAt_(++poseChanges) {}
 
@@ -119,6 +129,10 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 void Transform::moved() {
     movedAt_ = ++poseChanges;
+    // Reported before the stop below: a stale transform is not visited through its parent
+    // again, so its watcher must have heard of it when it went stale. The watcher refreshes the
+    // world pose when it looks, so a later move of an ancestor reaches it once more.
+    reportToWatch();
     if (worldStale_) return;
     worldStale_ = true;
     inverseStale_ = true;

@@ -16,6 +16,10 @@ class GameObject;
 /// shape of the hierarchy (how deep a transform sits) knows when to look again.
 std::uint64_t transformHierarchyVersion();
 
+/// The watch numbers of watched transforms whose world pose may have changed since their watcher
+/// last looked (see Transform::setWatch), in the order they changed. The watcher empties it.
+std::vector<std::uint32_t>& movedWatchedTransforms();
+
 /// Placement of a game object: local position, rotation (degrees about z, anticlockwise as
 /// seen by the camera) and scale under an optional parent. World values are derived.
 class Transform {
@@ -75,6 +79,23 @@ public:
     /// pose at one stamp still holds while the stamp stays.
     std::uint64_t poseStamp() const;
 
+    /// Something keeping a copy of where this transform sits (the renderers' grid) gives it a
+    /// number; from then on each change of its world pose (its own or an ancestor's move, turn,
+    /// scale or new parent) puts the number in movedWatchedTransforms() once, until the watcher
+    /// calls watchSeen(). 0 stops the watch.
+    void setWatch(std::uint32_t number);
+    std::uint32_t watch() const { return watch_; }
+    /// The watcher has looked again: the next change is reported anew.
+    void watchSeen() { watchReported_ = false; }
+    /// Reports a change that is not the pose's but changes what the watcher keeps (a renderer's
+    /// own extent), the same way.
+    void reportToWatch() {
+        if (watch_ && !watchReported_) {
+            watchReported_ = true;
+            movedWatchedTransforms().push_back(watch_);
+        }
+    }
+
 private:
     friend class GameObject;
     /// Marks the cached world values of this transform and its descendants out of date. A
@@ -92,6 +113,8 @@ private:
     float localRotation_ = 0.f;
     Vec3 localScale_{1.f, 1.f, 1.f};
     std::uint64_t movedAt_;
+    std::uint32_t watch_ = 0;
+    bool watchReported_ = false;
 
     // The world matrix and its inverse, made the same way as walking the parent chain each time would make them.
     mutable bool worldStale_ = true;

@@ -44,8 +44,8 @@ TEST_F(SpriteAndLineTest, TiledSpriteRepeatsAtItsNaturalSizeAndCutsTheLastTile) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* r = makeSprite(100.f, 100.f);
-        r->drawMode = qv::SpriteRenderer::DrawMode::Tiled;
-        r->size = c.size;
+        r->setDrawMode(qv::SpriteRenderer::DrawMode::Tiled);
+        r->setSize(c.size);
         qv::NullDevice device(kWidth, kHeight);
         qv::ViewTransform view{{0.f, 0.f}, -10.f, 60.f, kWidth, kHeight, 0.f};
         r->draw(device, view);
@@ -57,8 +57,8 @@ TEST_F(SpriteAndLineTest, TiledSpriteRepeatsAtItsNaturalSizeAndCutsTheLastTile) 
 
 TEST_F(SpriteAndLineTest, TiledSpriteFillsItsAreaOnScreen) {
     auto* r = makeSprite(30.f, 60.f);  // half a unit square
-    r->drawMode = qv::SpriteRenderer::DrawMode::Tiled;
-    r->size = {1.75f, 0.5f};
+    r->setDrawMode(qv::SpriteRenderer::DrawMode::Tiled);
+    r->setSize({1.75f, 0.5f});
     renderSoftware();
     EXPECT_EQ(pixelAtWorld({-0.8f, 0.f, 0.f}), kRed);
     EXPECT_EQ(pixelAtWorld({0.8f, 0.f, 0.f}), kRed);
@@ -68,11 +68,11 @@ TEST_F(SpriteAndLineTest, TiledSpriteFillsItsAreaOnScreen) {
 
 TEST_F(SpriteAndLineTest, SpritePivotAndFlip) {
     auto* r = makeSprite(60.f, 60.f);  // one unit
-    r->sprite->pivot = {0.f, 0.f};    // the object's position is the sprite's bottom-left
+    r->sprite()->pivot = {0.f, 0.f};    // the object's position is the sprite's bottom-left
     renderSoftware();
     EXPECT_EQ(pixelAtWorld({0.5f, 0.5f, 0.f}), kRed);
     EXPECT_EQ(pixelAtWorld({-0.5f, 0.5f, 0.f}), kBlack);
-    r->flipX = true;
+    r->setFlipX(true);
     renderSoftware();
     EXPECT_EQ(pixelAtWorld({-0.5f, 0.5f, 0.f}), kRed);
     EXPECT_EQ(pixelAtWorld({0.5f, 0.5f, 0.f}), kBlack);
@@ -136,8 +136,8 @@ TEST_F(SpriteAndLineTest, TiledSpriteLeavesNoColumnBetweenItsTiles) {
     camera->transform().setPosition({0.f, 2.4f, -10.f});
     camera->orthographicSize = 3.6f;
     auto* r = makeSprite(128.f, 100.f);
-    r->drawMode = qv::SpriteRenderer::DrawMode::Tiled;
-    r->size = {19.2f, 1.28f};
+    r->setDrawMode(qv::SpriteRenderer::DrawMode::Tiled);
+    r->setSize({19.2f, 1.28f});
     r->transform().setPosition({0.f, -0.64f, 0.f});
 
     std::unique_ptr<qv::SoftwareDevice> frame = qv::makeSoftwareDevice(kFrameWidth, kFrameHeight);
