@@ -109,6 +109,13 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::vector<SpringJoint2D*> pendingJoints;
     // Kept in a list, not a set, so the forces on a body add up in the same order every run.
     std::vector<SpringJoint2D*> forceSprings;
+    // Which force springs carry a slack link is worked out again before the next step.
+    bool linksChanged = false;
+    std::unordered_map<const b2Body*, std::size_t> groupOf;
+    std::vector<std::size_t> groups;
+    // Bodies joined by a force spring without its link that must not collide, each pair
+    // ordered by address and the list sorted: the link would have kept them apart.
+    std::vector<std::pair<const b2Body*, const b2Body*>> keptApart;
     std::vector<Rigidbody2D*> holdingForce;  // bodies with a continuous force for this step
     std::vector<StepForce*> stepForces;
     bool pushingPart = false;
@@ -171,7 +178,59 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return b2ContactFilter::ShouldCollide(a, b) && !ignoring(colliderOf(a), colliderOf(b));
+        return b2ContactFilter::ShouldCollide(a, b) && !ignoring(colliderOf(a), colliderOf(b)) &&
+               !apart(a->GetBody(), b->GetBody());
+    }
+    static std::pair<const b2Body*, const b2Body*> bodyPair(const b2Body* a, const b2Body* b) {
+        return std::less<>()(a, b) ? std::pair{a, b} : std::pair{b, a};
+    }
+    bool apart(const b2Body* a, const b2Body* b) const {
+        return !keptApart.empty() && std::binary_search(keptApart.begin(), keptApart.end(), bodyPair(a, b));
+    }
+
+    std::size_t group(const b2Body* b) {
+        auto [at, made] = groupOf.try_emplace(b, groups.size());
+        if (made) groups.push_back(groups.size());
+        std::size_t g = at->second;
+        while (groups[g] != g) g = groups[g] = groups[groups[g]];
+        return g;
+    }
+
+    // A slack link per force spring made every jelly's island hold twice the joints it needs
+    // (a point is sprung to the centre and to its neighbour), and Box2D's solver works through
+    // each joint, slack or not, on every iteration of every part of a step: half its time. A
+    // spring gets a link only when no other link joins its bodies yet, so the groups that sleep
+    // and wake together are the same. Links already made are kept first (taking one away wakes
+    // its bodies: a jelly at rest must not wake because another one went). The bodies of a
+    // spring without a link still may not collide where the link kept them from it.
+    void relink() {
+        linksChanged = false;
+        groupOf.clear();
+        groups.clear();
+        keptApart.clear();
+        for (bool keeping : {true, false})
+            for (SpringJoint2D* j : forceSprings) {
+                if (j->linked() != keeping) continue;
+                const std::size_t ga = group(j->pushedA()), gb = group(j->pushedB());
+                const bool needed = ga != gb;
+                if (needed) groups[ga] = gb;
+                if (!needed && !j->enableCollision()) {
+                    keptApart.push_back(bodyPair(j->pushedA(), j->pushedB()));
+                    // A link taken away has its contacts looked at again by Box2D itself.
+                    if (!keeping) flagContactsBetween(j->pushedA(), j->pushedB());
+                }
+                j->setLinked(needed);
+            }
+        std::sort(keptApart.begin(), keptApart.end());
+    }
+
+    // Contacts the two bodies already have are looked at again by the filter.
+    static void flagContactsBetween(b2Body* a, b2Body* b) {
+        for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+            if (e->other == a) {
+                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+                return;
+            }
     }
     // Box2D is locked inside these: only record.
     void BeginContact(b2Contact* contact) override {
@@ -399,6 +458,7 @@ void PhysicsWorld::endFixedSteps(float fraction) {
 
 void PhysicsWorld::fixedStep(float seconds) {
     syncTransforms();
+    if (impl_->linksChanged) impl_->relink();
     for (Rigidbody2D* rb : impl_->bodies) rb->recordStepStart();
     const int parts = impl_->forceSprings.empty() && impl_->stepForces.empty() ? 1 : kForceSpringSubsteps;
     impl_->stepping = true;
@@ -498,6 +558,11 @@ void PhysicsWorld::addBody(Rigidbody2D* rb) {
 }
 void PhysicsWorld::setReshaping(bool on) { impl_->reshaping = on; }
 void PhysicsWorld::removeBody(Rigidbody2D* rb) {
+    // Box2D has told the springs whose links went with the body; those without a link hear it
+    // here. Taken from the end, as each leaves the list and the last takes its place.
+    auto& springs = impl_->forceSprings;
+    for (std::size_t i = springs.size(); i-- > 0;)
+        if (i < springs.size() && (springs[i]->pushedA() == rb->body() || springs[i]->pushedB() == rb->body())) springs[i]->bodyGone();
     std::erase(impl_->bodies, rb);
     std::erase(impl_->holdingForce, rb);
     impl_->bodiesChanged = true;
@@ -542,6 +607,7 @@ void PhysicsWorld::holdForce(Rigidbody2D* rb) { impl_->holdingForce.push_back(rb
 void PhysicsWorld::addForceSpring(SpringJoint2D* j) {
     j->setForceIndex(impl_->forceSprings.size());
     impl_->forceSprings.push_back(j);
+    impl_->linksChanged = true;
 }
 
 void PhysicsWorld::removeForceSpring(SpringJoint2D* j) {
@@ -552,6 +618,7 @@ void PhysicsWorld::removeForceSpring(SpringJoint2D* j) {
     list[at] = list.back();
     list[at]->setForceIndex(at);
     list.pop_back();
+    impl_->linksChanged = true;
 }
 
 void PhysicsWorld::jointPending(SpringJoint2D* j) {

@@ -127,7 +127,7 @@ void SpringJoint2D::configChanged() {
 }
 
 bool SpringJoint2D::tryCreate() {
-    if (rt_.joint) return true;
+    if (rt_.joint || rt_.pushes) return true;
     if (!rt_.world) return false;
     Rigidbody2D* own = gameObject().getComponent<Rigidbody2D>();
     if (!own || !own->body()) return false;
@@ -186,24 +186,36 @@ void SpringJoint2D::createForceSpring(const b2DistanceJointDef& def) {
     rt_.anchorA = fromB2(def.localAnchorA);
     rt_.anchorB = fromB2(def.localAnchorB);
     rt_.restLength = distance_;
-    // A friction joint that may apply no force at all: it never acts, it only makes the two
-    // bodies one island for Box2D, so they sleep and wake together as jointed bodies do.
-    b2FrictionJointDef link;
-    link.bodyA = def.bodyA;
-    link.bodyB = def.bodyB;
-    link.maxForce = 0.f;
-    link.maxTorque = 0.f;
-    link.collideConnected = def.collideConnected;
-    link.userData = def.userData;
-    rt_.joint = rt_.world->world().CreateJoint(&link);
+    rt_.bodyA = def.bodyA;
+    rt_.bodyB = def.bodyB;
+    rt_.collideConnected = def.collideConnected;
     rt_.pushes = true;
     rt_.world->addForceSpring(this);
 }
 
+// A friction joint that may apply no force at all: it never acts, it only makes the two bodies
+// one island for Box2D, so they sleep and wake together as jointed bodies do.
+void SpringJoint2D::setLinked(bool linked) {
+    if (!rt_.pushes || linked == (rt_.joint != nullptr)) return;
+    if (!linked) {
+        rt_.world->world().DestroyJoint(rt_.joint);
+        rt_.joint = nullptr;
+        return;
+    }
+    b2FrictionJointDef link;
+    link.bodyA = rt_.bodyA;
+    link.bodyB = rt_.bodyB;
+    link.maxForce = 0.f;
+    link.maxTorque = 0.f;
+    link.collideConnected = rt_.collideConnected;
+    link.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    rt_.joint = rt_.world->world().CreateJoint(&link);
+}
+
 void SpringJoint2D::applyForce() {
-    if (!rt_.pushes || !rt_.joint) return;
-    b2Body* a = rt_.joint->GetBodyA();
-    b2Body* b = rt_.joint->GetBodyB();
+    if (!rt_.pushes) return;
+    b2Body* a = rt_.bodyA;
+    b2Body* b = rt_.bodyB;
     if (!a->IsAwake() && !b->IsAwake()) return;
     const b2Vec2 pa = a->GetWorldPoint(toB2(rt_.anchorA));
     const b2Vec2 pb = b->GetWorldPoint(toB2(rt_.anchorB));
@@ -228,6 +240,7 @@ void SpringJoint2D::applyForce() {
 void SpringJoint2D::destroyJoint() {
     if (rt_.pushes) rt_.world->removeForceSpring(this);
     rt_.pushes = false;
+    rt_.bodyA = rt_.bodyB = nullptr;
     for (b2Joint** j : {&rt_.joint, &rt_.axisJoint}) {
         if (*j) rt_.world->world().DestroyJoint(*j);
         *j = nullptr;
@@ -236,19 +249,21 @@ void SpringJoint2D::destroyJoint() {
 
 void SpringJoint2D::jointGone() {
     // Both halves of an axis pair join the same two bodies, so they go together.
-    const bool had = rt_.joint || rt_.axisJoint;
+    const bool had = rt_.joint || rt_.axisJoint || rt_.pushes;
     if (rt_.pushes && rt_.world) rt_.world->removeForceSpring(this);
     rt_.pushes = false;
+    rt_.bodyA = rt_.bodyB = nullptr;
     rt_.joint = rt_.axisJoint = nullptr;
     if (had && rt_.world) rt_.world->jointPending(this);
 }
 
 void SpringJoint2D::retune() {
-    if (!rt_.joint || frequency_ <= 0.f) return;
+    if ((!rt_.joint && !rt_.pushes) || frequency_ <= 0.f) return;
     dampingRatio_ = checkedDampingRatio(*this, dampingRatio_);  // fields from content arrive unchecked
     float stiffness = 0.f;
     float damping = 0.f;
-    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, rt_.joint->GetBodyA(), rt_.joint->GetBodyB());
+    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, rt_.pushes ? rt_.bodyA : rt_.joint->GetBodyA(),
+                      rt_.pushes ? rt_.bodyB : rt_.joint->GetBodyB());
     if (rt_.pushes) {
         rt_.stiffness = stiffness;
         rt_.damping = damping;

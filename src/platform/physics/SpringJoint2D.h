@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class b2Body;
 class b2Joint;
 struct b2DistanceJointDef;
 
@@ -37,8 +38,9 @@ class Rigidbody2D;
 /// before each step, which Box2D's semi-implicit (symplectic) integration carries: its swing
 /// then decays by its damping ratio. Such a spring is stable only while ω·h stays well under
 /// 1 for the stiffest way the bodies can swing together, so it suits soft springs (a jelly's),
-/// not rigid ones. Box2D still sees a slack link between the two bodies, so they sleep and
-/// wake together as jointed bodies do.
+/// not rigid ones. Box2D still sees the bodies joined, so they sleep and wake together as
+/// jointed bodies do: the world gives slack links (which cost the solver as much as a joint
+/// that acts) only to as many of its force springs as join their bodies into the same groups.
 class SpringJoint2D final : public Component {
     QV_COMPONENT(SpringJoint2D)
 
@@ -71,10 +73,10 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool on);
 
-    /// True once the Box2D joint exists.
-    bool isConnected() const { return rt_.joint != nullptr; }
+    /// True once the Box2D joint exists (for a force spring: once it pushes its two bodies).
+    bool isConnected() const { return rt_.joint != nullptr || rt_.pushes; }
     /// True while the spring can rest at length 0: a force spring, or the pair of axis springs.
-    bool restsAtZero() const { return rt_.axisJoint != nullptr || (rt_.joint && asForce_ && frequency_ > 0.f); }
+    bool restsAtZero() const { return rt_.axisJoint != nullptr || (rt_.pushes && frequency_ > 0.f); }
 
     void visitFields(FieldVisitor& v) override;
     void onEnable() override;
@@ -91,6 +93,14 @@ public:
     void retune();
     /// A force spring pushes its bodies for the coming step (nothing while both sleep).
     void applyForce();
+    /// A force spring's bodies (null for other springs).
+    b2Body* pushedA() const { return rt_.pushes ? rt_.bodyA : nullptr; }
+    b2Body* pushedB() const { return rt_.pushes ? rt_.bodyB : nullptr; }
+    /// Gives a force spring its slack link, or takes it away (the world decides which need one).
+    void setLinked(bool linked);
+    bool linked() const { return rt_.pushes && rt_.joint != nullptr; }
+    /// One of a force spring's bodies is gone and it had no link to hear it by.
+    void bodyGone() { jointGone(); }
     size_t forceIndex() const { return rt_.forceIndex; }
     void setForceIndex(size_t at) { rt_.forceIndex = at; }
     void forgetWorld() { rt_ = {}; }
@@ -101,7 +111,10 @@ private:
         b2Joint* joint = nullptr;
         b2Joint* axisJoint = nullptr;  // the y-axis half of a zero-length spring
         bool wantsBody = false;  // a connected body was set: never fall back to the world
-        bool pushes = false;     // a force spring: rt_.joint only links the bodies
+        bool pushes = false;     // a force spring: rt_.joint, when there is one, only links the bodies
+        b2Body* bodyA = nullptr;  // a force spring's bodies
+        b2Body* bodyB = nullptr;
+        bool collideConnected = false;
         size_t forceIndex = 0;   // its place in the world's list of force springs
         float stiffness = 0.f, damping = 0.f;  // of a force spring
         float restLength = 0.f;

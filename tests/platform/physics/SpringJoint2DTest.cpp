@@ -285,3 +285,118 @@ TEST_F(ForceSpringTest, ForceSpringBodiesSleepTogetherAndAContinuousForceLastsTh
 }
 
 }  // namespace
+
+namespace {
+
+// Rings of force springs as a jelly builds them: each point sprung to the centre and to the
+// point before it, the last to the first. Box2D sees a slack link only on as many of them as
+// join the bodies into one group; the others must still behave as joined.
+class ForceSpringLinkTest : public PhysicsFixture {
+protected:
+    ForceSpringLinkTest() { physics.setGravity({0, 0}); }
+
+    SpringJoint2D* forceSpring(GameObject* from, GameObject* to, bool collide = false) {
+        auto* s = from->addComponent<SpringJoint2D>();
+        s->setAsForce(true);
+        s->setConnectedBody(to->getComponent<Rigidbody2D>());
+        s->setConnectedAnchor((from->transform().position() - to->transform().position()).xy());
+        s->setDistance(0.f);
+        s->setEnableCollision(collide);
+        s->setFrequency(8.f);
+        s->setDampingRatio(0.4f);
+        return s;
+    }
+    /// A centre at `at` and `n` points around it; the centre first. Nothing turns: a small
+    /// centre turned by springs on half-metre levers would spin up.
+    std::vector<GameObject*> ring(Vec2 at, int n = 6) {
+        std::vector<GameObject*> bodies{ball("centre", at, 0.2f)};
+        bodies[0]->getComponent<Rigidbody2D>()->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+        for (int i = 0; i < n; ++i) {
+            const float a = 2.f * qv::mathf::kPi * static_cast<float>(i) / static_cast<float>(n);
+            GameObject* p = ball("point", at + Vec2{std::cos(a), std::sin(a)} * 0.5f, 0.1f);
+            p->getComponent<Rigidbody2D>()->setConstraints(RigidbodyConstraints2D::FreezeRotation);
+            forceSpring(p, bodies[0]);
+            if (i > 0) forceSpring(p, bodies.back());
+            bodies.push_back(p);
+        }
+        forceSpring(bodies[1], bodies.back());
+        return bodies;
+    }
+    static bool awake(const std::vector<GameObject*>& bodies, bool all) {
+        int n = 0;
+        for (GameObject* o : bodies) n += o->getComponent<Rigidbody2D>()->isAwake();
+        return all ? n == static_cast<int>(bodies.size()) : n > 0;
+    }
+};
+
+TEST_F(ForceSpringLinkTest, ARingSleepsAndWakesAsOneBody) {
+    std::vector<GameObject*> r = ring({0, 0});
+    fixedSteps(300);
+    ASSERT_FALSE(awake(r, false)) << "the ring did not come to rest";
+    // Waking any one body (the centre, a point), as a contact would, wakes the whole ring
+    // within the step.
+    for (std::size_t i : {std::size_t{0}, std::size_t{4}}) {
+        SCOPED_TRACE("body " + std::to_string(i));
+        r[i]->getComponent<Rigidbody2D>()->wakeUp();
+        fixedSteps(1);
+        EXPECT_TRUE(awake(r, true));
+        fixedSteps(300);
+        ASSERT_FALSE(awake(r, false));
+    }
+}
+
+// Three bodies in a row of springs, the third sprung back to the first: that spring is not
+// needed to join them. Its two bodies overlap; they collide only if the spring says so.
+TEST_F(ForceSpringLinkTest, BodiesJoinedByASpringCollideOnlyIfItSaysSo) {
+    const struct {
+        const char* name;
+        bool collide;
+        bool touchingFirst;  // the two were already in contact when the springs were made
+        bool contacts;
+    } cases[] = {{"kept apart", false, false, false},
+                 {"kept apart, touching first", false, true, false},
+                 {"colliding", true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* a = ball("a", {0.f, 0.f}, 0.3f);
+        GameObject* b = ball("b", {3.f, 0.f}, 0.3f);
+        GameObject* third = ball("third", {0.4f, 0.f}, 0.3f);
+        auto* log = a->addComponent<ContactLog>();
+        if (c.touchingFirst) fixedSteps(1);
+        forceSpring(b, a);
+        forceSpring(third, b);
+        forceSpring(third, a, c.collide);
+        log->entries.clear();
+        fixedSteps(3);
+        EXPECT_EQ(log->count("stay third") + log->count("enter third") > 0, c.contacts);
+        for (GameObject* o : {a, b, third}) destroy(o);
+        fixedSteps(1);
+    }
+}
+
+TEST_F(ForceSpringLinkTest, ABodyGoneLeavesEachOfItsSpringsUnconnected) {
+    GameObject* a = ball("a", {0.f, 0.f}, 0.1f);
+    GameObject* b = ball("b", {1.f, 0.f}, 0.1f);
+    GameObject* third = ball("third", {0.f, 1.f}, 0.1f);
+    SpringJoint2D* ab = forceSpring(b, a);
+    SpringJoint2D* bt = forceSpring(third, b);
+    SpringJoint2D* at = forceSpring(third, a);
+    fixedSteps(1);
+    destroy(a);
+    fixedSteps(2);
+    EXPECT_FALSE(ab->isConnected());
+    EXPECT_FALSE(at->isConnected());
+    EXPECT_TRUE(bt->isConnected());
+}
+
+TEST_F(ForceSpringLinkTest, ARingAtRestSleepsOnWhenAnotherRingGoes) {
+    std::vector<GameObject*> first = ring({0, 0});
+    std::vector<GameObject*> second = ring({5, 0});
+    fixedSteps(200);
+    ASSERT_FALSE(awake(first, false) || awake(second, false)) << "the rings did not come to rest";
+    for (GameObject* o : first) destroy(o);
+    fixedSteps(2);
+    EXPECT_FALSE(awake(second, false));
+}
+
+}  // namespace
