@@ -64,6 +64,8 @@ public:
     };
     /// The extent in world units: for a Box, the world box [min, max] its local box covers.
     Extent worldExtent(Vec2& min, Vec2& max) const;
+    /// The same before the transform: for a Box, the local box.
+    Extent keptExtentOf(Vec2& min, Vec2& max) const { return keptExtent(min, max); }
 
 protected:
     /// The object's local frame in world units: world = origin + x·ex + y·ey (z is depth only).

@@ -174,6 +174,28 @@ void RendererGrid::place(std::uint32_t index) {
     e.y1 = y1;
 }
 
+// Most of what moves every frame off screen (a star bobbing and pulsing) stays in the one cell it
+// is in: a circle round its origin that holds its box however the transform turns and scales it
+// tells so without making its world matrix (the origin needs only the ancestors', which a later
+// move of theirs then still reaches it through, see Transform::moved). Only for one cell, so a
+// renderer is never kept in cells more than one away from where it is.
+bool RendererGrid::staysInItsCells(const Entry& e) const {
+    if (!e.placed || e.everywhere || e.x0 != e.x1 || e.y0 != e.y1) return false;
+    Vec2 lo, hi;
+    if (e.renderer->keptExtentOf(lo, hi) != Renderer::Extent::Box) return false;
+    // Each level of the chain stretches a vector by at most its larger scale.
+    float stretch = 1.f;
+    for (const Transform* t = e.transform; t; t = t->parent()) {
+        const Vec3 s = t->localScale();
+        stretch *= std::max(std::fabs(s.x), std::fabs(s.y));
+    }
+    const float reach = std::sqrt(std::max(lo.x * lo.x, hi.x * hi.x) + std::max(lo.y * lo.y, hi.y * hi.y)) * stretch;
+    const Vec2 at = e.transform->position().xy();
+    // Not a number fails every comparison, and is placed the long way.
+    return at.x - reach >= static_cast<float>(e.x0) * kCell && at.x + reach <= static_cast<float>(e.x1 + 1) * kCell &&
+           at.y - reach >= static_cast<float>(e.y0) * kCell && at.y + reach <= static_cast<float>(e.y1 + 1) * kCell;
+}
+
 // A number may be stale: its renderer gone (the slot free, or given to another renderer, which
 // is then placed once more than it needed). Numbers are taken in the order they came.
 void RendererGrid::takePlacedMoves() {
@@ -184,7 +206,7 @@ void RendererGrid::takePlacedMoves() {
         Entry& e = entries_[index];
         if (e.transform->watch() != index) continue;
         e.transform->watchSeen();
-        place(index);
+        if (!staysInItsCells(e)) place(index);
     }
     moved.clear();
 }

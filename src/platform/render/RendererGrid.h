@@ -55,6 +55,7 @@ private:
     void place(std::uint32_t index);
     void unplace(Entry& e, std::uint32_t index);
     void takePlacedMoves();
+    bool staysInItsCells(const Entry& e) const;
     std::vector<std::uint32_t>& cell(int x, int y);
 
     std::vector<Entry> entries_;  // slot 0 unused: a watch number of 0 watches nothing

@@ -129,9 +129,10 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 void Transform::moved() {
     movedAt_ = ++poseChanges;
-    // Reported before the stop below: a stale transform is not visited through its parent
-    // again, so its watcher must have heard of it when it went stale. The watcher refreshes the
-    // world pose when it looks, so a later move of an ancestor reaches it once more.
+    // Reported before the stop below: the children of a stale transform are not visited again,
+    // so a watched transform must have been heard of when it went stale. The watcher brings at
+    // least its ancestors' world poses up to date when it looks, so a later move of an ancestor
+    // reaches it once more.
     reportToWatch();
     if (worldStale_) return;
     worldStale_ = true;

@@ -5,6 +5,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -151,7 +152,11 @@ TEST_F(RendererGridTest, EveryFrameOffersWhatAFullSearchFinds) {
                     if (&other != &s->transform() && !other.isChildOf(s->transform())) s->transform().setParent(&other, next(2));
                     break;
                 }
-                case 4: s->transform().setLocalScale({0.5f + 0.5f * static_cast<float>(next(2)), 1.f, 1.f}); break;
+                case 4: {
+                    const float k = 0.5f + 0.5f * static_cast<float>(next(3));
+                    s->transform().setLocalScale({k, next(2) ? k : 1.f, 1.f});
+                    break;
+                }
                 case 5: camera->transform().setPosition(anywhere() + qv::Vec3{0.f, 0.f, -10.f}); break;
             }
         }
@@ -162,8 +167,10 @@ TEST_F(RendererGridTest, EveryFrameOffersWhatAFullSearchFinds) {
             ASSERT_EQ(s->worldExtent(lo, hi), qv::Renderer::Extent::Box);
             const bool inView = hi.x >= at.x - 4.f / 3.f && lo.x <= at.x + 4.f / 3.f && hi.y >= at.y - 1.f && lo.y <= at.y + 1.f;
             const float margin = 4.f + 0.01f;
-            const bool farOff = hi.x < at.x - 4.f / 3.f - margin || lo.x > at.x + 4.f / 3.f + margin ||
-                                hi.y < at.y - 1.f - margin || lo.y > at.y + 1.f + margin;
+            // One over more cells than a view goes to every view.
+            const float cells = (std::floor(hi.x / 4.f) - std::floor(lo.x / 4.f) + 1.f) * (std::floor(hi.y / 4.f) - std::floor(lo.y / 4.f) + 1.f);
+            const bool farOff = cells <= 16.f && (hi.x < at.x - 4.f / 3.f - margin || lo.x > at.x + 4.f / 3.f + margin ||
+                                                  hi.y < at.y - 1.f - margin || lo.y > at.y + 1.f + margin);
             if (inView) {
                 ASSERT_TRUE(offered(rs, s)) << "a sprite in view was not offered";
             }
