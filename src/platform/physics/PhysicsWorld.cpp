@@ -27,6 +27,11 @@ constexpr int kPositionIterations = 3;
 // this many parts, with the springs pushing anew before each; the game still sees one step
 // (one fixedUpdate, one batch of contact messages), and a continuous force lasts all its parts.
 constexpr int kForceSpringSubsteps = 4;
+// A step taken in parts solves its contacts in each part, so each part needs fewer passes of the
+// solver for the same settling: four parts of 4 and 2 still do twice the velocity passes of one
+// step of 8 and 3.
+constexpr int kPartVelocityIterations = 4;
+constexpr int kPartPositionIterations = 2;
 
 enum class Moment { Enter, Stay, Exit };
 
@@ -469,7 +474,8 @@ void PhysicsWorld::fixedStep(float seconds) {
         impl_->pushingPart = true;
         for (StepForce* f : impl_->stepForces) f->push(h);
         impl_->pushingPart = false;
-        impl_->world.Step(h, kVelocityIterations, kPositionIterations);
+        if (parts > 1) impl_->world.Step(h, kPartVelocityIterations, kPartPositionIterations);
+        else impl_->world.Step(h, kVelocityIterations, kPositionIterations);
     }
     impl_->stepping = false;
     for (Rigidbody2D* rb : impl_->holdingForce) rb->dropHeldForce();
