@@ -121,7 +121,10 @@ struct Frame {
     const qv::Scene* scene = nullptr;  // running at the frame's end; a load changes it
     std::string sceneName;
     qv::ResourceFolder::WorkDone work;  // what the main thread read and built in the frame
+    double thinking = 0.0;              // the autoplayer's, taken out of cpu and wall
 };
+
+constexpr double kAloneSeconds = 5e-6;
 
 double quantile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
@@ -181,7 +184,8 @@ int main(int argc, char** argv) {
             frames.push_back({n, threadSeconds() - cpu - thinking, wallSeconds() - wall - thinking,
                               &qv::SceneManager::activeScene(), qv::SceneManager::activeSceneName(),
                               {work.decoded - before.decoded, work.parsed - before.parsed,
-                               work.templatesBuilt - before.templatesBuilt}});
+                               work.templatesBuilt - before.templatesBuilt},
+                              thinking});
             if (const Range* r = dumpEndingAt(n)) {
                 const std::string label = r->first == r->last ? "frame " + std::to_string(n)
                                                               : "frames " + std::to_string(r->first) + "-" + std::to_string(n);
@@ -205,6 +209,17 @@ int main(int argc, char** argv) {
     std::printf("  median %8.3f (%8.3f)\n", median * 1e3, quantile(wall, 0.5) * 1e3);
     std::printf("  p99    %8.3f (%8.3f)  %.2f x median\n", quantile(cpu, 0.99) * 1e3, quantile(wall, 0.99) * 1e3,
                 quantile(cpu, 0.99) / median);
+    if (args.autoplaySeed) {
+        // Taking the autoplayer's time out leaves what its trial runs did to the caches: the
+        // game's work right after them runs slower. The frames it left alone show the game's own.
+        std::vector<double> alone;
+        for (const Frame& f : frames)
+            if (f.thinking < kAloneSeconds) alone.push_back(f.cpu);
+        if (!alone.empty())
+            std::printf("  alone  %8.3f median, %8.3f p99  %.2f x (the %zu frames the autoplayer thought under 5 us in)\n",
+                        quantile(alone, 0.5) * 1e3, quantile(alone, 0.99) * 1e3, quantile(alone, 0.99) / quantile(alone, 0.5),
+                        alone.size());
+    }
     std::printf("  max    %8.3f (%8.3f)  %.1f x median\n", quantile(cpu, 1.0) * 1e3, quantile(wall, 1.0) * 1e3,
                 quantile(cpu, 1.0) / median);
     std::vector<Frame> longest = frames;
