@@ -94,6 +94,11 @@ int main(int argc, char** argv) {
 
     qv::Log::notice("quivvle: start scene=" + scene + (line->runtime.headless ? " headless" : " window") +
                   " seed=" + std::to_string(runtime.seed()));
+#ifdef __EMSCRIPTEN__
+    // The first scene loads on the page's screen, as every later one does (and a replay of
+    // the game begun there).
+    readPixelRatio();
+#endif
     if (!runtime.startScene(scene)) return usageError("scene \"" + scene + "\" could not be loaded");
 #ifdef __EMSCRIPTEN__
     // The page runs the frames; the runtime lives on after main returns.

@@ -20,6 +20,8 @@
 #include "services/LeaderBoardRunSettings.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& out, std::string& error) {
     out.input = &runtime.own(std::make_unique<qv::InputSystem>());
@@ -62,13 +64,6 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
     runtime.runs().setRunSource([recorder = out.recorder] {
         return RunBook::PlayedGame{recorder->gameSeed(), recorder->gameScript(), recorder->gameFirstFrame()};
     });
-    // A script's frames last what it says (1/60 s where it says nothing), in a window too; the
-    // recording writes down what each frame lasted.
-    runtime.engine().setFrameTimer([script, &replay, recorder = out.recorder](int frame, float seconds) {
-        if (script) seconds = script->frameSeconds(frame, 1.f / 60.f);
-        seconds = replay.frameSeconds(frame, seconds);
-        return recorder->frameStep(frame, seconds);
-    });
     out.ui = &runtime.own(std::make_unique<qv::UiSystem>());
     out.physics = &runtime.own(std::make_unique<qv::PhysicsWorld>());
     // Ads deliver their events in the input pass, after the user interface's clicks.
@@ -103,6 +98,33 @@ bool installBackends(Runtime& runtime, const BackendOptions& options, Backends& 
     runtime.own(std::move(device));
     if (offscreen) out.screenshotDevice = &runtime.own(std::move(offscreen));
     out.ui->attach(*out.render);
+
+    // A headless run plays a script on the screen it was recorded on (a window keeps its own,
+    // and a script's positions are scaled to it): the devices take its size, so that each
+    // frame's drawing keeps it, and the pixel ratio goes with it.
+    std::vector<qv::RenderDevice*> scriptScreens;
+    if (script && !options.window) scriptScreens = {&out.render->device(), out.screenshotDevice};
+    const auto playScreen = [scriptScreens](qv::Screen::Shape screen) {
+        if (screen == qv::Screen::shape()) return;
+        for (qv::RenderDevice* d : scriptScreens)
+            if (d) d->setViewportSize(screen.width, screen.height);
+        qv::Screen::setSize(screen.width, screen.height);
+        qv::Screen::setPixelRatio(screen.pixelRatio);
+    };
+    // The first scene loads on the screen of the first frame, as a game begun by a load did.
+    if (!scriptScreens.empty())
+        if (std::optional<qv::Screen::Shape> first = script->screenAt(0)) playScreen(*first);
+    // A script's frames last what it says (1/60 s where it says nothing), in a window too; the
+    // recording writes down what each frame lasted and the screen it was played on.
+    runtime.engine().setFrameTimer([script, playScreen, scripted = !scriptScreens.empty(), &replay,
+                                    recorder = out.recorder](int frame, float seconds) {
+        if (script) seconds = script->frameSeconds(frame, 1.f / 60.f);
+        if (scripted)
+            if (std::optional<qv::Screen::Shape> screen = script->screenAt(frame)) playScreen(*screen);
+        seconds = replay.frameSeconds(frame, seconds);
+        recorder->frameScreen(frame, qv::Screen::shape());
+        return recorder->frameStep(frame, seconds);
+    });
 
     // Headless runs mix through SDL's dummy driver: clips still decode and mix, nobody hears them.
     if (std::unique_ptr<qv::AudioDevice> audio = qv::MixerAudioDevice::open(options.window ? nullptr : "dummy"))

@@ -16,7 +16,7 @@ Runtime* running = nullptr;
 
 void frame() {
     // Read every frame: the page may move to another screen, or the player zoom it.
-    qv::Screen::setPixelRatio(static_cast<float>(emscripten_get_device_pixel_ratio()));
+    readPixelRatio();
     const double started = emscripten_get_now();
     running->engine().frame();
     // The game's own work in this frame, in milliseconds, for a page (or a test driving it) that
@@ -31,6 +31,8 @@ void frame() {
 }
 
 }  // namespace
+
+void readPixelRatio() { qv::Screen::setPixelRatio(static_cast<float>(emscripten_get_device_pixel_ratio())); }
 
 void runInBrowser(std::unique_ptr<Runtime> runtime) {
     running = runtime.release();

@@ -10,3 +10,6 @@ class Runtime;
 /// When the game asks to quit, the loop stops, the runtime goes (saving the settings) and the
 /// page is told through its Module.onGameEnded().
 void runInBrowser(std::unique_ptr<Runtime> runtime);
+
+/// Tells the game the page's pixel ratio now; each frame does it again before it runs.
+void readPixelRatio();

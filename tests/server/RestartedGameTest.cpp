@@ -5,8 +5,8 @@
 #include "platform/input/GameSeeds.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputRecorder.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Time.h"
+#include "support/Flings.h"
 #include "support/HeadlessGame.h"
 #include "support/QueuedInput.h"
 
@@ -23,22 +23,6 @@ struct Game {
     std::string script;
     float distance = 0.f;
 };
-
-// A steep full pull (58 degrees): press on the jelly, drag back over six frames, let go.
-void fling(Runtime& runtime, QueuedInput& pointer, const qv::GameObject& player) {
-    qv::Camera& camera = *qv::Camera::main();
-    const qv::Vec3 at = player.transform().position();
-    const qv::Vec2 press = camera.worldToScreenPoint(at).xy();
-    const qv::Vec2 drag = camera.worldToScreenPoint(at - qv::Vec3{2.5f, 4.f, 0.f}).xy();
-    pointer.pointer(qv::RawInput::Kind::PointerDown, press);
-    runtime.run(1);
-    for (int k = 1; k <= 6; ++k) {
-        pointer.pointer(qv::RawInput::Kind::PointerMove, press + (drag - press) * (static_cast<float>(k) / 6.f));
-        runtime.run(1);
-    }
-    pointer.pointer(qv::RawInput::Kind::PointerUp, drag);
-    runtime.run(1);
-}
 
 // The playthrough's first game to its Restart, then a second game played as a player would,
 // full throws from wherever the jelly rests until it dies (the level is the new seed's own);

@@ -70,6 +70,8 @@ TEST(SubmissionTest, EachBadFieldIsRefusedWithItsReason) {
         {"script", "setting points 999\n30 down 1 1\n", 400, "\"points\" is not a setting a run is played with"},
         {"script", "setting dragCancel 2\n30 down 1 1\n", 400, "dragCancel must be from 0 to 1"},
         {"script", "setting aimPreview -1\n30 down 1 1\n", 400, "aimPreview must be from 0 to 2"},
+        {"script", "0 screen 1280 1280 2\n30 down 1 1\n", 400, "script:1: expected: <frame> screen"},
+        {"script", "0 screen 1480 720 99\n30 down 1 1\n", 400, "script:1: expected: <frame> screen"},
         {"script", std::string(300 * 1024, '#'), 413, "bytes"},
     };
     for (const Case& c : cases) {

@@ -109,6 +109,16 @@ float InputRecorder::frameStep(int frame, float seconds) {
     return step;
 }
 
+void InputRecorder::frameScreen(int frame, Screen::Shape screen) {
+    if (screen == whole_.screen && screen == game_.screen) return;
+    char text[80];
+    std::snprintf(text, sizeof text, "screen %d %d %.9g", screen.width, screen.height,
+                  static_cast<double>(screen.pixelRatio));
+    write(frame, text);
+    whole_.screen = game_.screen = screen;
+    flush();
+}
+
 void InputRecorder::beginGame(int frame, std::uint32_t seed, const std::string& scene) {
     game_ = Output{};
     // Room for a long game, so that recording does not allocate in the frames of play.

@@ -2,6 +2,7 @@
 
 #include "platform/input/InputState.h"
 #include "platform/math/Vec2.h"
+#include "platform/render/Screen.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +56,11 @@ public:
     /// window's run at any frame rate plays back frame for frame. Frames of exactly 1/60 s, as
     /// every headless frame is, write nothing: that is what a script's frames last by default.
     float frameStep(int frame, float seconds);
+    /// The screen the given frame is played on, as it stands when the frame begins (what its
+    /// steps, input and updates see): a `screen` line whenever it changes, so that a run on a
+    /// phone (or turned, or zoomed) plays back on its own screen. A 1280 × 720 screen with no
+    /// pixel ratio, every headless run's, writes nothing: a script's replay has that one.
+    void frameScreen(int frame, Screen::Shape screen);
     static constexpr float kStepUnit = 1.f / 240.f;
 
 private:
@@ -64,6 +70,7 @@ private:
         std::string text;
         Vec2 size;
         float step = 1.f / 60.f;  // the length of the frame before, as a replay plays it
+        Screen::Shape screen;     // the screen of the frame before, as a replay plays it
         int firstFrame = 0;       // the output's frame 0
     };
     static constexpr std::size_t kGameScriptReserve = 256 * 1024;

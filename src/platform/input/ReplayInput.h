@@ -10,7 +10,8 @@ namespace qv {
 
 /// Plays one game's input script again inside a running game (watching a run), its frame 0 at
 /// a frame of the run. While the script lasts it alone drives the game, and its frames last
-/// what the script says; then the player's own input comes back.
+/// what the script says; then the player's own input comes back. It plays on the player's own
+/// screen (the script's positions scaled to it), whatever screen the run was played on.
 class ReplayInput final : public InputSource {
 public:
     /// False (each bad line logged) when the script cannot be read; nothing then plays.

@@ -19,6 +19,12 @@ namespace {
 constexpr float kMaxCoordinate = 100000.f;
 // The longest frame the engine's clock gives, so a script cannot ask for a longer one.
 constexpr float kMaxFrameSeconds = 1.f / 3.f;
+// Screens a player plays on: an 8K monitor's frame has 7680 pixels across, and a browser's
+// pixel ratio runs from a quarter (zoomed out to 25 %) to some 20 (a phone zoomed to 500 %).
+// Outside them a replay would frame a world no device shows.
+constexpr long long kMaxScreenPixels = 16384;
+constexpr float kMinPixelRatio = 0.25f;
+constexpr float kMaxPixelRatio = 20.f;
 
 bool plainName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
@@ -114,6 +120,27 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
             script->steps_.push_back({e.frame, seconds});
             continue;
         }
+        if (phase == "screen") {
+            long long w = 0, h = 0;
+            float ratio = 0.f;
+            const bool read = (words >> w >> h >> ratio) && !(words >> extra);
+            const bool sides = read && w >= 1 && w <= kMaxScreenPixels && h >= 1 && h <= kMaxScreenPixels;
+            // A window of any other shape shows a frame of one of these, with bars beside it.
+            const bool frame = sides && Screen::frameForWindow(static_cast<int>(w), static_cast<int>(h)) ==
+                                            Screen::Size{static_cast<int>(w), static_cast<int>(h)};
+            const bool ratioOk = ratio == 0.f || (ratio >= kMinPixelRatio && ratio <= kMaxPixelRatio);
+            if (!read || !sides || !frame || !ratioOk) {
+                fail("expected: <frame> screen <width> <height> <pixel ratio>, a frame of 4:3 to 21:9 of 1 to " +
+                     std::to_string(kMaxScreenPixels) + " pixels a side, the ratio 0 or 0.25 to 20");
+                continue;
+            }
+            if (!script->screens_.empty() && script->screens_.back().frame == e.frame) {
+                fail("a second screen for frame " + first);
+                continue;
+            }
+            script->screens_.push_back({e.frame, {static_cast<int>(w), static_cast<int>(h), ratio}});
+            continue;
+        }
         if (phase == "key") {
             std::string dir, name;
             words >> dir >> name;
@@ -155,7 +182,15 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text, con
 
 int ScriptedInput::lastFrame() const {
     const int event = events_.empty() ? -1 : events_.back().frame;
-    return std::max(event, steps_.empty() ? -1 : steps_.back().frame);
+    const int screen = screens_.empty() ? -1 : screens_.back().frame;
+    return std::max({event, screen, steps_.empty() ? -1 : steps_.back().frame});
+}
+
+std::optional<Screen::Shape> ScriptedInput::screenAt(int frame) const {
+    auto after = std::upper_bound(screens_.begin(), screens_.end(), frame,
+                                  [](int f, const ScreenChange& s) { return f < s.frame; });
+    if (after == screens_.begin()) return std::nullopt;
+    return std::prev(after)->shape;
 }
 
 int ScriptedInput::framesWithin(double seconds, float given) const {

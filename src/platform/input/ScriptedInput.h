@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/input/InputSource.h"
+#include "platform/render/Screen.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace qv {
 ///   <frame> dt <seconds>              from this frame on every frame lasts that long (a run
 ///                                     recorded at its real frame rate); before the first,
 ///                                     frames last as the engine makes them (1/60 s headless)
+///   <frame> screen <width> <height> <ratio>
+///                                     from this frame on the screen the run was played on is
+///                                     that many pixels (a frame of 4:3 to 21:9), with that
+///                                     pixel ratio (0: the platform reports none); before the
+///                                     first, the run's own screen
 ///   scene <name>                      the run starts in this scene (a game recorded from its
 ///                                     own load, such as one after a restart)
 ///   setting <name> <whole number>     a stored setting the run was played with (one that
@@ -57,8 +64,11 @@ public:
     /// How many frames from frame 0 fit in `seconds` of game time, each lasting as
     /// frameSeconds says: what a limit in game time comes to at the run's own frame rate.
     int framesWithin(double seconds, float given) const;
-    /// The last frame with an event or a time step (-1 when empty), so a run knows when the
-    /// script is over.
+    /// The screen the script says the given frame was played on; none before its first
+    /// screen line.
+    std::optional<Screen::Shape> screenAt(int frame) const;
+    /// The last frame with an event, a time step or a screen (-1 when empty), so a run knows
+    /// when the script is over.
     int lastFrame() const;
 
 private:
@@ -68,6 +78,11 @@ private:
     };
     std::vector<Event> events_;
     std::vector<Step> steps_;  // in frame order
+    struct ScreenChange {
+        int frame = 0;
+        Screen::Shape shape;
+    };
+    std::vector<ScreenChange> screens_;  // in frame order
     std::string startScene_;
     std::vector<Setting> settings_;
     std::size_t next_ = 0;

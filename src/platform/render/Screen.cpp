@@ -41,6 +41,8 @@ Size frameForWindow(int windowWidth, int windowHeight) {
     return {w, h};
 }
 
+Shape shape() { return {width(), height(), pixelRatio()}; }
+
 int sleepTimeout() { return state().sleepTimeout; }
 void setSleepTimeout(int seconds) { state().sleepTimeout = seconds; }
 

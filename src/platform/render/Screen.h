@@ -37,6 +37,17 @@ struct Size {
 };
 Size frameForWindow(int windowWidth, int windowHeight);
 
+/// What decides where a pointer lands in the world and on the controls: the frame's pixels and
+/// the pixel ratio (the camera frames a phone by its independent pixels). A run plays again as it
+/// was played only on the same one, so a recording carries it.
+struct Shape {
+    int width = 1280;
+    int height = 720;
+    float pixelRatio = 0.f;
+    constexpr bool operator==(const Shape&) const = default;
+};
+Shape shape();
+
 /// Sleep timeouts: never dim while the game runs, or leave it to the device's own setting.
 inline constexpr int NeverSleep = -1;
 inline constexpr int SystemSetting = -2;

@@ -62,3 +62,21 @@ TEST(InputRecorderTest, WritesOnePointerAndTheKeysAsAScriptThatLoads) {
 }
 
 }  // namespace
+
+// The screen each frame began on, in the file and in the game's script (which says it again at
+// its start): a line when it changes, none for the headless 1280 x 720 with no pixel ratio. It
+// reads back as the screens the frames had.
+TEST(InputRecorderTest, WritesTheScreenWhenItChanges) {
+    using S = qv::Screen::Shape;
+    auto recorder = qv::InputRecorder::inMemory(7);
+    const S headless{}, phone{1480, 720, 2.f}, zoomed{1480, 720, 2.625f};
+    const S frames[] = {headless, headless, phone, phone, zoomed, headless, headless};
+    for (int f = 0; f < 7; ++f) {
+        if (f == 3) recorder->beginGame(3, 8, "Game");
+        recorder->frameScreen(f, frames[f]);
+    }
+    EXPECT_EQ(recorder->gameScript(), "scene Game\n0 screen 1480 720 2\n1 screen 1480 720 2.625\n2 screen 1280 720 0\n");
+    const auto script = qv::ScriptedInput::parse(recorder->gameScript(), "game");
+    ASSERT_TRUE(script);
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(script->screenAt(f), frames[f + 3]) << "frame " << f;
+}

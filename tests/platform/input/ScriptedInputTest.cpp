@@ -129,7 +129,22 @@ TEST_F(ScriptedInputTest, BadScriptsAreRefusedWithTheLineNumber) {
                           {"5 dt 0.01\n4 down 1 2\n", "test.input:2: frame 4 comes after frame 5"},
                           {"scene ../Main\n", "test.input:1: expected: scene <name>"},
                           {"0 down 1 2\nscene Game\n", "test.input:2: the scene line must come before"},
-                          {"scene Game\nscene Main\n", "test.input:2: a second scene line"}};
+                          {"scene Game\nscene Main\n", "test.input:2: a second scene line"},
+                          // Screens no device has: no pixels, too many, outside 4:3 to 21:9 (a
+                          // window that shape shows a frame with bars), a ratio below a quarter.
+                          {"0 screen 0 0 1\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 32768 16384 1\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280 1280 1\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 16384 1 1\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280.5 720 1\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280 720\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280 720 -1\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280 720 0.1\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280 720 21\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280 720 nan\n", "test.input:1: expected: <frame> screen"},
+                          {"0 screen 1280 720 1 1\n", "test.input:1: expected: <frame> screen"},
+                          {"2 screen 1280 720 1\n2 screen 1480 720 2\n", "test.input:2: a second screen for frame 2"},
+                          {"5 screen 1280 720 1\n4 down 1 2\n", "test.input:2: frame 4 comes after frame 5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         qv::Log::Capture log;
@@ -146,6 +161,20 @@ TEST_F(ScriptedInputTest, TimeStepsHoldFromTheirFrameOn) {
     const std::pair<int, float> frames[] = {{0, 0.5f}, {2, 0.5f}, {3, 0.008333334f}, {6, 0.008333334f},
                                             {7, 0.025f}, {100, 0.025f}};
     for (auto [frame, seconds] : frames) EXPECT_EQ(script->frameSeconds(frame, 0.5f), seconds) << "frame " << frame;
+}
+
+// A screen holds from its line on; before the first the script names none (the run's own),
+// and the screens a player has (a 4:3 tablet, a 21:9 phone, no ratio or a zoomed one) are read.
+TEST_F(ScriptedInputTest, ScreensHoldFromTheirFrameOn) {
+    play("2 screen 1024 768 0\n2 down 1 2\n5 screen 2520 1080 2.625\n6 screen 1280 720 0.25\n"
+         "7 screen 16384 7022 20\n");
+    EXPECT_EQ(script->lastFrame(), 7);
+    using S = qv::Screen::Shape;
+    const std::pair<int, std::optional<S>> frames[] = {{0, std::nullopt},        {1, std::nullopt},
+                                                      {2, S{1024, 768, 0.f}},   {4, S{1024, 768, 0.f}},
+                                                      {5, S{2520, 1080, 2.625f}}, {6, S{1280, 720, 0.25f}},
+                                                      {100, S{16384, 7022, 20.f}}};
+    for (const auto& [frame, screen] : frames) EXPECT_EQ(script->screenAt(frame), screen) << "frame " << frame;
 }
 
 TEST_F(ScriptedInputTest, AMissingFileOrAFolderIsRefused) {
