@@ -11,8 +11,9 @@
 // connection, timed to the first answered tap.
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
-// Last, a game played in the browser at 1280 x 720 is replayed by the board's native build
-// (build/server/quivvle-board, or $QUIVVLE_BOARD_BINARY), which must end it at the same distance.
+// Last, a game played in the browser on a phone (resized during it) and one at 1280 x 720 are
+// replayed by the board's native build (build/server/quivvle-board, or $QUIVVLE_BOARD_BINARY),
+// which must end each at the same distance.
 //
 //   node tests/web/smoke.js BUILD_DIR [SCREENSHOT_DIR]
 //
@@ -416,45 +417,63 @@ async function boardTop(boardUrl) {
   return res.ok ? (await res.json()).entries : [];
 }
 
-// The game played at the board's replay size to a game over past the level's first pieces, on
-// the page at gameUrl (served with the board at boardUrl): the board's own replay of it ends at
-// the browser's distance, and the board ranks its record.
-async function playTheBoardsGame(page, gameUrl, boardUrl) {
-  await openGame(page, gameUrl);
+// Full throws carry the jelly over the two spike pits every level starts with (at 9 and 18 m;
+// they land at 13.6 and 26.4 m whatever the frame times, on a phone too, whose full pull is the
+// desktop's launch) into the pieces drawn from the seed (from 22.5 m). Shorter throws land in
+// a pit sooner or later: 0.8 of full in the first, half throws often in the second. A game that
+// ends before 25 m is played again as the first game of a page opened afresh on the next seed.
+// Returns the game's run as the leaderboard would get it. `opened(url)` opens a later game's
+// page to its game (at the test's size), `thrown(n)` runs after a game's n-th throw.
+const openedAtThisSize = async (page, pageUrl) => {
+  consoleLines.length = 0;
+  await openGame(page, pageUrl);
   await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
+};
+
+async function playUntilTheBoardsPieces(page, url, { opened = (u) => openedAtThisSize(page, u), thrown = async () => {} } = {}) {
   let flings = 0;
-  for (let game = 1; ; game++) {
+  let game = 1;
+  for (;; game++) {
     let furthest = -1;
-    for (;;) {
+    for (let thrownNow = 1; ; thrownNow++) {
       const jelly = await restingJelly(page);
       if (jelly.over) break;
       if (++flings > 2 * kMaxFlings) await fail(`the games did not end within ${2 * kMaxFlings} flings`);
       furthest = Math.max(furthest, metres(await labelOf(page, 'DistanceLabel')));
       await touchFling(page, jelly, null, 1);
+      await thrown(thrownNow);
     }
-    console.log(`browser test: game ${game} ended at ${furthest} m after ${flings} flings`);
+    console.log(`browser test: game ${game} at ${viewport.width}x${viewport.height} ended at ${furthest} m after ${flings} flings`);
     if (furthest >= 25) break;
     if (game === 4) await fail('four games in a row ended before 25 m');
-    consoleLines.length = 0;
-    await openGame(page, gameUrl.replace('seed=1', `seed=${game + 1}`));
-    await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
+    await opened(url.replace('seed=1', `seed=${game + 1}`));
   }
   const run = JSON.parse(await page.evaluate(() => Module.ccall('quivvle_game_run', 'string', [], [])));
   if (run.distance === null) await fail('the game over stored no distance');
+  return Object.assign(run, { flings, games: game });
+}
+
+// The board replays runs natively: the browser's game must come out the same to the bit, at
+// the browser's own uneven frame times and on the screens it was played on.
+async function expectTheBoardsReplay(run) {
   const replayed = JSON.parse(execFileSync(boardBinary,
     ['--replay', '--seed', String(run.seed), '--seconds', '600', '--content', path.join(__dirname, '../../content')],
     { input: run.script }).toString());
-  const steps = (run.script.match(/ dt /g) || []).length;
-  console.log(`browser test: a ${flings}-fling game of ${(run.script.match(/\n/g) || []).length} script lines ` +
-              `(${steps} frame-time changes) to ${run.distance} m in the browser, ${replayed.distance} m replayed`);
+  const count = (pattern) => (run.script.match(pattern) || []).length;
+  console.log(`browser test: a ${run.flings}-fling game of ${count(/\n/g)} script lines (${count(/ dt /g)} frame-time ` +
+              `changes, ${count(/ screen /g)} screens) to ${run.distance} m in the browser, ${replayed.distance} m replayed`);
   if (replayed.kind !== 'gameOver' || Math.fround(replayed.distance) !== Math.fround(run.distance)) {
-    fs.writeFileSync(path.join(shotDir, 'browser-run.json'), JSON.stringify(run));
-    await fail(`the board's replay of the browser's game (seed ${run.seed}, kept in browser-run.json) ended ` +
+    const kept = `browser-run-${viewport.width}x${viewport.height}.json`;
+    fs.writeFileSync(path.join(shotDir, kept), JSON.stringify(run));
+    await fail(`the board's replay of the browser's game (seed ${run.seed}, kept in ${kept}) ended ` +
                `${replayed.kind === 'gameOver' ? 'at ' + replayed.distance + ' m' : 'without a game over ' + replayed.why}, ` +
                `not at ${run.distance} m`);
   }
-  // The furthest game, the last, is the record the board ranks first (at the game's score:
-  // hundredths of a metre, as the game rounds them).
+}
+
+// The furthest game, the last, is the record the board ranks first (at the game's score:
+// hundredths of a metre, as the game rounds them).
+async function expectTheBoardsRank(run, boardUrl) {
   const score = Math.trunc(Math.fround(Math.fround(Math.max(run.distance, 0)) * 100));
   const ranked = await waitFor('the board to rank the browser game\'s record', 60000, async () => {
     const refused = consoleLines.find((l) => /\[leaderboard\].*refused|\[board\] record sent: (?!ranked)/.test(l));
@@ -824,26 +843,43 @@ async function main() {
 
   await check('the players screen, the jelly lab and the board take a finger at 740 x 360', () => phoneScreensTakeAFinger(page));
 
+  await check('a game played on a 740 x 360 phone at pixel ratio 2 verifies on the board', async () => {
+    // The phone's own framing (its closer camera, a finger's reach and pull), and the page
+    // resized under the game: it opens with the browser's bar showing, 20 points shorter, and
+    // the bar goes after the second throw. The board replays the game on both screens.
+    const phone = { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+    const withBar = { ...phone, height: 340 };
+    const opened = async (pageUrl) => {
+      await setViewport(page, withBar);
+      consoleLines.length = 0;
+      await openGame(page, pageUrl);
+      await pressUntil(page, 'PlayButton', () => where(page, 'Player'), 'the game');
+    };
+    await opened(url);
+    const run = await playUntilTheBoardsPieces(page, url, {
+      opened, thrown: async (flings) => { if (flings === 2) await setViewport(page, phone); },
+    });
+    const said = run.script.split('\n').filter((line) => line.includes(' screen ')).map((line) => line.split(' ').slice(1).join(' '));
+    if (said.join(', ') !== 'screen 1480 680 2, screen 1480 720 2')
+      await fail(`the phone's game says the screens ${said.join(', ') || 'none'}, not 1480 x 680 and then 1480 x 720 at 2`);
+    await expectTheBoardsReplay(run);
+  });
+
   await check('a game played in the browser verifies on the board', async () => {
-    // The board replays runs natively: the browser's game must come out the same to the bit, at
-    // the browser's own uneven frame times. At the replay's screen size (1280 x 720, one pixel a
-    // point), which a run must be played at to replay as it was played. Full throws carry the
-    // jelly over the two spike pits every level starts with (at 9 and 18 m; they land at 13.6
-    // and 26.4 m whatever the frame times) into the pieces drawn from the seed (from 22.5 m).
-    // Shorter throws land in a pit sooner or later: 0.8 of full in the first, half throws often
-    // in the second. A game that ends before 25 m is played again as the first game of the page
-    // on the next seed.
+    // At 1280 x 720 and one pixel a point, a desktop's browser. The board replays a game from
+    // the menu's load in a fresh game: the page is opened afresh at this size, as a game begun
+    // on a page that played another game before it (then Exit, Players and Back) does not
+    // replay yet in the browser (it does natively). It is served with a board behind it
+    // (web/serve.js --board), a real one: the game's record goes there as a player's would.
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
-    // The board replays a game from the menu's load in a fresh game: the page is opened afresh
-    // at this size, so the game's script holds nothing done at a phone's size before it. It is
-    // served with a board behind it (web/serve.js --board), a real one: the game's record goes
-    // there as a player's would.
     const board = await startBoard();
     const boardPage = await start(buildDir, 0, { board: board.url });
     const gameUrl = `http://127.0.0.1:${boardPage.address().port}/?seed=1`;
-    consoleLines.length = 0;
     try {
-      await playTheBoardsGame(page, gameUrl, board.url);
+      await openedAtThisSize(page, gameUrl);
+      const run = await playUntilTheBoardsPieces(page, gameUrl);
+      await expectTheBoardsReplay(run);
+      await expectTheBoardsRank(run, board.url);
     } finally {
       boardPage.close();
       board.stop();
