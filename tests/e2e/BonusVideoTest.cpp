@@ -46,8 +46,8 @@ protected:
                                      script(name, extra).string(), "--data-dir", data.string(), "--log",
                                      logFile.string()},
                                     dir_ / (name + ".stderr"));
-        EXPECT_EQ(code, 0) << readTextFile(dir_ / (name + ".stderr"));
-        log = readTextFile(logFile);
+        EXPECT_EQ(code, 0) << readFile(dir_ / (name + ".stderr"));
+        log = readFile(logFile);
         return qv::SettingsStore(data).getInt("points", -1);
     }
 

@@ -46,7 +46,7 @@ TEST_F(DataFolderRunTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstPlaysOn)
         store.setInt("points", 12);
         ASSERT_TRUE(store.save());
     }
-    const std::string before = readTextFile(data() / qv::SettingsStore::fileName);
+    const std::string before = readFile(data() / qv::SettingsStore::fileName);
     pid_t first = startQuivvle(headless("first.log"), dir / "first.err");  // runs until told to stop
     ASSERT_GT(first, 0);
     ASSERT_TRUE(waitUntilLocked(data()));
@@ -54,14 +54,14 @@ TEST_F(DataFolderRunTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstPlaysOn)
     std::vector<std::string> second = headless("second.log");
     second.insert(second.end(), {"--frames", "30"});
     EXPECT_EQ(runQuivvle(second, dir / "second.err"), 2);
-    EXPECT_EQ(readTextFile(dir / "second.err"),
+    EXPECT_EQ(readFile(dir / "second.err"),
               "quivvle: another game is running on the data folder " + data().string() + "\n");
     EXPECT_FALSE(fs::exists(dir / "second.log")) << "the second game started";
-    EXPECT_EQ(readTextFile(data() / qv::SettingsStore::fileName), before);
+    EXPECT_EQ(readFile(data() / qv::SettingsStore::fileName), before);
 
     kill(first, SIGTERM);
-    EXPECT_EQ(waitForQuivvle(first), 0) << readTextFile(dir / "first.err");
-    EXPECT_NE(readTextFile(dir / "first.log").find("quivvle: ran "), std::string::npos);
+    EXPECT_EQ(waitForQuivvle(first), 0) << readFile(dir / "first.err");
+    EXPECT_NE(readFile(dir / "first.log").find("quivvle: ran "), std::string::npos);
     EXPECT_EQ(qv::SettingsStore(data()).getInt("points"), 12);
 }
 
@@ -80,7 +80,7 @@ TEST_F(DataFolderRunTest, ALockLeftByAKilledGameDoesNotKeepTheNextOneOut) {
 
     std::vector<std::string> args = headless("run.log");
     args.insert(args.end(), {"--frames", "30"});
-    EXPECT_EQ(runQuivvle(args, dir / "stderr"), 0) << readTextFile(dir / "stderr");
+    EXPECT_EQ(runQuivvle(args, dir / "stderr"), 0) << readFile(dir / "stderr");
 }
 
 // A folder the player may read but not write is played: the progress of the run is not kept,
@@ -91,7 +91,7 @@ TEST_F(DataFolderRunTest, AReadOnlyFolderIsPlayedWithItsSavesFailing) {
         store.setInt("points", 12);
         ASSERT_TRUE(store.save());
     }
-    const std::string before = readTextFile(data() / qv::SettingsStore::fileName);
+    const std::string before = readFile(data() / qv::SettingsStore::fileName);
     ASSERT_EQ(chmod(data().c_str(), 0555), 0);
 
     // From the menu into a game and to its restart: every change of scene saves.
@@ -100,12 +100,12 @@ TEST_F(DataFolderRunTest, AReadOnlyFolderIsPlayedWithItsSavesFailing) {
                              std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"});
     const int code = runAsPlainUser([&] { return runQuivvle(args, dir / "stderr"); });
     chmod(data().c_str(), 0755);
-    ASSERT_EQ(code, 0) << readTextFile(dir / "stderr");
-    const std::string log = readTextFile(dir / "run.log");
+    ASSERT_EQ(code, 0) << readFile(dir / "stderr");
+    const std::string log = readFile(dir / "run.log");
     EXPECT_NE(log.find("quivvle: ran 2100 frames"), std::string::npos) << log;
     EXPECT_NE(log.find("maxDistance:"), std::string::npos) << "the game did not end\n" << log;
     EXPECT_NE(log.find("error: [storage] the settings were not saved"), std::string::npos) << log;
-    EXPECT_EQ(readTextFile(data() / qv::SettingsStore::fileName), before);
+    EXPECT_EQ(readFile(data() / qv::SettingsStore::fileName), before);
 }
 
 // A game whose stored files are damaged starts on their backups and keeps going.
@@ -123,8 +123,8 @@ TEST_F(DataFolderRunTest, AGameStartsOnTheBackupsOfDamagedFiles) {
 
     std::vector<std::string> args = headless("run.log");
     args.insert(args.end(), {"--frames", "60"});
-    ASSERT_EQ(runQuivvle(args, dir / "stderr"), 0) << readTextFile(dir / "stderr");
-    const std::string log = readTextFile(dir / "run.log");
+    ASSERT_EQ(runQuivvle(args, dir / "stderr"), 0) << readFile(dir / "stderr");
+    const std::string log = readFile(dir / "run.log");
     EXPECT_NE(log.find("quivvle: ran 60 frames"), std::string::npos) << log;
     EXPECT_NE(log.find("[storage] using the backup"), std::string::npos) << log;
     // Saved at exit from the backup's values, beside the damaged copies kept for a look.

@@ -59,7 +59,7 @@ protected:
     }
 
     fs::path data() const { return dir_ / "data"; }
-    std::string log() const { return readTextFile(log_); }
+    std::string log() const { return readFile(log_); }
     qv::SettingsStore stored() const { return qv::SettingsStore(data()); }
 
     /// True when the last run's final frame shows the game-over panel: its light card covers

@@ -33,8 +33,8 @@ TEST(PlayersTest, FromTheMenuAPlayerScrollsBuysSelectsAndPlaysTheNextFlag) {
                                  std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/players.input", "--data-dir", data.string(),
                                  "--log", logFile.string()},
                                 dir / "stderr");
-    ASSERT_EQ(code, 0) << readTextFile(dir / "stderr");
-    const std::string log = readTextFile(logFile);
+    ASSERT_EQ(code, 0) << readFile(dir / "stderr");
+    const std::string log = readFile(logFile);
     EXPECT_EQ(log.find("[input]"), std::string::npos) << log;
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
 

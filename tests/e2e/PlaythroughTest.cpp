@@ -41,8 +41,8 @@ TEST_F(PlaythroughTest, AFirstGameFromTheMenuFlingsSticksScoresDiesAndRestarts) 
                                  std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input", "--data-dir",
                                  data.string(), "--log", logFile.string()},
                                 dir_ / "stderr");
-    ASSERT_EQ(code, 0) << readTextFile(dir_ / "stderr");
-    const std::string log = readTextFile(logFile);
+    ASSERT_EQ(code, 0) << readFile(dir_ / "stderr");
+    const std::string log = readFile(logFile);
     EXPECT_EQ(log.rfind("quivvle: start scene=Main headless seed=1\n", 0), 0u) << log;
     EXPECT_NE(log.find("quivvle: ran " + std::to_string(kFrames) + " frames"), std::string::npos) << log;
     EXPECT_EQ(log.find("[input]"), std::string::npos) << log;

@@ -25,7 +25,7 @@ constexpr int kFrames = 2100;  // the playthrough's length: a first game to its 
 // The file's lines with one text taken out wherever it stands (the run's own folder).
 std::vector<std::string> linesWithout(const fs::path& file, const std::string& text) {
     std::vector<std::string> lines;
-    std::istringstream in(readTextFile(file));
+    std::istringstream in(readFile(file));
     for (std::string line; std::getline(in, line);) {
         for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text)) line.erase(at, text.size());
         lines.push_back(line);
@@ -50,16 +50,16 @@ TEST(ReplayTest, ARecordedRunPlaysBackFrameForFrame) {
                               "--log", (dir / (name + ".log")).string(), "--log-frames"},
                              dir / (name + ".err")),
                   0)
-            << readTextFile(dir / (name + ".err"));
+            << readFile(dir / (name + ".err"));
     }
 
     const std::vector<std::string> first = linesWithout(dir / "first.log", (dir / "first").string());
     const std::vector<std::string> replay = linesWithout(dir / "replay.log", (dir / "replay").string());
     ASSERT_GT(first.size(), 20u);
     EXPECT_EQ(first, replay);
-    EXPECT_NE(readTextFile(dir / "first.log").find("maxDistance:"), std::string::npos) << "the game did not end";
+    EXPECT_NE(readFile(dir / "first.log").find("maxDistance:"), std::string::npos) << "the game did not end";
     for (const char* stored : {"settings.json", "leaderboard.json"})
-        EXPECT_EQ(readTextFile(dir / "first" / stored), readTextFile(dir / "replay" / stored)) << stored;
+        EXPECT_EQ(readFile(dir / "first" / stored), readFile(dir / "replay" / stored)) << stored;
     // The replay records what it played: the same events, under the same frames.
     EXPECT_EQ(linesWithout(dir / "first.input", "first.input"), linesWithout(dir / "replay.input", "replay.input"));
 }
@@ -104,7 +104,7 @@ TEST(ReplayTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     std::vector<std::string> full = common;
     full.insert(full.end(), {"--record", "/dev/full"});
     EXPECT_EQ(runQuivvle(full, dir / "full.err"), 2);
-    EXPECT_EQ(readTextFile(dir / "full.err"), "quivvle: cannot record to /dev/full: No space left on device\n");
+    EXPECT_EQ(readFile(dir / "full.err"), "quivvle: cannot record to /dev/full: No space left on device\n");
 
     // Full during the run: the first failure is logged at once and the run ends in failure.
     const fs::path cut = dir / "cut.input";
@@ -127,7 +127,7 @@ TEST(ReplayTest, TheScriptBeingPlayedIsNeverWrittenOver) {
     fs::copy_file(playthrough(), script);
     fs::create_symlink(script, dir / "link.input");
     fs::create_hard_link(script, dir / "hard.input");
-    const std::string original = readTextFile(script);
+    const std::string original = readFile(script);
     struct Case {
         const char* option;
         std::string file;
@@ -145,16 +145,16 @@ TEST(ReplayTest, TheScriptBeingPlayedIsNeverWrittenOver) {
                                      "--data-dir", (dir / "data").string()},
                                     dir / "stderr");
         EXPECT_EQ(code, 2) << c.option << " " << c.file;
-        EXPECT_EQ(readTextFile(dir / "stderr"), std::string("quivvle: ") + c.option + " " + c.file + " is the file of --input " +
+        EXPECT_EQ(readFile(dir / "stderr"), std::string("quivvle: ") + c.option + " " + c.file + " is the file of --input " +
                                                     script.string() + "; each needs its own\n");
-        ASSERT_EQ(readTextFile(script), original) << c.option << " " << c.file;
+        ASSERT_EQ(readFile(script), original) << c.option << " " << c.file;
     }
     // A device is a stream, not a file written over: two outputs may both go nowhere.
     EXPECT_EQ(runQuivvle({"--headless", "--frames", "30", "--input", script.string(), "--record", "/dev/null", "--log",
                           "/dev/null", "--data-dir", (dir / "data").string()},
                          dir / "stderr"),
               0)
-        << readTextFile(dir / "stderr");
+        << readFile(dir / "stderr");
 }
 
 // The recording's first line shows the command that plays it again, with the path in it: a
@@ -165,9 +165,9 @@ TEST(ReplayTest, ARecordingUnderAnyNamePlaysBack) {
         const fs::path file = dir / name;
         std::vector<std::string> args = {"--headless", "--seed", "1", "--frames", "300", "--input", playthrough(),
                                          "--record", file.string(), "--data-dir", (dir / "first").string()};
-        ASSERT_EQ(runQuivvle(args, dir / "first.err"), 0) << readTextFile(dir / "first.err");
+        ASSERT_EQ(runQuivvle(args, dir / "first.err"), 0) << readFile(dir / "first.err");
         args = {"--headless", "--seed", "1", "--frames", "300", "--input", file.string(), "--data-dir", (dir / "replay").string()};
-        EXPECT_EQ(runQuivvle(args, dir / "replay.err"), 0) << name << "\n" << readTextFile(dir / "replay.err");
+        EXPECT_EQ(runQuivvle(args, dir / "replay.err"), 0) << name << "\n" << readFile(dir / "replay.err");
     }
 }
 
@@ -202,7 +202,7 @@ TEST(ReplayTest, AnAutoplayedRunAcrossPortalPassesPlaysBackFrameForFrame) {
                                          "--data-dir", (dir / name).string(), "--log", (dir / (name + ".log")).string(),
                                          "--log-frames"};
         args.insert(args.end(), r.play.begin(), r.play.end());
-        ASSERT_EQ(runQuivvle(args, dir / (name + ".err")), 0) << readTextFile(dir / (name + ".err"));
+        ASSERT_EQ(runQuivvle(args, dir / (name + ".err")), 0) << readFile(dir / (name + ".err"));
     }
     std::vector<std::string> first = linesWithout(dir / "first.log", (dir / "first").string());
     const std::vector<std::string> replay = linesWithout(dir / "replay.log", (dir / "replay").string());
@@ -213,7 +213,7 @@ TEST(ReplayTest, AnAutoplayedRunAcrossPortalPassesPlaysBackFrameForFrame) {
     ASSERT_GT(first.size(), 20u);
     EXPECT_EQ(first, replay);
     for (const char* stored : {"settings.json", "leaderboard.json"})
-        EXPECT_EQ(readTextFile(dir / "first" / stored), readTextFile(dir / "replay" / stored)) << stored;
+        EXPECT_EQ(readFile(dir / "first" / stored), readFile(dir / "replay" / stored)) << stored;
     EXPECT_EQ(linesWithout(dir / "first.input", "first.input"), linesWithout(dir / "replay.input", "replay.input"));
 }
 

@@ -4,7 +4,6 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "support/HeadlessGame.h"
-#include "support/QuivvleRun.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +56,7 @@ TEST(UnevenFramesTest, ARunRecordedAtAnyFrameRatePlaysBackFrameForFrame) {
     };
     const Played window = play(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input", recording, clock);
     const Played replay = play(recording, {}, {});
-    const std::string text = readTextFile(recording);
+    const std::string text = readFile(recording);
     EXPECT_NE(text.find(" dt 0.00833333"), std::string::npos) << text.substr(0, 400);
     ASSERT_GT(window.log.size(), 1000u);
     EXPECT_EQ(window.log, replay.log);

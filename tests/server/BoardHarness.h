@@ -69,7 +69,7 @@ inline std::string stubRun(int player, int run, std::int64_t score) {
 }
 
 /// The playthrough fixture: a new player's first game from the menu with seed 1, to its game over.
-inline std::string playthrough() { return readTextFile(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"); }
+inline std::string playthrough() { return readFile(std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input"); }
 
 /// What the game itself makes of the playthrough, as a client would claim it: the stored total
 /// distance of its game over, as the board's hundredths. -1 when the game did not end.
@@ -80,7 +80,7 @@ inline std::int64_t playthroughClaimOnce() {
                     std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/playthrough.input", "--data-dir", (dir / "data").string()},
                    dir / "err") != 0)
         return -1;
-    const nlohmann::json settings = nlohmann::json::parse(readTextFile(dir / "data" / "settings.json"), nullptr, false);
+    const nlohmann::json settings = nlohmann::json::parse(readFile(dir / "data" / "settings.json"), nullptr, false);
     if (!settings.is_object() || !settings["values"].contains("distance")) return -1;
     return boardScore(settings["values"]["distance"]["float"].get<float>());
 }

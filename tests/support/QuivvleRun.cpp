@@ -5,9 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 extern char** environ;
 
 pid_t startQuivvle(const std::vector<std::string>& args, const std::filesystem::path& stderrFile) {
@@ -34,9 +31,4 @@ int waitForQuivvle(pid_t pid) {
 
 int runQuivvle(const std::vector<std::string>& args, const std::filesystem::path& stderrFile) {
     return waitForQuivvle(startQuivvle(args, stderrFile));
-}
-
-std::string readTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -15,6 +15,3 @@ int runQuivvle(const std::vector<std::string>& args, const std::filesystem::path
 pid_t startQuivvle(const std::vector<std::string>& args, const std::filesystem::path& stderrFile);
 /// Waits for a started binary to end: its exit code, or -1 as runQuivvle.
 int waitForQuivvle(pid_t pid);
-
-/// The whole file as text; empty when it cannot be read.
-std::string readTextFile(const std::filesystem::path& file);

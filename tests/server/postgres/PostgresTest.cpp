@@ -1,6 +1,5 @@
 #include "PostgresDatabase.h"
 #include "server/BoardHarness.h"
-#include "support/QuivvleRun.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>
@@ -65,7 +64,7 @@ public:
         runTool({kBin + "pg_ctl", "-D", (dir_ / "data").string(), "-m", "immediate", "stop"}, dir_ / "pg_ctl.log");
     }
     bool ready() const { return ready_; }
-    std::string why() const { return readTextFile(dir_ / "initdb.log") + readTextFile(dir_ / "pg_ctl.log"); }
+    std::string why() const { return readFile(dir_ / "initdb.log") + readFile(dir_ / "pg_ctl.log"); }
     std::string address() const { return "postgresql:///postgres?host=" + dir_.path().string() + "&port=5432&user=board"; }
     const TempFolder& dir() const { return dir_; }
 
@@ -120,8 +119,8 @@ TEST(PostgresTest, TwoServersShareTheJobsAndAgree) {
     ThrowawayCluster cluster;
     ASSERT_TRUE(cluster.ready()) << cluster.why();
     BoardProcess a(cluster.address(), cluster.dir() / "a.log"), b(cluster.address(), cluster.dir() / "b.log");
-    ASSERT_GT(a.port, 0) << readTextFile(cluster.dir() / "a.log");
-    ASSERT_GT(b.port, 0) << readTextFile(cluster.dir() / "b.log");
+    ASSERT_GT(a.port, 0) << readFile(cluster.dir() / "a.log");
+    ASSERT_GT(b.port, 0) << readFile(cluster.dir() / "b.log");
 
     // The same game with a pointer move after its game over: each a run of its own that plays the same.
     constexpr int kPlayers = 8;
