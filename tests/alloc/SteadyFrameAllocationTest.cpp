@@ -5,20 +5,19 @@
 // with malloc, not new. It remembers the call sites of the ones made in the measured frames,
 // with a count for each.
 
-#include "Backends.h"
-#include "Runtime.h"
 #include "jelly/PullHint.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Text.h"
+#include "support/HeadlessGame.h"
 #include "support/ReplacedNew.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
 #include <execinfo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -161,44 +160,27 @@ constexpr int kMeasuredFrames = 400;
 
 class SteadyFrame : public ::testing::Test {
 protected:
-    SteadyFrame()
-        : dir_(fs::temp_directory_path() /
-               ("quivvle-alloc-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(dir_);
+    SteadyFrame() {
         counted = 0;
         sitesKept = 0;
         unkept = 0;
     }
-    ~SteadyFrame() override {
-        backends_.reset();
-        runtime_.reset();
-        fs::remove_all(dir_);
-    }
-
     /// Starts the Game scene played by the script and runs the warm-up frames.
     void play(const char* script) {
-        const fs::path input = dir_ / "pointer.input";
+        const fs::path input = folder_ / "pointer.input";
         std::ofstream(input) << script;
         qv::Log::setEcho(qv::Log::Echo::Nothing);
-        RuntimeOptions options;
-        options.headless = true;
-        options.inMemorySettings = true;
-        options.seed = 1;
-        runtime_ = std::make_unique<Runtime>(options);
-        backends_ = std::make_unique<Backends>();
         BackendOptions backendOptions;
         backendOptions.inputScript = input.string();
-        std::string error;
-        ASSERT_TRUE(installBackends(*runtime_, backendOptions, *backends_, error)) << error;
-        ASSERT_TRUE(runtime_->startScene("Game"));
-        runtime_->run(kWarmUpFrames);
+        game_ = std::make_unique<HeadlessGame>(HeadlessGame::options(1), backendOptions);
+        game_->start("Game");
+        game_->runtime.run(kWarmUpFrames);
     }
 
     /// One frame with its allocations counted.
     void measuredFrame() {
         counting = true;
-        runtime_->run(1);
+        game_->runtime.run(1);
         counting = false;
     }
 
@@ -214,9 +196,8 @@ protected:
     }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<Runtime> runtime_;
-    std::unique_ptr<Backends> backends_;
+    TempFolder folder_;
+    std::unique_ptr<HeadlessGame> game_;
 };
 
 TEST_F(SteadyFrame, APullAndAForwardFlightAllocateNothing) {
