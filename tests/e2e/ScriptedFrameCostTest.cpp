@@ -1,9 +1,9 @@
-#include "Backends.h"
 #include "Runtime.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,23 +47,19 @@ void playScriptedGame(Runtime& runtime, std::vector<FrameCost>& frames, int fram
     for (int n = 1; n <= frameCount; ++n) measure(n, [&] { runtime.engine().frame(); });
 }
 
-struct ScriptedRun {
-    TempFolder data;
-    RuntimeOptions options;
-    std::unique_ptr<Runtime> runtime;
-    Backends backends;
+BackendOptions playing(const char* script) {
+    BackendOptions o;
+    o.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/" + script;
+    return o;
+}
 
-    ScriptedRun() {
-        options.headless = true;
-        options.seed = 1;
-        options.dataDir = data.path().string();
-        runtime = std::make_unique<Runtime>(options);
-    }
-    bool install(std::string& error, const char* script = "playthrough.input") {
-        BackendOptions backendOptions;
-        backendOptions.inputScript = std::string(QUIVVLE_TEST_FIXTURES) + "/e2e/" + script;
-        return installBackends(*runtime, backendOptions, backends, error);
-    }
+/// A script of tests/fixtures/e2e played on the game's own content, with a data folder of its own.
+struct ScriptedRun {
+    explicit ScriptedRun(const char* script = "playthrough.input")
+        : game(HeadlessGame::options(1, data.path().string()), playing(script)) {}
+
+    TempFolder data;
+    HeadlessGame game;
 };
 
 // The first play of every sound in the scripted game (the menu's click, the thud of the first
@@ -75,13 +70,11 @@ struct ScriptedRun {
 TEST(ScriptedFrameCostTest, NoSoundOfTheScriptedGameIsDecodedInTheFrameThatFirstPlaysIt) {
     qv::Log::Capture log;
     ScriptedRun run;
-    std::string error;
-    ASSERT_TRUE(run.install(error)) << error;
-    auto* device = dynamic_cast<qv::MixerAudioDevice*>(run.backends.audio);
+    auto* device = dynamic_cast<qv::MixerAudioDevice*>(run.game.backends.audio);
     ASSERT_NE(device, nullptr) << "the dummy sound device did not open";
 
     std::vector<FrameCost> frames;
-    playScriptedGame(*run.runtime, frames);
+    playScriptedGame(run.game.runtime, frames);
 
     for (const char* sound : {"click", "thud", "chime", "splat"})
         EXPECT_TRUE(log.contains(std::string("playSound: ") + sound)) << sound << " was not played";
@@ -102,10 +95,8 @@ TEST(ScriptedFrameCostTest, NoSoundOfTheScriptedGameIsDecodedInTheFrameThatFirst
 // and the frames that swap the scenes in build none.
 TEST(ScriptedFrameCostTest, TheGameSceneLoadsWithItsFilesReadAheadAndItsTemplatesBuiltOneAFrame) {
     ScriptedRun run;
-    std::string error;
-    ASSERT_TRUE(run.install(error)) << error;
     std::vector<FrameCost> frames;
-    playScriptedGame(*run.runtime, frames);
+    playScriptedGame(run.game.runtime, frames);
 
     constexpr int kPlayPressed = 33;
     std::vector<int> loads;
@@ -130,11 +121,9 @@ TEST(ScriptedFrameCostTest, TheGameSceneLoadsWithItsFilesReadAheadAndItsTemplate
 // template, which its arranger reads in code, are read ahead with the screen while the cover
 // closes, so its load decodes, parses and builds nothing on the main thread.
 TEST(ScriptedFrameCostTest, ThePlayersScreenLoadsWithItsFlagsReadAhead) {
-    ScriptedRun run;
-    std::string error;
-    ASSERT_TRUE(run.install(error, "players.input")) << error;
+    ScriptedRun run("players.input");
     std::vector<FrameCost> frames;
-    playScriptedGame(*run.runtime, frames, 120);
+    playScriptedGame(run.game.runtime, frames, 120);
 
     auto load = std::find_if(frames.begin(), frames.end(), [](const FrameCost& f) { return f.scene == "Customize"; });
     ASSERT_NE(load, frames.end()) << "the script no longer opens the players screen";
