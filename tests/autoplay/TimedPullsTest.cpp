@@ -4,20 +4,16 @@
 // ground that fits on a desktop's screen can clear: it must hop and pull again in the air (or
 // climb), or it never gets past the first one.
 
-#include "Backends.h"
-#include "Runtime.h"
 #include "autoplay/Autoplayer.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "support/ShortLevel.h"
-#include "support/TempFolder.h"
+#include "support/ShortLevelGame.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -38,16 +34,8 @@ void PrintTo(const Course& course, std::ostream* out) { *out << course.pieces <<
 class OnePieceLevels : public ::testing::TestWithParam<Course> {
 protected:
     OnePieceLevels() {
-        RuntimeOptions options;
-        options.headless = true;
-        options.inMemorySettings = true;
-        options.seed = 1;
-        options.contentDir = shortLevelContent(folder.path(), GetParam().pieces, {GetParam().piece}).string();
-        runtime = std::make_unique<Runtime>(options);
-        std::string error;
-        EXPECT_TRUE(installBackends(*runtime, {}, backends, error)) << error;
-        backends.input->addSource(&player);
-        EXPECT_TRUE(runtime->startScene("Main"));
+        headless.backends.input->addSource(&player);
+        headless.start("Main");
     }
 
     /// Plays until the portal has been passed kPasses times, failing at a game over.
@@ -55,7 +43,7 @@ protected:
         float carried = 0.f;
         int passes = 0;
         for (int frame = 0; frame < kMaxFrames && passes < kPasses; ++frame) {
-            runtime->run(1);
+            headless.runtime.run(1);
             GameManager* game = qv::SceneManager::activeSceneName() == "Game" ? qv::findObjectOfType<GameManager>() : nullptr;
             qv::GameObject* jelly = game ? game->player() : nullptr;
             if (!jelly) continue;
@@ -72,9 +60,7 @@ protected:
     }
 
     qv::Log::Capture log;
-    TempFolder folder;
-    std::unique_ptr<Runtime> runtime;
-    Backends backends;
+    ShortLevelGame headless{HeadlessGame::options(1), GetParam().pieces, {GetParam().piece}};
     Autoplayer player;
 };
 
