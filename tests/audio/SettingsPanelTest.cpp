@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "support/CountingVibrator.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -129,17 +130,13 @@ TEST_F(SettingsPanelTest, EveryChangeOnTheCardIsInTheSettingsFileAtOnce) {
     }
 }
 
-struct Buzzless final : qv::Vibrator {
-    void vibrate(int) override {}
-};
-
 // Every control on the card, in the menu's and the game's (with a phone that buzzes, so all
 // show), names its setting and says its state, and says the new one after a tap.
 TEST_F(SettingsPanelTest, EveryRowOfTheCardSaysItsStateAndTheNewOneAfterATap) {
     for (const char* scene : {"Main", "Game"}) {
         SCOPED_TRACE(scene);
         std::filesystem::remove_all(dir);  // the menu's taps switched calm mode on
-        Buzzless motor;
+        CountingVibrator motor;
         Runtime runtime(options);
         runtime.provide<qv::Vibrator>(&motor);
         ASSERT_TRUE(runtime.startScene(scene));

@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Toggle.h"
+#include "support/CountingVibrator.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 
 // The phone's buzzes in the game's own scenes, with a motor that only counts.
 namespace {
-
-struct CountingVibrator final : qv::Vibrator {
-    std::vector<int> buzzes;
-    void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
-};
 
 qv::Toggle* vibrationToggle() {
     qv::GameObject* o = qv::find("VibrationToggle");

@@ -12,13 +12,13 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/CountingVibrator.h"
 #include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -63,11 +63,6 @@ TEST_F(GameOverMomentTest, ADeathHoldsTheWorldThenThePanelComesAboutHalfASecondL
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(title(), "Game Over") << "the first game has no record to beat";
 }
-
-struct CountingVibrator final : qv::Vibrator {
-    std::vector<int> buzzes;
-    void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
-};
 
 // The same death with calm mode off and on: calm keeps the world moving, throws a third of the
 // burst, does not buzz, and the card appears in its place instead of sliding up.

@@ -12,6 +12,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/VerticalLayout.h"
+#include "support/CountingVibrator.h"
 
 #include <gtest/gtest.h>
 
@@ -236,13 +237,9 @@ void tapToggle(const std::string& name) {
 }
 
 // A phone that can buzz shows the vibration toggle in the card's title band: the harder case.
-struct QuietMotor final : qv::Vibrator {
-    void vibrate(int) override {}
-};
-
 TEST(ScreenLayoutTest, TheSettingsCardAndItsConfirmationFitEveryScreen) {
     Runtime runtime(realContent());
-    QuietMotor motor;
+    CountingVibrator motor;
     runtime.provide<qv::Vibrator>(&motor);
     ASSERT_TRUE(runtime.startScene("Main"));
     runtime.run(2);
@@ -256,7 +253,7 @@ TEST(ScreenLayoutTest, TheSettingsCardAndItsConfirmationFitEveryScreen) {
 
 TEST(ScreenLayoutTest, ThePauseSettingsFitEveryScreen) {
     Runtime runtime(realContent());
-    QuietMotor motor;
+    CountingVibrator motor;
     runtime.provide<qv::Vibrator>(&motor);
     ASSERT_TRUE(runtime.startScene("Game"));
     runtime.run(2);

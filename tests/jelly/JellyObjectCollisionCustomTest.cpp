@@ -10,13 +10,13 @@
 #include "jelly/JellyObjectCollision.h"
 #include "jelly/JellyObjectPuller.h"
 #include "jelly/PlayFixture.h"
-#include "platform/input/Vibrator.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Animator.h"
+#include "support/CountingVibrator.h"
 #include "world/LevelMaker.h"
 #include "world/PointManager.h"
 #include "world/cameraFollow.h"
@@ -356,10 +356,7 @@ TEST_F(JellySoundsTest, LandingsThudAtMostOnceInHalfASecondScaledByTheSpeed) {
 // A phone buzzes with the landing's thud (not more often) and at death; the figures on the
 // players screen, whose pullers are off, land without a buzz.
 TEST_F(JellySoundsTest, LandingsAndDeathBuzzWhereThePhoneCan) {
-    struct Motor final : qv::Vibrator {
-        std::vector<int> buzzes;
-        void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
-    } motor;
+    CountingVibrator motor;
     engine().provide<qv::Vibrator>(&motor);
     runUntil(0.5f);
     joc().onCollisionEnter2D(touching(ground));

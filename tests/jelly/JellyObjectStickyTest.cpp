@@ -4,6 +4,7 @@
 #include "jelly/PlayFixture.h"
 #include "platform/input/Vibrator.h"
 #include "platform/scene/Time.h"
+#include "support/CountingVibrator.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,7 @@ TEST_F(JellyObjectStickyTest, ASecondContactWhileStuckSetsAgainWithoutASecondLog
 
 // A phone buzzes once as the jelly sticks, not again for each contact that holds it there.
 TEST_F(JellyObjectStickyTest, StickingBuzzesOnceWhereThePhoneCan) {
-    struct Motor final : qv::Vibrator {
-        std::vector<int> buzzes;
-        void vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
-    } motor;
+    CountingVibrator motor;
     engine().provide<qv::Vibrator>(&motor);
     qv::GameObject* wall = makeBlock("Wall", "Sticky", {5.f, 0.f}, {1.f, 4.f});
     engine().frame(0.3f);
