@@ -1,17 +1,15 @@
+#include "MixerFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/scene/GameObject.h"
-#include "support/EngineFixture.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The sounds the game ships, as committed under content/resources/audio.
@@ -21,28 +19,9 @@ std::shared_ptr<qv::AudioClip> committed(const std::string& name) {
     return qv::AudioClip::loadFile(QUIVVLE_CONTENT_DIR "/resources/audio/" + name + ".ogg", "audio/" + name);
 }
 
-class GeneratedSoundsTest : public EngineFixture {
+class GeneratedSoundsTest : public MixerFixture {
 protected:
-    void SetUp() override {
-        device = qv::MixerAudioDevice::open("dummy");
-        ASSERT_NE(device, nullptr);
-        engine().provide<qv::AudioDevice>(device.get());
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        device.reset();
-    }
-    // Real time: the dummy driver mixes at a sound card's pace.
-    int loudestWithin(std::chrono::milliseconds limit) {
-        int loudest = 0;
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (loudest <= 1000 && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            loudest = std::max(loudest, device->takeMixedPeak());
-        }
-        return loudest;
-    }
-    std::unique_ptr<qv::MixerAudioDevice> device;
+    void SetUp() override { ASSERT_TRUE(openDummy()); }
 };
 
 TEST_F(GeneratedSoundsTest, EveryEffectDecodesAndMixesAsAOneShot) {
@@ -63,7 +42,7 @@ TEST_F(GeneratedSoundsTest, EveryEffectDecodesAndMixesAsAOneShot) {
         source->playOneShot(clip, 1.f);
         ASSERT_FALSE(source->oneShots().empty());
         EXPECT_TRUE(static_cast<bool>(source->oneShots().back().voice));
-        EXPECT_GT(loudestWithin(std::chrono::seconds(5)), 1000);
+        EXPECT_GT(loudestWithin(1000, std::chrono::seconds(5)), 1000);
     }
 }
 
@@ -80,7 +59,7 @@ TEST_F(GeneratedSoundsTest, TheMusicStreamsAndLoopsWithoutAJumpAtTheSeam) {
         source->setClip(clip);
         device->takeMixedPeak();
         source->play();
-        EXPECT_GT(loudestWithin(std::chrono::seconds(5)), 1000);
+        EXPECT_GT(loudestWithin(1000, std::chrono::seconds(5)), 1000);
         source->stop();
 
         // The seam (last sample to first) is no bigger a step than the music takes anyway.

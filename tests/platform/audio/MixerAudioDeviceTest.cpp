@@ -1,11 +1,11 @@
 #include "platform/audio/MixerAudioDevice.h"
 
+#include "MixerFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/AssetLoaders.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/PlatformRegistration.h"
 #include "platform/scene/GameObject.h"
-#include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 #include "support/TestClips.h"
 
@@ -23,28 +23,8 @@
 
 namespace {
 
-class MixerAudioDeviceTest : public EngineFixture {
+class MixerAudioDeviceTest : public MixerFixture {
 protected:
-    void TearDown() override {
-        EngineFixture::TearDown();  // the players go before their device
-        device.reset();
-    }
-    bool openDummy() {
-        device = qv::MixerAudioDevice::open("dummy");
-        if (device) engine().provide<qv::AudioDevice>(device.get());
-        return device != nullptr;
-    }
-    /// Waits (real time: the dummy driver mixes at the sound card's pace) for a sample above
-    /// `level` to be mixed; the loudest one seen.
-    int loudestWithin(int level, std::chrono::milliseconds limit) {
-        int loudest = 0;
-        auto until = std::chrono::steady_clock::now() + limit;
-        while (loudest <= level && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            loudest = std::max(loudest, device->takeMixedPeak());
-        }
-        return loudest;
-    }
     static void sendWindowEvent(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -57,7 +37,6 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    std::unique_ptr<qv::MixerAudioDevice> device;
 };
 
 TEST_F(MixerAudioDeviceTest, AOneShotDecodesAndMixesThroughTheDummyDriver) {
