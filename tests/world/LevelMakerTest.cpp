@@ -2,6 +2,7 @@
 
 #include "platform/scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/PlainTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,13 @@ class LevelMakerTest : public EngineFixture {
 protected:
     LevelMaker& make(int pieceCount, int levelItemCnt = 100) {
         auto* lm = qv::GameObject::create("LevelMaker")->addComponent<LevelMaker>();
-        lm->startLevelItem = piece("Start");
-        lm->endLevelItem = piece("End");
-        lm->restartLevelItem = piece("Restart");
-        for (int i = 0; i < pieceCount; ++i) lm->levelItems.push_back(piece("P" + std::to_string(i)));
+        lm->startLevelItem = templates.piece("Start");
+        lm->endLevelItem = templates.piece("End");
+        lm->restartLevelItem = templates.piece("Restart");
+        for (int i = 0; i < pieceCount; ++i) lm->levelItems.push_back(templates.piece("P" + std::to_string(i)));
         lm->levelItemCnt = levelItemCnt;
         step(1);  // its first frame places the fixed pieces
         return *lm;
-    }
-    qv::TemplateRef piece(const std::string& name) {
-        templates_.push_back(qv::GameObject::makeDetached(name));
-        return qv::TemplateRef(templates_.back(), name);
     }
     /// The entry each built slot holds, slot 1 first.
     static std::vector<int> entries(const LevelMaker& lm) {
@@ -37,8 +34,7 @@ protected:
         return out;
     }
 
-private:
-    std::vector<std::shared_ptr<const qv::GameObject>> templates_;
+    PlainTemplates templates;
 };
 
 TEST_F(LevelMakerTest, PiecesStandAtTheirSlotsUnderTheLevelMaker) {

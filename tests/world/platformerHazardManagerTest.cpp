@@ -4,6 +4,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/scene/Scene.h"
 #include "support/EngineFixture.h"
+#include "support/PlainTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,10 @@ protected:
     /// A course of `platforms` platform and `hazards` hazard templates, named P0…, H0….
     platformerHazardManager& make(int platforms, int hazards, qv::AnimationCurve curve) {
         auto* m = qv::GameObject::create("Course")->addComponent<platformerHazardManager>();
-        for (int i = 0; i < platforms; ++i) m->platformPrefabs.push_back(piece("P" + std::to_string(i)));
-        for (int i = 0; i < hazards; ++i) m->HazardPrefab.push_back(piece("H" + std::to_string(i)));
+        for (int i = 0; i < platforms; ++i) m->platformPrefabs.push_back(templates.piece("P" + std::to_string(i)));
+        for (int i = 0; i < hazards; ++i) m->HazardPrefab.push_back(templates.piece("H" + std::to_string(i)));
         m->difficultyCurve = std::move(curve);
         return *m;
-    }
-    qv::TemplateRef piece(const std::string& name) {
-        templates_.push_back(qv::GameObject::makeDetached(name));
-        return qv::TemplateRef(templates_.back(), name);
     }
     /// The clones laid out whose names start with the letter, in layout order.
     static std::vector<qv::GameObject*> laid(const platformerHazardManager& m, char letter) {
@@ -39,8 +36,7 @@ protected:
     }
     static int index(const qv::GameObject* o) { return std::stoi(o->name().substr(1)); }
 
-private:
-    std::vector<std::shared_ptr<const qv::GameObject>> templates_;
+    PlainTemplates templates;
 };
 
 TEST_F(platformerHazardManagerTest, HundredPlatformsAndNinetyNineHazardsStandInTheirRows) {
