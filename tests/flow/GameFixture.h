@@ -10,6 +10,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
@@ -17,13 +18,7 @@
 #include <string>
 
 /// The game's own content, headless, with settings kept in memory and a fixed seed.
-inline RuntimeOptions realContent() {
-    RuntimeOptions o;
-    o.headless = true;
-    o.inMemorySettings = true;
-    o.seed = 11;
-    return o;
-}
+inline RuntimeOptions realContent() { return HeadlessGame::options(11); }
 
 /// A running engine on the small content of tests/fixtures/flow (scenes "Main" and "Game",
 /// templates "PlayerPrefab", "LevelMaker", "SceneSwitcher"), with stored settings and a local
