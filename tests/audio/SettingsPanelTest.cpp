@@ -39,15 +39,9 @@ float distance(qv::Color a, qv::Color b) {
 
 class SettingsPanelTest : public ::testing::Test {
 protected:
-    SettingsPanelTest() {
-        options = realContent();
-        options.inMemorySettings = false;
-        options.dataDir = dir.string();
-    }
-
     TempFolder folder;
     std::filesystem::path dir = folder.path();
-    RuntimeOptions options;
+    RuntimeOptions options = realContent(dir.string());
 };
 
 TEST_F(SettingsPanelTest, TheGearOpensTheCardAndAMutedChannelStaysMutedAfterARestart) {

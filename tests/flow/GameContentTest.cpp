@@ -131,9 +131,7 @@ TEST(GameContentTest, TheGameSceneStartsAGameOnALevelWithEveryKindOfPiece) {
 TEST(GameContentTest, ANewRecordReachesTheBoardBesideTheSettings) {
     TempFolder folder;
     const std::filesystem::path dir = folder.path();
-    RuntimeOptions options = realContent();
-    options.inMemorySettings = false;
-    options.dataDir = dir.string();
+    const RuntimeOptions options = realContent(dir.string());
     {
         Runtime runtime(options);
         runtime.settings().setFloat("maxDistance", 4.f);

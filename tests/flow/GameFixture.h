@@ -17,8 +17,9 @@
 #include <memory>
 #include <string>
 
-/// The game's own content, headless, with settings kept in memory and a fixed seed.
-inline RuntimeOptions realContent() { return HeadlessGame::options(11); }
+/// The game's own content, headless, with a fixed seed; the settings kept in `dataDir`, or in
+/// memory when none is given.
+inline RuntimeOptions realContent(const std::string& dataDir = {}) { return HeadlessGame::options(11, dataDir); }
 
 /// A running engine on the small content of tests/fixtures/flow (scenes "Main" and "Game",
 /// templates "PlayerPrefab", "LevelMaker", "SceneSwitcher"), with stored settings and a local

@@ -25,10 +25,7 @@ namespace {
 class PullHintTest : public ::testing::Test {
 protected:
     std::unique_ptr<HeadlessGame> boot() {
-        RuntimeOptions options = realContent();
-        options.inMemorySettings = false;
-        options.dataDir = data.string();
-        auto game = std::make_unique<HeadlessGame>(options);
+        auto game = std::make_unique<HeadlessGame>(realContent(data.string()));
         game->start("Game");
         return game;
     }

@@ -12,6 +12,7 @@
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Notice.h"
 #include "platform/ui/Text.h"
+#include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,8 @@ public:
 };
 
 RuntimeOptions headlessOptions() {
-    RuntimeOptions o;
-    o.headless = true;
+    RuntimeOptions o = HeadlessGame::options(7);
     o.contentDir = QUIVVLE_TEST_FIXTURES "/content";
-    o.inMemorySettings = true;
-    o.seed = 7;
     return o;
 }
 

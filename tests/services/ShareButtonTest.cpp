@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "services/ShareButton.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -322,11 +323,7 @@ TEST(ShareButtonContent, TheMenusAndTheGameOverPanelsShareButtonsOpenTheSheetWit
         SCOPED_TRACE(scene);
         qv::Log::Capture log;
         {
-            RuntimeOptions options;
-            options.headless = true;
-            options.dataDir = (dir / scene).string();
-            options.seed = 1;
-            Runtime runtime(options);
+            Runtime runtime(HeadlessGame::options(1, (dir / scene).string()));
             ASSERT_TRUE(runtime.startScene(scene));
             ShareButton::finishWrites();
             ShareButton* button = qv::findObjectOfType<ShareButton>(true);
