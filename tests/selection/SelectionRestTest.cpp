@@ -1,34 +1,24 @@
-#include "Backends.h"
-#include "Runtime.h"
 #include "jelly/JellyObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "selection/ArrangePlayers.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
 // The row of players rests on the screen's ground: the phone must spend nothing on it. The row
 // is built over the screen's first frames, so the two seconds count from its last jelly.
 TEST(SelectionRestTest, EveryJellyOfTheRowIsAsleepWithinTwoSecondsOfTheWholeRowStanding) {
-    RuntimeOptions options;
-    options.headless = true;
-    options.inMemorySettings = true;
-    options.seed = 1;
-    Runtime runtime(options);
-    Backends backends;
-    std::string error;
-    ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-    ASSERT_TRUE(runtime.startScene("Customize"));
+    HeadlessGame game(HeadlessGame::options(1));
+    game.start("Customize");
     const ArrangePlayers* row = qv::findObjectOfType<ArrangePlayers>();
     ASSERT_NE(row, nullptr);
     int frames = 0, awake = -1, standing = -1;
     for (; frames < 600 && awake != 0; ++frames) {
-        runtime.run(1);
+        game.runtime.run(1);
         if (standing < 0 && row->rowComplete()) standing = frames;
         awake = 0;
         for (JellyObject* jelly : qv::findObjectsOfType<JellyObject>())
