@@ -1,7 +1,6 @@
 // The players screen builds its row of jellies over its first frames instead of all in the
 // first one: a jelly costs several frames of the settled row to build, and the game ships 41.
 
-#include "Backends.h"
 #include "Runtime.h"
 #include "flow/SceneSwitcher.h"
 #include "jelly/JellyObject.h"
@@ -12,6 +11,7 @@
 #include "selection/ArrangePlayers.h"
 #include "selection/PlayerDataManager.h"
 #include "selection/TouchArea.h"
+#include "support/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kFlags = 41;  // the game's own flag folder
 
-RuntimeOptions headless() {
-    RuntimeOptions o;
-    o.headless = true;
-    o.inMemorySettings = true;
-    o.seed = 1;
-    return o;
-}
 
 int jellies() { return static_cast<int>(qv::findObjectsOfType<JellyObject>().size()); }
 
@@ -37,11 +30,9 @@ int jellies() { return static_cast<int>(qv::findObjectsOfType<JellyObject>().siz
 // player set up, while the cover still hides the screen (from any press point the cover hides
 // a 1280 x 720 screen until about 0.66 of its animation).
 TEST(RowBuildTest, TheRowIsBuiltOverTheFramesTheCoverStillHides) {
-    Runtime runtime(headless());
-    Backends backends;
-    std::string error;
-    ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
-    ASSERT_TRUE(runtime.startScene("Main"));
+    HeadlessGame game(HeadlessGame::options(1));
+    game.start("Main");
+    Runtime& runtime = game.runtime;
     runtime.run(5);
     SceneSwitcher::Instance()->ChangeScene("Customize");
     for (int n = 0; n < 120 && qv::SceneManager::activeSceneName() != "Customize"; ++n) runtime.run(1);
@@ -77,13 +68,11 @@ TEST(RowBuildTest, TheFirstFramesPickIsTheWholeRowsPick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Runtime runtime(headless());
-        Backends backends;
-        std::string error;
-        ASSERT_TRUE(installBackends(runtime, BackendOptions{}, backends, error)) << error;
+        HeadlessGame game(HeadlessGame::options(1));
+        Runtime& runtime = game.runtime;
         if (c.cameraX) runtime.settings().setFloat("cameraX", *c.cameraX);
         if (c.worn) runtime.settings().setString("PlayerName", c.worn);
-        ASSERT_TRUE(runtime.startScene("Customize"));
+        game.start("Customize");
         runtime.run(1);
         const TouchArea* touch = qv::findObjectOfType<TouchArea>();
         ASSERT_NE(touch, nullptr);
