@@ -1,11 +1,10 @@
-#include "Backends.h"
-#include "Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +21,15 @@ namespace {
 // placed, so a piece that moved or changed without the grid hearing of it would be missing.
 TEST(LevelCullingTest, EveryFrameOfThePlaythroughDrawsEachRendererInView) {
     TempFolder data;
-    RuntimeOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = data.path().string();
-    Runtime runtime(options);
-    Backends backends;
     BackendOptions backendOptions;
     backendOptions.inputScript = QUIVVLE_TEST_FIXTURES "/e2e/playthrough.input";
-    std::string error;
-    ASSERT_TRUE(installBackends(runtime, backendOptions, backends, error)) << error;
-    ASSERT_TRUE(runtime.startScene("Main"));
+    HeadlessGame game(HeadlessGame::options(1, data.path().string()), backendOptions);
+    game.start("Main");
     auto* rs = qv::Engine::find<qv::RenderSystem>();
     ASSERT_NE(rs, nullptr);
     std::size_t mostInView = 0, mostActive = 0;
     for (int frame = 1; frame <= 2700; ++frame) {
-        runtime.run(1);
+        game.runtime.run(1);
         const qv::Camera* cam = qv::Camera::main();
         if (!cam) continue;
         const qv::Vec2 at = cam->transform().position().xy();
