@@ -1,6 +1,5 @@
 #include "services/ShareButton.h"
 
-#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -12,13 +11,9 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <system_error>
-#include <vector>
 
 namespace {
 qv::AtomicWriteOptions& writeOptions() {
@@ -48,24 +43,6 @@ bool writing(const std::string& file) {
     return true;
 }
 
-bool isPng(const std::string& bytes) { return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
-
-std::optional<std::string> readFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) return std::nullopt;
-    return bytes;
-}
-
-// The picture's own PNG file when its pixels are still that file's (the card as shipped, with
-// nothing to decode or encode), else the pixels encoded.
-std::optional<std::string> cardBytes(const std::string& sourceFile, int width, int height,
-                                     const std::vector<std::uint8_t>& pixels) {
-    if (!sourceFile.empty())
-        if (std::optional<std::string> shipped = readFile(sourceFile); shipped && isPng(*shipped)) return shipped;
-    return qv::encodePng(width, height, pixels.data());
-}
 }  // namespace
 
 void ShareButton::visitFields(qv::FieldVisitor& v) {
@@ -99,17 +76,18 @@ void ShareButton::awake() {
         qv::Log::error("[share] no picture to share on \"" + name() + "\"");
         return;
     }
+    // The shipped file as it is, so nothing is decoded or encoded for it in a frame; a file that
+    // is no whole PNG would be handed on as a picture it is not.
+    if (!qv::isWholePng(tex->bytes())) {
+        qv::Log::error("[share] the picture on \"" + name() + "\" is not a whole PNG file");
+        return;
+    }
     // On a worker thread: a phone's storage can keep a write waiting for longer than many frames.
-    // The pixels are copied only when they must be encoded.
-    std::vector<std::uint8_t> pixels;
-    if (tex->sourceFile().empty()) pixels = tex->pixels();
-    auto job = [file, source = tex->sourceFile(), width = tex->width(), height = tex->height(), pixels = std::move(pixels),
-                options = writeOptions()] {
-        std::optional<std::string> png = cardBytes(source, width, height, pixels);
+    auto job = [file, picture = tex.shared(), options = writeOptions()] {
         // Written whole or not at all: a picture cut short by a crash would be kept for good,
         // since a whole picture is never written again.
         try {
-            if (png) qv::writeFileAtomically(file, *png, options);
+            qv::writeFileAtomically(file, picture->bytes(), options);
         } catch (const std::exception& e) {
             qv::Log::error(std::string("[share] the picture was not written: ") + e.what());
         }

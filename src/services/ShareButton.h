@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Texture.h"
+#include "platform/render/PictureFile.h"
 #include "platform/scene/AssetRef.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -10,8 +10,8 @@
 #include <string>
 
 /// Behind the share button: when it wakes (as its scene loads) it makes sure the shared picture exists in
-/// the data folder (written once, on a worker thread, never rewritten while it is a whole PNG
-/// file), and a press hands the picture and the game's invitation to the share sheet on the
+/// the data folder (the picture's own file, written once on a worker thread and never rewritten
+/// while it is a whole PNG file), and a press hands the picture and the game's invitation to the share sheet on the
 /// same object.
 class ShareButton : public qv::Component {
     QV_COMPONENT(ShareButton)
@@ -22,8 +22,8 @@ public:
 
     std::string AndroidURL;
     std::string iOSURL = "https://apps.apple.com/app/quivvle";
-    /// The picture to share; its pixels are read by the program.
-    qv::AssetRef<qv::Texture> tex;
+    /// The picture to share, a PNG file handed on as it is.
+    qv::AssetRef<qv::PictureFile> tex;
 
     void visitFields(qv::FieldVisitor& v) override;
     void awake() override;

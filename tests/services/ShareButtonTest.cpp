@@ -1,5 +1,6 @@
 #include "Runtime.h"
 #include "platform/input/Application.h"
+#include "platform/render/PictureFile.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -49,10 +50,15 @@ public:
 };
 
 /// A 3 × 2 picture with a distinct colour in every pixel.
-std::shared_ptr<qv::Texture> picture() {
+std::vector<std::uint8_t> cardPixels() {
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 6; ++i) rgba.insert(rgba.end(), {std::uint8_t(40 * i), std::uint8_t(200 - 30 * i), 90, 255});
-    return std::make_shared<qv::Texture>("card", 3, 2, rgba);
+    return rgba;
+}
+
+/// That picture's PNG file, as content ships it.
+std::shared_ptr<qv::PictureFile> picture(std::string bytes = qv::encodePng(3, 2, cardPixels().data()).value()) {
+    return std::make_shared<qv::PictureFile>("card", std::move(bytes));
 }
 
 class ShareButtonTest : public EngineFixture {
@@ -69,20 +75,20 @@ protected:
     /// A scene start with one share button: a new scene, the button made as a scene file makes
     /// it (its fields set before it wakes), its first frame. The picture is written beside the
     /// frames; this waits for it.
-    ShareButton& launch(std::shared_ptr<qv::Texture> tex = picture()) {
+    ShareButton& launch(std::shared_ptr<qv::PictureFile> tex = picture()) {
         qv::SceneManager::loadEmpty("Menu");
         ShareButton& share = addButton(std::move(tex));
         step(1);
         ShareButton::finishWrites();
         return share;
     }
-    ShareButton& addButton(std::shared_ptr<qv::Texture> tex = picture()) {
+    ShareButton& addButton(std::shared_ptr<qv::PictureFile> tex = picture()) {
         qv::GameObject* o = qv::GameObject::create("ShareButton");
         o->setActive(false);
         o->addComponent<qv::Button>();
         o->addComponent<qv::NativeShare>();
         auto* share = o->addComponent<ShareButton>();
-        share->tex = qv::AssetRef<qv::Texture>(std::move(tex), "card");
+        share->tex = qv::AssetRef<qv::PictureFile>(std::move(tex), "card");
         o->setActive(true);
         return *share;
     }
@@ -102,7 +108,7 @@ TEST_F(ShareButtonTest, TheFirstStartWritesThePictureAsAPngAndLogsItsPath) {
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->width(), 3);
     EXPECT_EQ(written->height(), 2);
-    EXPECT_EQ(written->pixels(), picture()->pixels());
+    EXPECT_EQ(written->pixels(), cardPixels());
     EXPECT_FALSE(fs::exists(dir_ / "ShareImage.png.tmp"));
 }
 
@@ -157,7 +163,7 @@ TEST_F(ShareButtonTest, WhatIsNoWholePictureInItsPlaceIsReplacedByTheFileAndNoth
         EXPECT_EQ(fs::symlink_status(file()).type(), fs::file_type::regular);
         std::shared_ptr<qv::Texture> written = qv::Texture::loadPng(file().string());
         ASSERT_NE(written, nullptr);
-        EXPECT_EQ(written->pixels(), picture()->pixels());
+        EXPECT_EQ(written->pixels(), cardPixels());
         EXPECT_EQ(readFile(outside / "theirs.png"), stranger);
         if (fs::exists(outside / "whole.png")) {
             EXPECT_EQ(readFile(outside / "whole.png"), whole);
@@ -177,12 +183,12 @@ TEST_F(ShareButtonTest, AWriteCutShortLeavesNoPictureSoTheNextStartWritesAWholeO
     launch();
     std::shared_ptr<qv::Texture> written = qv::Texture::loadPng(file().string());
     ASSERT_NE(written, nullptr);
-    EXPECT_EQ(written->pixels(), picture()->pixels());
+    EXPECT_EQ(written->pixels(), cardPixels());
     EXPECT_FALSE(fs::exists(dir_ / "ShareImage.png.tmp"));
 }
 
-// A PNG file whose bytes are not what encoding its pixels again would give: a text chunk rides
-// after the header.
+// A PNG file whose bytes are not what decoding and encoding it again would give: a text chunk
+// rides after the header.
 std::string pngWithANote(const std::string& png) {
     auto crc = [](const std::string& bytes) {
         std::uint32_t c = 0xffffffffu;
@@ -201,33 +207,26 @@ std::string pngWithANote(const std::string& png) {
     return png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
 }
 
-TEST_F(ShareButtonTest, TheCardIsItsPicturesOwnFileUntilItsPixelsChange) {
-    const std::optional<std::string> encoded = qv::encodePng(3, 2, picture()->pixels().data());
-    ASSERT_TRUE(encoded);
-    const std::string shipped = pngWithANote(*encoded);
-    const fs::path source = dirFolder_ / "card.png";
-    std::ofstream(source, std::ios::binary) << shipped;
-    std::vector<std::uint8_t> changed = picture()->pixels();
-    changed[0] = 7;
+TEST_F(ShareButtonTest, TheCardIsThePicturesOwnFileAndNoOtherIsHandedOnAsOne) {
+    const std::string encoded = qv::encodePng(3, 2, cardPixels().data()).value();
     const struct {
         const char* name;
-        bool repainted;
-    } cases[] = {{"as loaded", false}, {"repainted after loading", true}};
+        std::string bytes;
+        bool written;
+    } cases[] = {
+        {"a whole PNG file", pngWithANote(encoded), true},
+        {"a PNG file cut short", encoded.substr(0, encoded.size() - 12), false},
+        {"no PNG at all", "GIF89a not a card", false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(file());
-        std::shared_ptr<qv::Texture> tex = qv::Texture::loadPng(source.string());
-        ASSERT_NE(tex, nullptr);
-        if (c.repainted) {
-            ASSERT_TRUE(tex->setPixels(3, 2, changed));
+        launch(picture(c.bytes));
+        EXPECT_EQ(fs::exists(file()), c.written);
+        EXPECT_EQ(log().contains("is not a whole PNG file"), !c.written);
+        if (c.written) {
+            EXPECT_EQ(readFile(file()), c.bytes) << "byte for byte, the note kept";
         }
-        launch(tex);
-        std::ifstream in(file(), std::ios::binary);
-        const std::string written{std::istreambuf_iterator<char>(in), {}};
-        EXPECT_EQ(written == shipped, !c.repainted);
-        std::shared_ptr<qv::Texture> back = qv::Texture::loadPng(file().string());
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->pixels(), c.repainted ? changed : picture()->pixels());
     }
 }
 
@@ -254,7 +253,7 @@ TEST_F(ShareButtonTest, AWriteHeldUpByTheDiskHoldsUpNoFrame) {
     EXPECT_EQ(log().count(ShareButton::path()), 1);
     std::shared_ptr<qv::Texture> written = qv::Texture::loadPng(file().string());
     ASSERT_NE(written, nullptr);
-    EXPECT_EQ(written->pixels(), picture()->pixels());
+    EXPECT_EQ(written->pixels(), cardPixels());
 }
 
 TEST_F(ShareButtonTest, APressSharesTheInvitationTheSubjectAndThePathWhateverTheLinksHold) {
@@ -334,9 +333,10 @@ TEST(ShareButtonContent, TheMenusAndTheGameOverPanelsShareButtonsOpenTheSheetWit
             EXPECT_EQ(fs::exists(path), button->gameObject().activeInHierarchy());
             runtime.run(2);
             if (button->gameObject().activeInHierarchy()) {
+                EXPECT_EQ(readFile(path), readFile(fs::path(QUIVVLE_CONTENT_DIR) / "resources/share/ShareCard.png"));
                 std::shared_ptr<qv::Texture> card = qv::Texture::loadPng(path);
                 ASSERT_NE(card, nullptr);
-                EXPECT_EQ(card->width(), button->tex->width());
+                EXPECT_EQ(card->width(), 1024);
             }
             // The press goes through the button's binding in the scene (the game-over panel's
             // button waits on a hidden panel, so its binding is called as a click would).

@@ -4,6 +4,7 @@
 #include "platform/content/ResourceFolder.h"
 #include "platform/render/AssetFiles.h"
 #include "platform/render/Material.h"
+#include "platform/render/PictureFile.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Texture.h"
@@ -39,6 +40,10 @@ void registerRenderAssetLoaders() {
     // Decoding touches only the file and SDL's locked format cache: a folder decodes on all cores.
     AssetLoaders::add<Texture>([](const std::string& file, const std::string&) { return Texture::loadPng(file); },
                                {".png"}, true);
+    // Not read ahead with the pictures: every picture a scene names would be read a second time
+    // as bytes, and held.
+    AssetLoaders::add<PictureFile>([](const std::string& file, const std::string&) { return PictureFile::load(file); },
+                                   {".png"});
     AssetLoaders::add<Sprite>(
         [](const std::string& file, const std::string& path) {
             ResourceFolder* folder = Engine::find<ResourceFolder>();

@@ -17,8 +17,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
 }
 
 Texture::Texture(const Texture& other)
-    : name_(other.name_), sourceFile_(other.sourceFile_), width_(other.width_), height_(other.height_),
-      pixels_(other.pixels_) {}
+    : name_(other.name_), width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
 
 Texture::~Texture() { releaseDevice(); }
 
@@ -50,7 +49,6 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
     SDL_UnlockSurface(rgba);
     auto t = std::make_shared<Texture>(std::filesystem::path(path).stem().string(), rgba->w, rgba->h, std::move(pixels));
     SDL_FreeSurface(rgba);
-    t->sourceFile_ = path;
     return t;
 }
 
@@ -77,7 +75,6 @@ bool Texture::swapPixels(int width, int height, std::vector<std::uint8_t>& rgba)
     width_ = width;
     height_ = height;
     pixels_.swap(rgba);
-    sourceFile_.clear();
     dirty_ = true;
     return true;
 }

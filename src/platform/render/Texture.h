@@ -31,8 +31,6 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    /// The PNG file the pixels were read from, while they are still that file's; else empty.
-    const std::string& sourceFile() const { return sourceFile_; }
     /// Replaces the pixels (size width × height × 4, else refused and logged); re-uploads lazily.
     bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// The same, handing the old pixel buffer back in rgba for reuse (when refused, nothing
@@ -47,7 +45,6 @@ public:
 private:
     void releaseDevice();
     std::string name_;
-    std::string sourceFile_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
