@@ -122,7 +122,7 @@ void RunBook::finish(GhostRun run) {
 
 bool RunBook::keepLast() {
     if (!last_) return false;
-    if (!store_.save("kept", *last_)) return false;
+    store_.save("kept", *last_);
     level_ = Level::Kept;
     seed_ = last_->seed;
     day_.clear();

@@ -67,7 +67,8 @@ public:
     void finish(GhostRun run);
     /// The run that ended last (none before the first game's end).
     const GhostRun* lastRun() const { return last_ ? &*last_ : nullptr; }
-    /// The last run as the one kept; Restart then plays its level again against it.
+    /// The last run as the one kept; Restart then plays its level again against it. False when
+    /// no game has ended yet.
     bool keepLast();
     /// Watches the last run again.
     void watchLast();

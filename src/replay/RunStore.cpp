@@ -11,10 +11,8 @@ RunStore::RunStore(std::filesystem::path dataFolder)
     : folder_(dataFolder.empty() ? std::filesystem::path{} : dataFolder / "runs") {}
 
 std::optional<GhostRun> RunStore::load(const std::string& name) {
-    if (folder_.empty()) {
-        auto it = memory_.find(name);
-        return it == memory_.end() ? std::nullopt : std::optional<GhostRun>(it->second);
-    }
+    if (auto it = memory_.find(name); it != memory_.end()) return *it->second;
+    if (folder_.empty()) return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::exists(fileOf(name), ec) && !std::filesystem::exists(fileOf(name).string() + ".bak", ec))
         return std::nullopt;
@@ -27,21 +25,27 @@ std::optional<GhostRun> RunStore::load(const std::string& name) {
         run = GhostRun::fromJson(doc, why);
         return run ? std::string{} : why;
     });
+    // Read once: every game's end compares with the kept runs, and reading one is as dear as
+    // writing it.
+    if (run) memory_[name] = std::make_shared<const GhostRun>(*run);
     return run;
 }
 
-bool RunStore::save(const std::string& name, const GhostRun& run) {
-    if (folder_.empty()) {
-        memory_[name] = run;
-        return true;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) {
-        qv::Log::error("[runs] cannot make " + folder_.string() + ": " + ec.message());
-        return false;
-    }
-    return qv::StoredFile(fileOf(name), "run " + name).save(run.toJson());
+void RunStore::save(const std::string& name, const GhostRun& run) {
+    auto kept = std::make_shared<const GhostRun>(run);
+    memory_[name] = kept;
+    if (folder_.empty()) return;
+    writes_.push([folder = folder_, file = fileOf(name), name, kept, hook = beforeReplace_] {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            qv::Log::error("[runs] cannot make " + folder.string() + ": " + ec.message());
+            return;
+        }
+        qv::StoredFile stored(file, "run " + name);
+        stored.setBeforeReplaceHook(hook);
+        stored.save(kept->toJson());
+    });
 }
 
 void RunStore::prune(const std::string& today) {
@@ -50,10 +54,10 @@ void RunStore::prune(const std::string& today) {
         std::optional<int> age = DayClock::daysBetween(name.substr(4), today);
         return age && *age >= kDaysKept;
     };
-    if (folder_.empty()) {
-        std::erase_if(memory_, [&](const auto& entry) { return tooOld(entry.first); });
-        return;
-    }
+    std::erase_if(memory_, [&](const auto& entry) { return tooOld(entry.first); });
+    if (folder_.empty()) return;
+    // After the writes, so that none puts back a file taken away here.
+    writes_.finish();
     std::error_code ec;
     std::vector<std::filesystem::path> old;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {

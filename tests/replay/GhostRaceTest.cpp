@@ -122,7 +122,7 @@ protected:
 TEST_F(GhostRaceTest, TheGhostIsDrawnWhereTheRunWasFrameForFrame) {
     const Played best = playTheDay(first.path(), 1);
     ASSERT_GT(best.recorded.frameCount(), 200);
-    ASSERT_TRUE(RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded));
+    RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded);  // on disk once the store is gone
 
     const Played race = playTheDay(second.path(), 987654);
     ASSERT_EQ(race.frames.size(), best.frames.size());
@@ -155,7 +155,7 @@ TEST_F(GhostRaceTest, TheGhostIsDrawnWhereTheRunWasFrameForFrame) {
 // The same game with and without a ghost: the same log and the same files in the data folder.
 TEST_F(GhostRaceTest, AGhostChangesNothingTheGameLogsOrKeeps) {
     const Played best = playTheDay(first.path(), 1);
-    ASSERT_TRUE(RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded));
+    RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded);  // on disk once the store is gone
     const Played raced = playTheDay(second.path(), 5);
     const Played solo = playTheDay(alone.path(), 5);
     EXPECT_NE(raced.log.find("[runs] racing the ghost"), std::string::npos) << raced.log.substr(0, 400);
@@ -175,7 +175,7 @@ TEST_F(GhostRaceTest, AGhostChangesNothingTheGameLogsOrKeeps) {
 // once and the player plays on alone.
 TEST_F(GhostRaceTest, TurningGhostsOffHidesTheGhostAtOnce) {
     const Played best = playTheDay(first.path(), 1);
-    ASSERT_TRUE(RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded));
+    RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded);  // on disk once the store is gone
     const Played race = playTheDay(second.path(), 5, [](Runtime& runtime, int frame) {
         if (frame == 60) runtime.settings().setInt(SettingsKeys::ghosts.name, 0);
     });
@@ -186,7 +186,7 @@ TEST_F(GhostRaceTest, TurningGhostsOffHidesTheGhostAtOnce) {
 // A day's best that does not read back is set aside and the day is played alone.
 TEST_F(GhostRaceTest, ADamagedDaysBestIsSetAsideAndTheDayPlaysAlone) {
     const Played best = playTheDay(first.path(), 1);
-    ASSERT_TRUE(RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded));
+    RunStore(second.path()).save(RunStore::dayName(kDay), best.recorded);  // on disk once the store is gone
     const std::filesystem::path file = second / ("runs/day-" + std::string(kDay) + ".json");
     std::string bytes = readFile(file);
     bytes.resize(bytes.size() / 2);

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -86,8 +92,7 @@ TEST(GhostRunTest, ADocumentThatIsNotAWholeRunIsRefused) {
 
 TEST(RunStoreTest, ADamagedRecordingIsSetAsideAndNotRaced) {
     TempFolder data;
-    RunStore store(data.path());
-    ASSERT_TRUE(store.save("day-2027-01-03", sampleRun()));
+    RunStore(data.path()).save("day-2027-01-03", sampleRun());
     const std::filesystem::path file = data / "runs/day-2027-01-03.json";
     std::string bytes = readFile(file);
     // One vertex byte changed in the middle of the mesh: the checksum no longer agrees.
@@ -96,6 +101,7 @@ TEST(RunStoreTest, ADamagedRecordingIsSetAsideAndNotRaced) {
     writeFile(file, bytes);
 
     qv::Log::Capture log;
+    RunStore store(data.path());  // the next start of the game
     EXPECT_FALSE(store.load("day-2027-01-03"));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(data / "runs/day-2027-01-03.json.damaged-1"));
@@ -104,14 +110,16 @@ TEST(RunStoreTest, ADamagedRecordingIsSetAsideAndNotRaced) {
 
 TEST(RunStoreTest, ASecondSaveKeepsTheFirstAsItsBackup) {
     TempFolder data;
-    RunStore store(data.path());
     GhostRun first = sampleRun();
-    ASSERT_TRUE(store.save("kept", first));
     GhostRun second = sampleRun();
     second.distance = 50.f;
-    ASSERT_TRUE(store.save("kept", second));
+    {
+        RunStore store(data.path());
+        store.save("kept", first);
+        store.save("kept", second);
+    }
     writeFile(data / "runs/kept.json", "{\"trunc");
-    std::optional<GhostRun> loaded = store.load("kept");
+    std::optional<GhostRun> loaded = RunStore(data.path()).load("kept");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->distance, first.distance);
 }
@@ -124,11 +132,11 @@ TEST(RunStoreTest, PruningKeepsTheLastSevenDaysAndTheRunsByName) {
         RunStore store(onDisk ? data.path() : std::filesystem::path{});
         const char* days[] = {"2026-12-20", "2026-12-27", "2026-12-28", "2027-01-02", "2027-01-03"};
         for (const char* day : days) {
-            ASSERT_TRUE(store.save(RunStore::dayName(day), sampleRun()));
-            ASSERT_TRUE(store.save(RunStore::dayName(day), sampleRun()));  // and a backup
+            store.save(RunStore::dayName(day), sampleRun());
+            store.save(RunStore::dayName(day), sampleRun());  // and a backup
         }
-        ASSERT_TRUE(store.save("best", sampleRun()));
-        ASSERT_TRUE(store.save("kept", sampleRun()));
+        store.save("best", sampleRun());
+        store.save("kept", sampleRun());
         store.prune("2027-01-03");
         for (const char* day : {"2026-12-20", "2026-12-27"}) {
             EXPECT_FALSE(store.load(RunStore::dayName(day))) << day << (onDisk ? " on disk" : " in memory");
@@ -138,6 +146,80 @@ TEST(RunStoreTest, PruningKeepsTheLastSevenDaysAndTheRunsByName) {
         }
         for (const char* name : {"day-2026-12-28", "day-2027-01-02", "day-2027-01-03", "best", "kept"})
             EXPECT_TRUE(store.load(name)) << name << (onDisk ? " on disk" : " in memory");
+        if (onDisk) {
+            RunStore next(data.path());
+            EXPECT_FALSE(next.load(RunStore::dayName("2026-12-27"))) << "the next start finds it gone too";
+            EXPECT_TRUE(next.load(RunStore::dayName("2026-12-28")));
+        }
+    }
+}
+
+// The game saves at its end: the write runs beside the frames while the disk holds it back, and
+// the game meanwhile reads the run it saved, never the file being written. The next start
+// reads the old run whole until the new one has replaced it.
+TEST(RunStoreTest, ASaveHeldUpByTheDiskHoldsUpNoFrameAndReadsAsTheNewRun) {
+    TempFolder data;
+    GhostRun first = sampleRun();
+    GhostRun second = sampleRun();
+    second.distance = 77.f;
+    RunStore store(data.path());
+    store.save("best", first);
+    store.finishWrites();
+
+    std::promise<void> diskFree;
+    std::shared_future<void> free = diskFree.get_future().share();
+    std::promise<void> held;
+    std::atomic<bool> framesWentOn{false};
+    store.setBeforeReplaceHook([&, free] {
+        held.set_value();
+        framesWentOn = free.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    });
+    store.save("best", second);
+    ASSERT_EQ(held.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    ASSERT_TRUE(store.load("best"));
+    EXPECT_EQ(store.load("best")->distance, 77.f);
+    ASSERT_TRUE(RunStore(data.path()).load("best"));
+    EXPECT_EQ(RunStore(data.path()).load("best")->distance, first.distance);
+    diskFree.set_value();
+    store.finishWrites();
+    EXPECT_TRUE(framesWentOn);
+    ASSERT_TRUE(RunStore(data.path()).load("best"));
+    EXPECT_EQ(RunStore(data.path()).load("best")->distance, 77.f);
+}
+
+// The game killed (SIGKILL) as it writes a run leaves the run before it whole; a game that quits
+// right after its end, before the writer is done, still leaves the new run.
+TEST(RunStoreTest, AGameKilledMidWriteKeepsTheOldRunAndOneThatQuitsKeepsTheNew) {
+    const struct {
+        const char* name;
+        bool killed;
+        float found;
+    } cases[] = {{"killed before the new file replaces the old", true, 42.5f}, {"quit at once", false, 77.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        RunStore(data.path()).save("best", sampleRun());
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            {
+                RunStore store(data.path());
+                if (c.killed) store.setBeforeReplaceHook([] { raise(SIGKILL); });
+                GhostRun further = sampleRun();
+                further.distance = 77.f;
+                store.save("best", further);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, c.killed) << "status " << status;
+        qv::Log::Capture log;
+        std::optional<GhostRun> run = RunStore(data.path()).load("best");
+        ASSERT_TRUE(run) << log.text();
+        EXPECT_EQ(run->distance, c.found);
+        EXPECT_EQ(run->frameCount(), 3);
+        EXPECT_FALSE(log.contains("damaged")) << log.text();
     }
 }
 
