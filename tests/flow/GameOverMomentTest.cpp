@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/CountingVibrator.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,26 @@ TEST_F(GameOverMomentTest, ADeathHoldsTheWorldThenThePanelComesAboutHalfASecondL
     runtime.run(30);  // 1 s
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(title(), "Game Over") << "the first game has no record to beat";
+}
+
+// The panel's labels are made while it is hidden, their texts as the game's end set them (the
+// distance, the bonus), so the frame the panel opens in rasterises none; and what was made is
+// what the panel draws, not made again at another size.
+TEST_F(GameOverMomentTest, ThePanelsLabelsAreMadeBeforeItOpensAsItDrawsThem) {
+    die();
+    runtime.run(30);  // 0.5 s: the panel still hidden
+    ASSERT_FALSE(panelShown());
+    qv::GameObject* canvas = qv::find("UICanvas");
+    ASSERT_NE(canvas, nullptr);
+    const float scale = canvas->getComponent<qv::Canvas>()->scaleFactor();
+    qv::Transform* panel = canvas->transform().find("GameOverPanel");
+    ASSERT_NE(panel, nullptr);
+    const std::vector<qv::Text*> labels = panel->gameObject().getComponentsInChildren<qv::Text>(true);
+    ASSERT_GE(labels.size(), 8u);
+    for (qv::Text* label : labels) EXPECT_FALSE(label->prepare(scale)) << "not made yet: " << label->text;
+    runtime.run(30);
+    ASSERT_TRUE(panelShown());
+    for (qv::Text* label : labels) EXPECT_FALSE(label->prepare(scale)) << "drawn from another raster: " << label->text;
 }
 
 // The same death with calm mode off and on: calm keeps the world moving, throws a third of the

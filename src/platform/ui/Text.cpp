@@ -70,6 +70,27 @@ Texture* Text::raster(int pixelSize, int wrapWidth) {
     return hasRaster_ ? texture_.get() : nullptr;
 }
 
+int Text::pixelSizeFor(float canvasScale) const {
+    // Past the largest face (a big title on an 8K screen) the raster is stretched, not drawn small.
+    return std::clamp(static_cast<int>(std::lround(fontSize * canvasScale)), 1, FontLibrary::kMaxPixelSize);
+}
+
+int Text::wrapWidthFor(int pixelSize, const RectTransform& rect) const {
+    if (!wrap) return 0;
+    const float k = static_cast<float>(fontSize) / pixelSize;
+    return std::max(1, static_cast<int>(rect.rect().width / k));
+}
+
+bool Text::prepare(float canvasScale) {
+    auto* rt = rectTransform();
+    if (!rt || text.empty() || fontSize <= 0) return false;
+    const int pixelSize = pixelSizeFor(canvasScale);
+    const int wrapWidth = wrapWidthFor(pixelSize, *rt);
+    if (keyMatches(pixelSize, horizontal(), wrapWidth)) return false;
+    raster(pixelSize, wrapWidth);
+    return true;
+}
+
 void Text::rasterise() {
     const bool bold = fontStyle == FontStyle::Bold;
     if (richText) {
@@ -95,13 +116,11 @@ void Text::draw(UiPainter& painter) {
     auto* rt = rectTransform();
     Color c = drawColor();
     if (!rt || text.empty() || fontSize <= 0 || c.a <= 0.f) return;
-    // Past the largest face (a big title on an 8K screen) the raster is stretched, not drawn small.
-    int pixelSize = std::clamp(static_cast<int>(std::lround(fontSize * painter.canvasScale())), 1,
-                               FontLibrary::kMaxPixelSize);
+    const int pixelSize = pixelSizeFor(painter.canvasScale());
     // Reference pixels per raster pixel: exact, so rounding the raster size never shifts the layout.
     float k = static_cast<float>(fontSize) / pixelSize;
     Rect r = rt->rect();
-    Texture* tex = raster(pixelSize, wrap ? std::max(1, static_cast<int>(r.width / k)) : 0);
+    Texture* tex = raster(pixelSize, wrapWidthFor(pixelSize, *rt));
     if (!tex) return;
     float w = tex->width() * k, h = tex->height() * k;
     int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;

@@ -9,6 +9,7 @@
 
 namespace qv {
 
+class RectTransform;
 class Texture;
 
 /// A text label. "<b>…</b>" in the text is drawn in the bold face (richText). The text is
@@ -49,6 +50,9 @@ public:
     /// The raster for that pixel size (made when needed), lines wrapped at wrapWidth pixels
     /// when above 0; null for empty text. Tests read it.
     Texture* raster(int pixelSize, int wrapWidth = 0);
+    /// Makes now the raster the label would draw on a canvas of that scale, when it is not made
+    /// yet: a label about to show then costs its first frame nothing. True when it made one.
+    bool prepare(float canvasScale);
 
 private:
     struct Key {
@@ -61,6 +65,9 @@ private:
         int wrapWidth = 0;  // pixels; 0 for no wrapping
     };
     HorizontalAlign horizontal() const;
+    int pixelSizeFor(float canvasScale) const;
+    /// The wrapping width in raster pixels for the element's width; 0 when it does not wrap.
+    int wrapWidthFor(int pixelSize, const RectTransform& rect) const;
     bool keyMatches(int pixelSize, HorizontalAlign align, int wrapWidth) const;
     /// The raster of a new text: drawn into the kept buffers, the kept texture updated in
     /// place, so a label whose text changes every frame (a distance) makes nothing new.

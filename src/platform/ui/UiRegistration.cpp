@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CompactRect.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PrepareLabels.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -43,6 +44,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Canvas>();
     registry.add<Image>();
     registry.add<Text>();
+    registry.add<PrepareLabels>();
     registry.add<Button>();
     // A button can switch a toggle back (a confirmation's "Keep").
     registry.add<Toggle>().bindable("setIsOn", &Toggle::setIsOn);
