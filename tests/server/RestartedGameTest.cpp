@@ -5,6 +5,8 @@
 #include "platform/input/GameSeeds.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 #include "support/Flings.h"
 #include "support/HeadlessGame.h"
@@ -15,6 +17,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,29 @@ struct Game {
     std::uint32_t seed = 0;
     std::string script;
     float distance = 0.f;
+    std::vector<qv::Vec2> bodies;  // where every body of the scene was at the game over
 };
+
+// Every body's place, in scene order: a moving platform a step early or late shows here even
+// where the jelly never meets it.
+std::vector<qv::Vec2> bodyPlaces() {
+    std::vector<qv::Vec2> places;
+    for (qv::Rigidbody2D* rb : qv::findObjectsOfType<qv::Rigidbody2D>()) places.push_back(rb->position());
+    return places;
+}
+
+// The game's script played alone, from its own scene, in a process of its own as the board does.
+std::vector<qv::Vec2> replayedBodies(const Game& game, const TempFolder& files) {
+    writeFile(files / "game.input", game.script);
+    BackendOptions backendOptions;
+    backendOptions.inputScript = (files / "game.input").string();
+    HeadlessGame headless(HeadlessGame::options(game.seed), backendOptions);
+    headless.start("Game");
+    const std::string& key = SettingsKeys::distance.name;
+    headless.runtime.run(36000, [&] { return headless.runtime.settings().hasKey(key); });
+    EXPECT_EQ(headless.runtime.settings().getFloat(key), game.distance);
+    return bodyPlaces();
+}
 
 // The playthrough's first game to its Restart, then a second game played as a player would,
 // full throws from wherever the jelly rests until it dies (the level is the new seed's own);
@@ -46,7 +71,8 @@ Game playSecondGame(const std::string& scriptPath) {
         runtime.run(300, [&] { return runtime.settings().hasKey(key); });
     }
     EXPECT_TRUE(runtime.settings().hasKey(key)) << "the second game did not end";
-    Game game{headless.backends.recorder->gameSeed(), headless.backends.recorder->gameScript(), runtime.settings().getFloat(key)};
+    Game game{headless.backends.recorder->gameSeed(), headless.backends.recorder->gameScript(), runtime.settings().getFloat(key),
+              bodyPlaces()};
     EXPECT_EQ(game.seed, runtime.engine().service<qv::GameSeeds>()->currentSeed());
     return game;
 }
@@ -71,7 +97,9 @@ std::string unevenPlaythrough() {
 
 // A game begun by Restart has its own seed and its own script from its load: the board's
 // replay of that script alone, from the game's scene, ends where the game ended, at 60 Hz and
-// at uneven frame times (where the frames before the Restart leave part of a physics step).
+// at uneven frame times (where the frames before the Restart leave part of a physics step). Not
+// only where the jelly died: every body, a moving platform the jelly never met too, is where the
+// game left it (a clock carried over from the first game moved one a step early).
 TEST(RestartedGameTest, AGameAfterARestartVerifiesAlone) {
     TempFolder files;
     writeFile(files / "uneven.input", unevenPlaythrough());
@@ -88,6 +116,10 @@ TEST(RestartedGameTest, AGameAfterARestartVerifiesAlone) {
         EXPECT_EQ(outcome.score, boardScore(game.distance));
         // Far past the start piece, through pieces the new seed drew.
         EXPECT_GT(outcome.score, 5000);
+        const std::vector<qv::Vec2> replayed = replayedBodies(game, files);
+        ASSERT_EQ(replayed.size(), game.bodies.size());
+        for (std::size_t i = 0; i < replayed.size(); ++i)
+            EXPECT_TRUE(replayed[i].x == game.bodies[i].x && replayed[i].y == game.bodies[i].y) << "body " << i;
     }
 }
 

@@ -18,8 +18,11 @@ void GameSeeds::sceneUnloading() {
     Random::seed(current_);
     Log::info("[game] new game in " + pending_ + " with seed " + std::to_string(current_));
     // The load ends the frame in progress: the game's first frame is the next one, and it
-    // steps the physics as a replay's first frame does.
+    // steps the physics, on a clock from zero, as a replay's first frame does. Game code reads
+    // the clock as a float, so a game begun minutes into a session would round its waits
+    // otherwise than its replay and drift from it.
     Time::setFixedAccumulated(0.0);
+    Time::restartGameClock();
     if (recorder_) recorder_->beginGame(Time::frameCount(), current_, pending_);
     pending_.clear();
     chosen_.reset();

@@ -203,6 +203,16 @@ void Engine::State::sweep() {
     }
 }
 
+void Engine::State::restartGameClock() {
+    const double elapsed = time;
+    time = 0.0;
+    fixedTime = 0.0;
+    for (PendingCall& c : calls) c.due -= elapsed;
+    for (DelayedDestroy& d : delayedDestroys) d.due -= elapsed;
+    for (auto& e : routines)
+        if (auto& p = e->routine.handle().promise(); p.wait == Routine::WaitKind::GameSeconds) p.dueTime -= elapsed;
+}
+
 void Engine::State::unloadAll(Scene& s) {
     for (GameObject* o : s.rootObjects()) scheduleDestroy(*o);
     sweep();

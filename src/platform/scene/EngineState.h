@@ -147,6 +147,8 @@ struct Engine::State {
 
     // Delayed calls.
     void runDueCalls();
+    /// Game time starts again from zero; what waits on it keeps the rest of its wait.
+    void restartGameClock();
 
     // Destruction and loading.
     void scheduleDestroy(GameObject& o);

@@ -48,6 +48,10 @@ void setFixedAccumulated(double seconds) {
     if (Engine::State* s = state()) s->fixedAccumulator = std::clamp(seconds, 0.0, static_cast<double>(kFixedDeltaTime));
 }
 
+void restartGameClock() {
+    if (Engine::State* s = state()) s->restartGameClock();
+}
+
 float timeScale() { return state() ? state()->timeScale : 1.f; }
 
 void setTimeScale(float scale) {

@@ -20,6 +20,11 @@ float fixedStepFraction();
 /// input script sets it back to what it was then.
 double fixedAccumulated();
 void setFixedAccumulated(double seconds);
+/// Game time starts again from zero, as a game played again from its input script starts it:
+/// what a game does by the clock (a platform's wait, a sticky wall's delay) is then the same in
+/// a game begun after others as in that replay. Delayed calls, destroys and routines waiting on
+/// game time keep the rest of their wait.
+void restartGameClock();
 float timeScale();
 /// 0 stops fixed steps and game time. A negative or NaN scale is taken as 0, one above 100 as 100
 /// (both logged).
