@@ -196,3 +196,23 @@ TEST_F(Routines, CallsOfADestroyedComponentAreDropped) {
 }
 
 }  // namespace
+
+// A game begun late in a session starts its clock again; a routine, a call and a destroy that
+// wait on game time from before keep the rest of their wait, not the whole session's.
+TEST_F(Routines, WaitsOnGameTimeKeepTheirRestWhenTheClockStartsAgain) {
+    step(600);  // ten seconds into the session
+    Handle<GameObject> doomed(GameObject::create("doomed"));
+    runner->startRoutine("game", runner->gameSeconds(0.05f));
+    runner->invoke("tick", 0.05f);
+    destroy(doomed.get(), 0.05f);
+    Time::restartGameClock();
+    EXPECT_EQ(Time::time(), 0.f);
+    step(2);
+    EXPECT_EQ(runner->steps, 0);
+    EXPECT_EQ(runner->calls, 0);
+    EXPECT_TRUE(doomed.get());
+    step(2);
+    EXPECT_EQ(runner->steps, 1);
+    EXPECT_EQ(runner->calls, 1);
+    EXPECT_FALSE(doomed.get());
+}
