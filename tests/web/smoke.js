@@ -11,9 +11,9 @@
 // connection, timed to the first answered tap.
 // Screenshots of the menu, a finger's pull and the game-over panel are saved on the way.
 //
-// Last, a game played in the browser on a phone (resized during it) and one at 1280 x 720 are
-// replayed by the board's native build (build/server/quivvle-board, or $QUIVVLE_BOARD_BINARY),
-// which must end each at the same distance.
+// Last, a game played in the browser on a phone (resized during it), one at 1280 x 720 and the
+// next one after its Restart are replayed by the board's native build
+// (build/server/quivvle-board, or $QUIVVLE_BOARD_BINARY), which must end each at the same distance.
 //
 //   node tests/web/smoke.js BUILD_DIR [SCREENSHOT_DIR]
 //
@@ -865,21 +865,29 @@ async function main() {
     await expectTheBoardsReplay(run);
   });
 
-  await check('a game played in the browser verifies on the board', async () => {
-    // At 1280 x 720 and one pixel a point, a desktop's browser. The board replays a game from
-    // the menu's load in a fresh game: the page is opened afresh at this size, as a game begun
-    // on a page that played another game before it (then Exit, Players and Back) does not
-    // replay yet in the browser (it does natively). It is served with a board behind it
-    // (web/serve.js --board), a real one: the game's record goes there as a player's would.
+  await check('a game played in the browser, and the next one after a Restart, verify on the board', async () => {
+    // At 1280 x 720 and one pixel a point, a desktop's browser, on a page opened afresh at this
+    // size. It is served with a board behind it (web/serve.js --board), a real one: the game's
+    // record goes there as a player's would. The game after a Restart on the same page runs on
+    // from what the first left behind (its clock, its physics world), while the board replays it
+    // alone in a fresh process: it must come out the same to the bit too. A later game that
+    // ends short is restarted again, not played on a fresh page.
     await setViewport(page, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true });
     const board = await startBoard();
     const boardPage = await start(buildDir, 0, { board: board.url });
     const gameUrl = `http://127.0.0.1:${boardPage.address().port}/?seed=1`;
+    const restart = () => pressUntil(page, 'RestartButton',
+      async () => !(await where(page, 'GameOverPanel')) && !!(await where(page, 'Player')), 'the next game');
     try {
       await openedAtThisSize(page, gameUrl);
-      const run = await playUntilTheBoardsPieces(page, gameUrl);
-      await expectTheBoardsReplay(run);
-      await expectTheBoardsRank(run, board.url);
+      const first = await playUntilTheBoardsPieces(page, gameUrl);
+      await expectTheBoardsReplay(first);
+      await restart();
+      const later = await playUntilTheBoardsPieces(page, gameUrl, { opened: restart });
+      if (later.seed === first.seed) await fail(`the game after the Restart kept the first game's seed ${first.seed}`);
+      await expectTheBoardsReplay(later);
+      // The board keeps a player's best: the further of the two games is the record it ranks.
+      await expectTheBoardsRank(later.distance > first.distance ? later : first, board.url);
     } finally {
       boardPage.close();
       board.stop();
