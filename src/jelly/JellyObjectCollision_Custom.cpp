@@ -91,7 +91,7 @@ void JellyObjectCollision_Custom::onDisable() {
 
 void JellyObjectCollision_Custom::onDestroy() { onDisable(); }
 
-// Braked from the part of the step in which a point first touches: the squash is stored
+// Braked from the sub-step in which a point first touches: the squash is stored
 // within a step or two of it, before any contact message arrives. Then only while the jelly
 // hardly moves, so it comes to rest and sleeps: a roll flattens the foot too, and braking
 // that would hold the jelly on a slope.

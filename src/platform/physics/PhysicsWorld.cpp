@@ -23,15 +23,15 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 // Springs applied as forces are stable only while ω·h stays well under 1 for the stiffest way
 // their bodies swing together; a jelly's ring at 8 Hz reaches about 1.6 at the game's 0.02 s
-// step. Where there are such springs (or other step forces), Box2D therefore takes the step in
-// this many parts, with the springs pushing anew before each; the game still sees one step
-// (one fixedUpdate, one batch of contact messages), and a continuous force lasts all its parts.
+// step. Where there are such springs (or other step forces), Box2D therefore takes the step as
+// this many sub-steps, with the springs pushing anew before each; the game still sees one step
+// (one fixedUpdate, one batch of contact messages), and a continuous force lasts all of them.
 constexpr int kForceSpringSubsteps = 4;
-// A step taken in parts solves its contacts in each part, so each part needs fewer passes of the
-// solver for the same settling: four parts of 4 and 2 still do twice the velocity passes of one
-// step of 8 and 3.
-constexpr int kPartVelocityIterations = 4;
-constexpr int kPartPositionIterations = 2;
+// A step taken in sub-steps solves its contacts in each, so each needs fewer passes of the
+// solver for the same settling: four sub-steps of 4 and 2 still do twice the velocity passes of
+// one step of 8 and 3.
+constexpr int kSubStepVelocityIterations = 4;
+constexpr int kSubStepPositionIterations = 2;
 
 enum class Moment { Enter, Stay, Exit };
 
@@ -123,7 +123,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
     std::vector<std::pair<const b2Body*, const b2Body*>> keptApart;
     std::vector<Rigidbody2D*> holdingForce;  // bodies with a continuous force for this step
     std::vector<StepForce*> stepForces;
-    bool pushingPart = false;
+    bool pushingSubStep = false;
     // Each collider's ignored partners, sorted: a jelly's points ignore each other pair by pair,
     // and a hash set made a node per pair and grew its table again and again.
     using Partners = std::vector<const Collider2D*>;
@@ -203,7 +203,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener, b2Destruct
 
     // A slack link per force spring made every jelly's island hold twice the joints it needs
     // (a point is sprung to the centre and to its neighbour), and Box2D's solver works through
-    // each joint, slack or not, on every iteration of every part of a step: half its time. A
+    // each joint, slack or not, on every iteration of every sub-step: half its time. A
     // spring gets a link only when no other link joins its bodies yet, so the groups that sleep
     // and wake together are the same. Links already made are kept first (taking one away wakes
     // its bodies: a jelly at rest must not wake because another one went). The bodies of a
@@ -465,16 +465,16 @@ void PhysicsWorld::fixedStep(float seconds) {
     syncTransforms();
     if (impl_->linksChanged) impl_->relink();
     for (Rigidbody2D* rb : impl_->bodies) rb->recordStepStart();
-    const int parts = impl_->forceSprings.empty() && impl_->stepForces.empty() ? 1 : kForceSpringSubsteps;
+    const int subSteps = impl_->forceSprings.empty() && impl_->stepForces.empty() ? 1 : kForceSpringSubsteps;
     impl_->stepping = true;
-    for (int part = 0; part < parts; ++part) {
+    for (int subStep = 0; subStep < subSteps; ++subStep) {
         for (Rigidbody2D* rb : impl_->holdingForce) rb->applyHeldForce();
         for (SpringJoint2D* j : impl_->forceSprings) j->applyForce();
-        const float h = seconds / static_cast<float>(parts);
-        impl_->pushingPart = true;
+        const float h = seconds / static_cast<float>(subSteps);
+        impl_->pushingSubStep = true;
         for (StepForce* f : impl_->stepForces) f->push(h);
-        impl_->pushingPart = false;
-        if (parts > 1) impl_->world.Step(h, kPartVelocityIterations, kPartPositionIterations);
+        impl_->pushingSubStep = false;
+        if (subSteps > 1) impl_->world.Step(h, kSubStepVelocityIterations, kSubStepPositionIterations);
         else impl_->world.Step(h, kVelocityIterations, kPositionIterations);
     }
     impl_->stepping = false;
@@ -606,7 +606,7 @@ void PhysicsWorld::addStepForce(StepForce* f) {
         impl_->stepForces.push_back(f);
 }
 void PhysicsWorld::removeStepForce(StepForce* f) { std::erase(impl_->stepForces, f); }
-bool PhysicsWorld::pushingPart() const { return impl_->pushingPart; }
+bool PhysicsWorld::pushingSubStep() const { return impl_->pushingSubStep; }
 
 void PhysicsWorld::holdForce(Rigidbody2D* rb) { impl_->holdingForce.push_back(rb); }
 

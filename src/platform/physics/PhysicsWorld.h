@@ -58,11 +58,11 @@ public:
     void overlapPoint(Vec2 point, std::vector<Collider2D*>& found);
     /// The first of them, or null; allocates nothing once its list has grown.
     Collider2D* overlapPointFirst(Vec2 point);
-    /// Pushes before every part of every step, in the order added, until removed.
+    /// Pushes before every sub-step of every step, in the order added, until removed.
     void addStepForce(StepForce* f);
     void removeStepForce(StepForce* f);
-    /// True while step forces push: a force added now acts on the coming part only.
-    bool pushingPart() const;
+    /// True while step forces push: a force added now acts on the coming sub-step only.
+    bool pushingSubStep() const;
 
     /// Teleports bodies whose transforms code has moved since the last step (queries do it too).
     void syncTransforms();

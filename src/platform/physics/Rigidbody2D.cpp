@@ -140,7 +140,7 @@ void Rigidbody2D::addForce(Vec2 force, ForceMode2D mode) {
     if (!finite(force)) return reportNonFinite(*this, "force");
     if (!rt_.body) return;
     if (mode == ForceMode2D::Impulse) return rt_.body->ApplyLinearImpulseToCenter(toB2(force), true);
-    if (rt_.world->pushingPart()) return rt_.body->ApplyForceToCenter(toB2(force), true);
+    if (rt_.world->pushingSubStep()) return rt_.body->ApplyForceToCenter(toB2(force), true);
     // Held here and handed to Box2D before each of the step's sub-steps (Box2D clears its
     // forces after each), so a force acts for the whole next step, and only that step.
     // Only a sleeping body is woken: waking restarts the countdown to sleep.

@@ -104,7 +104,7 @@ public:
 
     void addForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     /// True while one of the body's solid colliders touches a solid collider of an object
-    /// tagged `tag`, as the physics has it now (also between the parts of a step, where
+    /// tagged `tag`, as the physics has it now (also between the sub-steps of a step, where
     /// contact messages have not been sent yet).
     bool isTouchingTag(std::string_view tag) const;
     void wakeUp();
