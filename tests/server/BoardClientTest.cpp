@@ -107,6 +107,19 @@ struct Board {
     RunningBoard board;
 };
 
+// The client plays the playthrough to its game over: the record is reported, nothing waits to
+// be sent again, and the board's top (in `top`) holds that record alone, at the game's distance.
+void playToARankedRecord(int port, Client& client, Reply& top) {
+    qv::Log::Capture log;
+    client.playToGameOver();
+    EXPECT_TRUE(log.contains("Reported score successfully")) << log.text();
+    EXPECT_TRUE(client.runtime->reports().waiting().empty());
+    top = getJson(port, "/api/top?n=10");
+    ASSERT_EQ(top.status, 200);
+    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
+    EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
+}
+
 // A new player's first game, sent by the game itself with the run it recorded: the board's
 // replay ranks it first, at the game's own distance, under this install.
 TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
@@ -114,14 +127,8 @@ TEST(BoardClientTest, AGamesRecordIsSentWithItsRunAndRanked) {
     Board b;
     TempFolder data;
     Client client(address(b.board.port()), data.path());
-    qv::Log::Capture log;
-    client.playToGameOver();
-    EXPECT_TRUE(log.contains("Reported score successfully")) << log.text();
-    EXPECT_TRUE(client.runtime->reports().waiting().empty());
-    const Reply top = getJson(b.board.port(), "/api/top?n=10");
-    ASSERT_EQ(top.status, 200);
-    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
-    EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
+    Reply top;
+    ASSERT_NO_FATAL_FAILURE(playToARankedRecord(b.board.port(), client, top));
     const std::string install = client.runtime->board()->identity().install;
     const Reply mine = getJson(b.board.port(), "/api/players/" + install);
     EXPECT_EQ(mine.body["allTime"]["rank"], 1) << mine.body;
@@ -333,13 +340,8 @@ TEST(BoardClientTest, ARecordStillReplayingIsFollowedToItsVerdict) {
     Board b(config);
     TempFolder data;
     Client client(address(b.board.port()), data.path());
-    qv::Log::Capture log;
-    client.playToGameOver();
-    EXPECT_TRUE(log.contains("Reported score successfully")) << log.text();
-    EXPECT_TRUE(client.runtime->reports().waiting().empty());
-    const Reply top = getJson(b.board.port(), "/api/top?n=10");
-    ASSERT_EQ(top.body["entries"].size(), 1u) << top.body;
-    EXPECT_EQ(top.body["entries"][0]["distance"], playthroughClaim());
+    Reply top;
+    playToARankedRecord(b.board.port(), client, top);
 }
 
 // A board that refuses the run (here: it checks another build's runs) has the final word: the
